@@ -1,0 +1,39 @@
+# Helpers shared by every folder: one library per source folder, one test executable
+# per tst_*.cpp file. Sources are globbed so that adding a file needs no CMake edit.
+
+set(AMBAR_SOURCE_ROOT ${CMAKE_SOURCE_DIR}/src)
+set(AMBAR_FIXTURES ${CMAKE_SOURCE_DIR}/../shared/fixtures)
+
+# ambar_library(<name> [LINKS <targets>...]) builds src/<name> as ambar_<name>.
+function(ambar_library name)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(ambar_${name} STATIC ${sources})
+  target_include_directories(ambar_${name} PUBLIC ${AMBAR_SOURCE_ROOT})
+  target_link_libraries(ambar_${name} PUBLIC ${ARG_LINKS})
+  target_compile_options(ambar_${name} PRIVATE -Wall -Wextra)
+  target_compile_definitions(ambar_${name} PUBLIC QT_NO_KEYWORDS)
+endfunction()
+
+# ambar_tests(<folder> LINKS <targets>...) adds one ctest per tst_*.cpp in the folder.
+function(ambar_tests folder)
+  cmake_parse_arguments(ARG "" "" "LINKS;ENV" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+  file(GLOB support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support_*.cpp
+                                      ${CMAKE_CURRENT_SOURCE_DIR}/support_*.h)
+  foreach(test ${tests})
+    get_filename_component(base ${test} NAME_WE)
+    set(target ${folder}_${base})
+    add_executable(${target} ${test} ${support})
+    target_link_libraries(${target} PRIVATE ${ARG_LINKS} Qt6::Test)
+    target_compile_definitions(${target} PRIVATE
+      AMBAR_FIXTURES="${AMBAR_FIXTURES}"
+      AMBAR_BINARY_DIR="${CMAKE_BINARY_DIR}"
+      AMBAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    add_test(NAME ${target} COMMAND ${target})
+    set_tests_properties(${target} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;AMBAR_DEVHOST=1;${ARG_ENV}"
+      TIMEOUT 600)
+  endforeach()
+endfunction()
