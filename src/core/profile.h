@@ -19,11 +19,15 @@ bool isNullMarker(const Value& value);
 Value XtoC(const Value& value);      // text, or the value unchanged for null and objects
 Value CtoX(const QString& text, QChar type);
 
-// An empty or missing file argument means the local file (globals().localini).
+// An empty or missing file argument means the local file (globals().localini). A null
+// entry is the read with no key. An empty value reads as the default, unchanged; a
+// missing key reads as the default passed through its text form and back.
 Value Profile(const QString& section, const QString& entry, const Value& defaultValue,
               const QString& iniFile = QString());
 // Reads with no key: the raw list of key names joined by null characters.
 Value ProfileKeys(const QString& section, const QString& iniFile = QString());
+// Writing the null marker removes the key; null and objects have no text form and are
+// refused (false), as are names and values that a settings file cannot keep.
 bool PutProfile(const QString& section, const QString& entry, const Value& value,
                 const QString& iniFile = QString());
 int ProfileSection(QStringList& names, const QString& section, const QString& iniFile = QString());
