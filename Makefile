@@ -19,4 +19,4 @@ run: build
 	@bash scripts/run.sh $(BUILD)
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@bash scripts/test.sh $(BUILD) $(JOBS)

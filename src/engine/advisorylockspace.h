@@ -1,0 +1,20 @@
+// AdvisoryLockSpace: locks as PostgreSQL session advisory locks, which the server
+// drops when the session ends, however the client went away.
+#pragma once
+
+#include "engine/lockspace.h"
+
+#include <QString>
+
+class AdvisoryLockSpace : public LockSpace {
+public:
+    explicit AdvisoryLockSpace(const QString& connectionName) : m_connectionName(connectionName) {}
+
+    bool acquire(quint64 key, Mode mode) override;
+    void release(quint64 key, Mode mode) override;
+
+private:
+    bool call(const char* function, quint64 key);
+
+    QString m_connectionName;
+};

@@ -1,0 +1,497 @@
+#include "engine/database.h"
+
+#include <QAtomicInt>
+#include <QSqlError>
+#include <QSqlRecord>
+
+namespace {
+
+const QString kSchemaTable = QStringLiteral("_schema");
+const QString kTagsTable = QStringLiteral("_tags");
+const QString kTablesTable = QStringLiteral("_tables");
+
+QString nextConnectionName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("ambar-engine-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+QString savepoint(int level)
+{
+    return QStringLiteral("sp_%1").arg(level);
+}
+
+} // namespace
+
+std::unique_ptr<Database> Database::open(const ConnectionOptions& options, QString* error,
+                                         const Catalogue& catalogue)
+{
+    std::unique_ptr<SqlBackend> backend = SqlBackend::create(options);
+    const QString name = nextConnectionName();
+    bool opened = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(backend->driverName(), name);
+        opened = backend->open(db, options, error);
+        if (!opened)
+            db.close();
+    }
+    if (!opened) {
+        QSqlDatabase::removeDatabase(name);
+        return nullptr;
+    }
+    return std::unique_ptr<Database>(new Database(options, catalogue, std::move(backend), name));
+}
+
+Database::Database(const ConnectionOptions& options, const Catalogue& catalogue,
+                   std::unique_ptr<SqlBackend> backend, const QString& connectionName)
+    : m_options(options), m_catalogue(catalogue), m_backend(std::move(backend)),
+      m_connectionName(connectionName),
+      m_locks(m_backend->createLockSpace(connectionName, options), m_backend->lockScope(options))
+{
+}
+
+Database::~Database()
+{
+    if (m_level > 0)
+        execute(QStringLiteral("ROLLBACK"));
+    m_locks.releaseAll();
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+QSqlDatabase Database::connection() const
+{
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+void Database::noteFailure(const QString& error)
+{
+    m_lastError = error;
+    if (m_level == 0)
+        return;
+    // A transaction in which a write failed is never committed half done: both backends
+    // then allow only a rollback of its level (PostgreSQL itself refuses anything else).
+    m_aborted = true;
+    QSqlDatabase db = connection();
+    if (m_backend->kind() == SqlBackend::Kind::SQLite && m_backend->inTransaction(db) == false)
+        m_lost = true;   // SQLite ended the transaction on its own (disk full, I/O error)
+}
+
+std::optional<QSqlQuery> Database::run(const QString& sql, const QVariantList& params)
+{
+    if (m_lost) {
+        m_lastError = QStringLiteral("Транзакция прервана: нужен откат");
+        return std::nullopt;
+    }
+    QSqlQuery query(connection());
+    query.setForwardOnly(true);
+    // Statements without values run directly: PostgreSQL cannot prepare DDL.
+    if (params.isEmpty()) {
+        if (!query.exec(sql)) {
+            noteFailure(query.lastError().text());
+            return std::nullopt;
+        }
+        return query;
+    }
+    if (!query.prepare(sql)) {
+        noteFailure(query.lastError().text());
+        return std::nullopt;
+    }
+    for (const QVariant& param : params)
+        query.addBindValue(param);
+    if (!query.exec()) {
+        noteFailure(query.lastError().text());
+        return std::nullopt;
+    }
+    return query;
+}
+
+bool Database::execute(const QString& sql)
+{
+    QSqlQuery query(connection());
+    if (query.exec(sql))
+        return true;
+    m_lastError = query.lastError().text();
+    return false;
+}
+
+// ---- schema ---------------------------------------------------------------------------
+
+bool Database::tableExists(const QString& table)
+{
+    const QString sql = kind() == SqlBackend::Kind::SQLite
+        ? QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?")
+        : QStringLiteral("SELECT 1 FROM information_schema.tables "
+                         "WHERE table_schema = current_schema() AND table_name = ?");
+    auto query = run(sql, {table});
+    return query && query->next();
+}
+
+bool Database::createBookkeeping()
+{
+    const QString text = kind() == SqlBackend::Kind::SQLite ? QStringLiteral("TEXT") : QStringLiteral("text");
+    const QStringList statements{
+        QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (version INTEGER NOT NULL)").arg(kSchemaTable),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (tablename %2 NOT NULL, tag %2 NOT NULL, "
+                       "keyexpr %2 NOT NULL, filter %2 NOT NULL, option INTEGER NOT NULL, "
+                       "position INTEGER NOT NULL, PRIMARY KEY (tablename, tag))")
+            .arg(kTagsTable, text),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (name %2 PRIMARY KEY, description %2 NOT NULL)")
+            .arg(kTablesTable, text)};
+    for (const QString& statement : statements) {
+        if (!run(statement))
+            return false;
+    }
+    return true;
+}
+
+bool Database::createTables()
+{
+    if (!begin_transaction())
+        return false;
+    bool ok = createBookkeeping();
+    for (const TableSchema& table : m_catalogue.tables()) {
+        if (ok && !tableExists(table.name()))
+            ok = createTable(table);
+    }
+    ok = ok && run(QStringLiteral("DELETE FROM %1").arg(kSchemaTable))
+        && run(QStringLiteral("INSERT INTO %1 (version) VALUES (?)").arg(kSchemaTable),
+               {Catalogue::kSchemaVersion});
+    if (!ok) {
+        const QString error = m_lastError;
+        rollback_transaction();
+        m_lastError = error;
+        m_tagCache.clear();
+        return false;
+    }
+    return commit_transaction();
+}
+
+int Database::schemaVersion()
+{
+    if (!tableExists(kSchemaTable))
+        return 0;
+    auto query = run(QStringLiteral("SELECT MAX(version) FROM %1").arg(kSchemaTable));
+    return query && query->next() ? query->value(0).toInt() : 0;
+}
+
+bool Database::migrate()
+{
+    const int version = schemaVersion();
+    if (version > Catalogue::kSchemaVersion) {
+        m_lastError = QStringLiteral("База данных создана более новой версией программы");
+        return false;
+    }
+    if (version == 0) {
+        m_lastError = QStringLiteral("База данных не создана");
+        return false;
+    }
+    // Version 1 is the first; later releases add their steps here, one per version.
+    return true;
+}
+
+bool Database::createTable(const TableSchema& table)
+{
+    QStringList columns{m_backend->recnoDefinition(),
+                        SqlBackend::quote(TableSchema::kDeleted) + QStringLiteral(" INTEGER NOT NULL DEFAULT 0")};
+    for (const FieldSchema& field : table.fields())
+        columns.append(m_backend->columnDefinition(field));
+    const QString create = QStringLiteral("CREATE TABLE %1 (%2)")
+                               .arg(SqlBackend::quote(table.name()), columns.join(QStringLiteral(", ")));
+    if (!run(create) || !createBookkeeping())
+        return false;
+    if (!run(QStringLiteral("DELETE FROM %1 WHERE name = ?").arg(kTablesTable), {table.name()})
+        || !run(QStringLiteral("INSERT INTO %1 (name, description) VALUES (?, ?)").arg(kTablesTable),
+                {table.name(), table.description()}))
+        return false;
+    const QString comment = m_backend->describeTable(table.name(), table.description());
+    if (!comment.isEmpty() && !run(comment))
+        return false;
+    m_catalogue.add(table);
+    for (const IndexDefinition& index : table.indexes()) {
+        if (!createIndex(table, index))
+            return false;
+    }
+    return storeTags(table.name(), table.indexes());
+}
+
+bool Database::dropTable(const QString& table)
+{
+    const TableSchema* schema = m_catalogue.table(table);
+    if (!schema)
+        return false;
+    const QString name = schema->name();
+    if (!run(QStringLiteral("DROP TABLE IF EXISTS %1").arg(SqlBackend::quote(name)))
+        || !run(QStringLiteral("DELETE FROM %1 WHERE tablename = ?").arg(kTagsTable), {name})
+        || !run(QStringLiteral("DELETE FROM %1 WHERE name = ?").arg(kTablesTable), {name}))
+        return false;
+    m_tagCache.remove(name.toLower());
+    m_catalogue.remove(name);
+    return true;
+}
+
+// ---- tags -----------------------------------------------------------------------------
+
+QString Database::indexName(const QString& table, const QString& tag, const QString& suffix) const
+{
+    return SqlBackend::quote(table + QChar('_') + tag + suffix);
+}
+
+bool Database::createIndex(const TableSchema& table, const IndexDefinition& definition)
+{
+    QString error;
+    const QList<KeyExpression::Part> key =
+        KeyExpression::translateKey(definition.key, table, *m_backend, &error);
+    const QString filter = definition.filter.isEmpty()
+        ? QString()
+        : KeyExpression::translateFilter(definition.filter, table, *m_backend, &error);
+    if (key.isEmpty() || !error.isEmpty()) {
+        m_lastError = error;
+        return false;
+    }
+    QStringList columns;
+    for (const KeyExpression::Part& part : key)
+        columns.append(part.sql);
+    const QString where = filter.isEmpty() ? QString() : QStringLiteral(" WHERE ") + filter;
+    const QString target = SqlBackend::quote(table.name());
+    // The order index ends with the record number, so that every position is a point
+    // that keyset queries can move from.
+    if (!run(QStringLiteral("CREATE INDEX %1 ON %2 (%3, %4)%5")
+                 .arg(indexName(table.name(), definition.tag), target, columns.join(QStringLiteral(", ")),
+                      SqlBackend::quote(TableSchema::kRecno), where)))
+        return false;
+    if (definition.option != IndexDefinition::Candidate)
+        return true;
+    return bool(run(QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)%4")
+                        .arg(indexName(table.name(), definition.tag, QStringLiteral("_u")), target,
+                             columns.join(QStringLiteral(", ")), where)));
+}
+
+bool Database::dropIndexes(const QString& table)
+{
+    for (const IndexDefinition& definition : tags(table)) {
+        for (const QString& suffix : {QString(), QStringLiteral("_u")}) {
+            if (!run(QStringLiteral("DROP INDEX IF EXISTS %1").arg(indexName(table, definition.tag, suffix))))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool Database::storeTags(const QString& table, const QList<IndexDefinition>& definitions)
+{
+    if (!run(QStringLiteral("DELETE FROM %1 WHERE tablename = ?").arg(kTagsTable), {table}))
+        return false;
+    int position = 0;
+    for (const IndexDefinition& d : definitions) {
+        if (!run(QStringLiteral("INSERT INTO %1 (tablename, tag, keyexpr, filter, option, position) "
+                                "VALUES (?, ?, ?, ?, ?, ?)")
+                     .arg(kTagsTable),
+                 {table, d.tag, d.key, d.filter.isEmpty() ? QStringLiteral("") : d.filter, d.option,
+                  position++}))
+            return false;
+    }
+    m_tagCache.insert(table.toLower(), definitions);
+    return true;
+}
+
+QList<IndexDefinition> Database::tags(const QString& table)
+{
+    const TableSchema* schema = m_catalogue.table(table);
+    if (!schema)
+        return {};
+    const QString key = schema->name().toLower();
+    auto cached = m_tagCache.constFind(key);
+    if (cached != m_tagCache.constEnd())
+        return cached.value();
+    QList<IndexDefinition> result;
+    auto query = run(QStringLiteral("SELECT tag, keyexpr, filter, option FROM %1 "
+                                    "WHERE tablename = ? ORDER BY position")
+                         .arg(kTagsTable),
+                     {schema->name()});
+    if (!query)
+        return schema->indexes();
+    while (query->next())
+        result.append(IndexDefinition(query->value(0).toString(), query->value(1).toString(),
+                                      query->value(2).toString(), query->value(3).toInt()));
+    m_tagCache.insert(key, result);
+    return result;
+}
+
+bool Database::rebuildIndexes(const QString& table, const QList<IndexDefinition>& definitions)
+{
+    const TableSchema* schema = m_catalogue.table(table);
+    if (!schema) {
+        m_lastError = QStringLiteral("Нет таблицы %1").arg(table);
+        return false;
+    }
+    const TableSchema copy = *schema;
+    if (!begin_transaction())
+        return false;
+    bool ok = dropIndexes(copy.name());
+    for (const IndexDefinition& definition : definitions) {
+        if (ok && definition.isValid())
+            ok = createIndex(copy, definition);
+    }
+    ok = ok && storeTags(copy.name(), definitions);
+    if (!ok) {
+        const QString error = m_lastError;
+        rollback_transaction();
+        m_tagCache.remove(copy.name().toLower());
+        m_lastError = error;
+        return false;
+    }
+    return commit_transaction();
+}
+
+std::optional<Database::TagSql> Database::tagSql(const QString& table, const QString& tag)
+{
+    const TableSchema* schema = m_catalogue.table(table);
+    if (!schema)
+        return std::nullopt;
+    for (const IndexDefinition& definition : tags(table)) {
+        if (definition.tag.compare(tag, Qt::CaseInsensitive) != 0)
+            continue;
+        QString error;
+        TagSql result;
+        result.key = KeyExpression::translateKey(definition.key, *schema, *m_backend, &error);
+        if (!definition.filter.isEmpty())
+            result.filter = KeyExpression::translateFilter(definition.filter, *schema, *m_backend, &error);
+        if (result.key.isEmpty() || !error.isEmpty()) {
+            m_lastError = error;
+            return std::nullopt;
+        }
+        return result;
+    }
+    m_lastError = QStringLiteral("Нет индекса %1 у таблицы %2").arg(tag, schema->name());
+    return std::nullopt;
+}
+
+// ---- transactions ---------------------------------------------------------------------
+
+bool Database::begin_transaction()
+{
+    if (m_aborted)
+        return false;
+    if (m_level == 0) {
+        if (!execute(m_backend->beginStatement()))
+            return false;
+        m_aborted = m_lost = false;
+    } else if (!execute(QStringLiteral("SAVEPOINT ") + savepoint(m_level))) {
+        return false;
+    }
+    ++m_level;
+    return true;
+}
+
+bool Database::commit_transaction()
+{
+    if (m_level == 0)
+        return false;
+    if (m_aborted) {
+        // Nothing of this level can be made permanent: undo it rather than leave an open
+        // transaction that holds the database's write lock until the next start.
+        const QString error = m_lastError;
+        rollback_transaction();
+        m_lastError = error;
+        return false;
+    }
+    if (m_level > 1) {
+        if (execute(QStringLiteral("RELEASE SAVEPOINT ") + savepoint(m_level - 1))) {
+            --m_level;
+            return true;
+        }
+        const QString error = m_lastError;
+        rollback_transaction();
+        m_lastError = error;
+        return false;
+    }
+    if (execute(QStringLiteral("COMMIT"))) {
+        m_level = 0;
+        return true;
+    }
+    const QString error = m_lastError;
+    QSqlDatabase db = connection();
+    if (m_backend->inTransaction(db) != false)
+        execute(QStringLiteral("ROLLBACK"));
+    m_level = 0;
+    m_aborted = m_lost = false;
+    m_lastError = error;
+    return false;
+}
+
+bool Database::rollback_transaction()
+{
+    if (m_level == 0)
+        return false;
+    if (m_lost) {
+        // The engine already undid the whole transaction; only the levels remain to close.
+        if (--m_level == 0)
+            m_aborted = m_lost = false;
+        return true;
+    }
+    if (m_level > 1) {
+        const QString name = savepoint(m_level - 1);
+        if (!execute(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name)
+            || !execute(QStringLiteral("RELEASE SAVEPOINT ") + name))
+            return false;
+        --m_level;
+        m_aborted = false;
+        return true;
+    }
+    const bool done = execute(QStringLiteral("ROLLBACK"));
+    QSqlDatabase db = connection();
+    if (!done && m_backend->inTransaction(db) == true)
+        return false;
+    m_level = 0;
+    m_aborted = m_lost = false;
+    return true;
+}
+
+// ---- locks ----------------------------------------------------------------------------
+
+bool Database::lockTable(const QString& table)
+{
+    const TableSchema* schema = m_catalogue.table(table);
+    return schema && m_locks.lockTable(schema->name());
+}
+
+void Database::unlockTable(const QString& table)
+{
+    if (const TableSchema* schema = m_catalogue.table(table))
+        m_locks.unlockTable(schema->name());
+}
+
+bool Database::lockRow(const QString& table, qint64 recno)
+{
+    const TableSchema* schema = m_catalogue.table(table);
+    if (!schema || !m_locks.lockRow(schema->name(), recno))
+        return false;
+    if (kind() != SqlBackend::Kind::PostgreSQL || m_level == 0 || m_aborted)
+        return true;
+    // Inside a transaction the row is also locked for writers that know no advisory
+    // locks; a savepoint keeps a refusal from aborting the caller's transaction.
+    execute(QStringLiteral("SAVEPOINT rowlock"));
+    QSqlQuery query(connection());
+    query.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? FOR UPDATE NOWAIT")
+                      .arg(SqlBackend::quote(schema->name()), SqlBackend::quote(TableSchema::kRecno)));
+    query.addBindValue(recno);
+    const bool locked = query.exec();
+    if (!locked) {
+        m_lastError = query.lastError().text();
+        execute(QStringLiteral("ROLLBACK TO SAVEPOINT rowlock"));
+    }
+    execute(QStringLiteral("RELEASE SAVEPOINT rowlock"));
+    if (!locked)
+        m_locks.unlockRow(schema->name(), recno);
+    return locked;
+}
+
+void Database::unlockRow(const QString& table, qint64 recno)
+{
+    if (const TableSchema* schema = m_catalogue.table(table))
+        m_locks.unlockRow(schema->name(), recno);
+}

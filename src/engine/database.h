@@ -1,0 +1,95 @@
+// Database: one connection to the system's database (SQLite or PostgreSQL) with its
+// catalogue, schema creation, tags, transactions with a nesting level, and locks.
+#pragma once
+
+#include "engine/catalogue.h"
+#include "engine/connectionoptions.h"
+#include "engine/keyexpression.h"
+#include "engine/lockregistry.h"
+#include "engine/sqlbackend.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariantList>
+#include <memory>
+#include <optional>
+
+class Database {
+public:
+    // Opens the connection; null with `error` set when it cannot be had.
+    static std::unique_ptr<Database> open(const ConnectionOptions& options, QString* error,
+                                          const Catalogue& catalogue = Catalogue::standard());
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    const SqlBackend& backend() const { return *m_backend; }
+    SqlBackend::Kind kind() const { return m_backend->kind(); }
+    QSqlDatabase connection() const;
+    const Catalogue& catalogue() const { return m_catalogue; }
+    const TableSchema* schema(const QString& table) const { return m_catalogue.table(table); }
+    const QString& lastError() const { return m_lastError; }
+
+    // Creates every table of the catalogue with its tags and records the schema version;
+    // tables that exist are left as they are.
+    bool createTables();
+    // The version recorded in the database; 0 when it has none (not created yet).
+    int schemaVersion();
+    // Brings an older database forward to the catalogue's version; false for a newer one.
+    bool migrate();
+    // Adds a table at run time (working cursors of the private database).
+    bool createTable(const TableSchema& table);
+    bool dropTable(const QString& table);
+    bool tableExists(const QString& table);
+
+    // Tags: the stored definitions, replaced as a whole by a rebuild from TAGS.INF.
+    QList<IndexDefinition> tags(const QString& table);
+    bool rebuildIndexes(const QString& table, const QList<IndexDefinition>& definitions);
+    // The SQL of one tag, or nullopt (error in lastError) when its key cannot be translated.
+    struct TagSql {
+        QList<KeyExpression::Part> key;
+        QString filter;   // empty: none
+    };
+    std::optional<TagSql> tagSql(const QString& table, const QString& tag);
+
+    // The transaction procedures of the database.
+    bool begin_transaction();
+    bool commit_transaction();
+    bool rollback_transaction();
+    int transactionLevel() const { return m_level; }
+
+    // Whole-table and row locks seen by every process and workstation.
+    bool lockTable(const QString& table);
+    void unlockTable(const QString& table);
+    bool lockRow(const QString& table, qint64 recno);
+    void unlockRow(const QString& table, qint64 recno);
+    LockRegistry& locks() { return m_locks; }
+
+    // Runs one statement with bound values; nullopt (error in lastError) on failure.
+    std::optional<QSqlQuery> run(const QString& sql, const QVariantList& params = {});
+
+private:
+    Database(const ConnectionOptions& options, const Catalogue& catalogue,
+             std::unique_ptr<SqlBackend> backend, const QString& connectionName);
+    bool createIndex(const TableSchema& table, const IndexDefinition& definition);
+    bool dropIndexes(const QString& table);
+    bool storeTags(const QString& table, const QList<IndexDefinition>& definitions);
+    bool createBookkeeping();
+    bool execute(const QString& sql);   // no values; for transaction control and DDL
+    void noteFailure(const QString& error);
+    QString indexName(const QString& table, const QString& tag, const QString& suffix = {}) const;
+
+    ConnectionOptions m_options;
+    Catalogue m_catalogue;
+    std::unique_ptr<SqlBackend> m_backend;
+    QString m_connectionName;
+    LockRegistry m_locks;
+    QHash<QString, QList<IndexDefinition>> m_tagCache;   // key: lower-case table name
+    QString m_lastError;
+    int m_level = 0;
+    // Set when the open transaction can no longer be committed: a failed statement on
+    // PostgreSQL, or an SQLite error that ended the transaction behind our back.
+    bool m_aborted = false;
+    bool m_lost = false;   // the engine itself has no transaction any more
+};

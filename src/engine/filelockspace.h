@@ -1,0 +1,29 @@
+// FileLockSpace: locks as byte ranges of BASE.lck in the data folder (open file
+// description locks), so the kernel drops them when the holding process dies.
+#pragma once
+
+#include "engine/lockspace.h"
+
+#include <QHash>
+#include <QString>
+
+class FileLockSpace : public LockSpace {
+public:
+    explicit FileLockSpace(const QString& lockFile);
+    ~FileLockSpace() override;
+
+    bool isOpen() const { return m_fd >= 0; }
+    bool acquire(quint64 key, Mode mode) override;
+    void release(quint64 key, Mode mode) override;
+
+private:
+    struct Hold {
+        bool shared = false;
+        bool exclusive = false;
+    };
+    // One byte carries one state per open file description: the strongest hold wins.
+    bool apply(quint64 key, const Hold& hold);
+
+    int m_fd = -1;
+    QHash<quint64, Hold> m_holds;
+};

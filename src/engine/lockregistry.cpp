@@ -1,0 +1,126 @@
+#include "engine/lockregistry.h"
+
+#include <QThread>
+
+namespace {
+
+constexpr quint64 kRowSpaceStart = quint64(1) << 40;
+constexpr int kTableBits = 20;
+constexpr unsigned long kRetryDelayMs = 50;
+
+quint32 fnv1a(const QByteArray& bytes)
+{
+    quint32 hash = 2166136261u;
+    for (char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+} // namespace
+
+LockRegistry::LockRegistry(std::unique_ptr<LockSpace> space, const QString& scope)
+    : m_space(std::move(space)), m_scope(scope.toLower())
+{
+}
+
+quint64 LockRegistry::tableKey(const QString& table) const
+{
+    // A hash of the name rather than a position, so releases with other table lists agree.
+    const QByteArray name = (m_scope + QChar('.') + table.toLower()).toUtf8();
+    return fnv1a(name) & ((quint64(1) << kTableBits) - 1);
+}
+
+quint64 LockRegistry::rowKey(const QString& table, qint64 recno) const
+{
+    return kRowSpaceStart + (tableKey(table) << 32) + (quint64(recno) & 0xffffffffu);
+}
+
+bool LockRegistry::take(const Hold& hold)
+{
+    int& count = m_counts[hold];
+    if (count > 0) {
+        ++count;
+        return true;
+    }
+    bool granted = m_space->acquire(hold.key, hold.mode);
+    if (!granted) {
+        QThread::msleep(kRetryDelayMs);
+        granted = m_space->acquire(hold.key, hold.mode);
+    }
+    if (granted)
+        count = 1;
+    else
+        m_counts.remove(hold);
+    return granted;
+}
+
+void LockRegistry::drop(const Hold& hold)
+{
+    auto it = m_counts.find(hold);
+    if (it == m_counts.end())
+        return;
+    if (--it.value() > 0)
+        return;
+    m_counts.erase(it);
+    m_space->release(hold.key, hold.mode);
+}
+
+bool LockRegistry::lockTable(const QString& table)
+{
+    return take({tableKey(table), LockSpace::Mode::Exclusive});
+}
+
+void LockRegistry::unlockTable(const QString& table)
+{
+    drop({tableKey(table), LockSpace::Mode::Exclusive});
+}
+
+bool LockRegistry::isTableLocked(const QString& table) const
+{
+    return m_counts.contains({tableKey(table), LockSpace::Mode::Exclusive});
+}
+
+bool LockRegistry::lockRow(const QString& table, qint64 recno)
+{
+    const Hold tableHold{tableKey(table), LockSpace::Mode::Shared};
+    const Hold rowHold{rowKey(table, recno), LockSpace::Mode::Exclusive};
+    if (m_counts.contains(rowHold)) {
+        take(tableHold);
+        return take(rowHold);
+    }
+    // This connection's own whole-table lock already covers the row.
+    const bool ownTable = isTableLocked(table);
+    if (!ownTable && !take(tableHold))
+        return false;
+    if (!take(rowHold)) {
+        if (!ownTable)
+            drop(tableHold);
+        return false;
+    }
+    if (ownTable)
+        take(tableHold);   // a shared hold on top of our own exclusive one always succeeds
+    return true;
+}
+
+void LockRegistry::unlockRow(const QString& table, qint64 recno)
+{
+    const Hold rowHold{rowKey(table, recno), LockSpace::Mode::Exclusive};
+    if (!m_counts.contains(rowHold))
+        return;
+    drop(rowHold);
+    drop({tableKey(table), LockSpace::Mode::Shared});
+}
+
+bool LockRegistry::isRowLocked(const QString& table, qint64 recno) const
+{
+    return m_counts.contains({rowKey(table, recno), LockSpace::Mode::Exclusive});
+}
+
+void LockRegistry::releaseAll()
+{
+    for (auto it = m_counts.cbegin(); it != m_counts.cend(); ++it)
+        m_space->release(it.key().key, it.key().mode);
+    m_counts.clear();
+}

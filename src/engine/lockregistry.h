@@ -1,0 +1,46 @@
+// LockRegistry: whole-table and row locks of one connection over a LockSpace, counted
+// so that nested holders share one primitive lock; a refused lock is retried once.
+#pragma once
+
+#include "engine/lockspace.h"
+
+#include <QHash>
+#include <QString>
+#include <memory>
+
+class LockRegistry {
+public:
+    // `scope` keeps apart the tables of different schemas on one server.
+    LockRegistry(std::unique_ptr<LockSpace> space, const QString& scope);
+
+    bool lockTable(const QString& table);
+    void unlockTable(const QString& table);
+    bool isTableLocked(const QString& table) const;
+
+    // A row lock also holds its table shared, so that it and a whole-table lock of
+    // another connection exclude each other.
+    bool lockRow(const QString& table, qint64 recno);
+    void unlockRow(const QString& table, qint64 recno);
+    bool isRowLocked(const QString& table, qint64 recno) const;
+
+    void releaseAll();
+
+    // The key of a table's byte and of a row's byte (public for tests of key clashes).
+    quint64 tableKey(const QString& table) const;
+    quint64 rowKey(const QString& table, qint64 recno) const;
+
+private:
+    struct Hold {
+        quint64 key;
+        LockSpace::Mode mode;
+        bool operator==(const Hold& o) const { return key == o.key && mode == o.mode; }
+    };
+    friend size_t qHash(const Hold& hold, size_t seed) { return qHashMulti(seed, hold.key, int(hold.mode)); }
+
+    bool take(const Hold& hold);
+    void drop(const Hold& hold);
+
+    std::unique_ptr<LockSpace> m_space;
+    QString m_scope;
+    QHash<Hold, int> m_counts;
+};

@@ -1,0 +1,477 @@
+#include "engine/table.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+constexpr int kScanPage = 256;
+
+QString recnoColumn()
+{
+    return SqlBackend::quote(TableSchema::kRecno);
+}
+
+QString deletedColumn()
+{
+    return SqlBackend::quote(TableSchema::kDeleted);
+}
+
+} // namespace
+
+Table::Table(Database& db, const QString& table, const QString& alias) : m_db(db)
+{
+    if (const TableSchema* schema = db.schema(table)) {
+        m_schema = *schema;
+        m_valid = true;
+    } else {
+        fail(QStringLiteral("Нет таблицы %1").arg(table));
+    }
+    m_alias = alias.isEmpty() ? m_schema.name() : alias;
+    m_row = blankRecord();
+}
+
+// ---- SQL pieces -----------------------------------------------------------------------
+
+QString Table::visibleCondition() const
+{
+    QStringList parts;
+    if (!m_showDeleted)
+        parts << deletedColumn() + QStringLiteral(" = 0");
+    if (!m_filter.isEmpty())
+        parts << m_filter;
+    return parts.join(QStringLiteral(" AND "));
+}
+
+QString Table::orderBy(Direction direction) const
+{
+    const bool ascending = (direction == Direction::Forward) != m_descending;
+    const QString suffix = ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
+    QStringList terms;
+    for (const KeyExpression::Part& part : m_key)
+        terms << part.sql + suffix;
+    terms << recnoColumn() + suffix;
+    return terms.join(QStringLiteral(", "));
+}
+
+QString Table::afterCurrent(Direction direction) const
+{
+    // Comparing with the current row's own key, read by record number, means no key
+    // value ever travels back into SQL as text.
+    const bool ascending = (direction == Direction::Forward) != m_descending;
+    QStringList columns;
+    for (const KeyExpression::Part& part : m_key)
+        columns << part.sql;
+    columns << recnoColumn();
+    const QString list = columns.join(QStringLiteral(", "));
+    return QStringLiteral("(%1) %2 (SELECT %1 FROM %3 WHERE %4 = ?)")
+        .arg(list, ascending ? QStringLiteral(">") : QStringLiteral("<"),
+             SqlBackend::quote(m_schema.name()), recnoColumn());
+}
+
+QString Table::selectSql(const QStringList& conditions, Direction direction, int limit, qint64 offset,
+                         bool onlyVisible) const
+{
+    QStringList columns{recnoColumn(), deletedColumn()};
+    for (const FieldSchema& field : m_schema.fields())
+        columns << SqlBackend::quote(field.name());
+    QStringList where = conditions;
+    const QString visible = onlyVisible ? visibleCondition() : QString();
+    if (!visible.isEmpty())
+        where.prepend(visible);
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")),
+                                                          SqlBackend::quote(m_schema.name()));
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    sql += QStringLiteral(" ORDER BY ") + orderBy(direction);
+    sql += QStringLiteral(" LIMIT %1").arg(limit);
+    if (offset > 0)
+        sql += QStringLiteral(" OFFSET %1").arg(offset);
+    return sql;
+}
+
+QList<Table::Row> Table::fetch(const QStringList& conditions, const QVariantList& params,
+                               Direction direction, int limit, qint64 offset)
+{
+    QList<Row> rows;
+    auto query = m_db.run(selectSql(conditions, direction, limit, offset), params);
+    if (!query) {
+        fail(m_db.lastError());
+        return rows;
+    }
+    while (query->next())
+        rows.append(readRow(*query));
+    return rows;
+}
+
+Table::Row Table::readRow(const QSqlQuery& query) const
+{
+    Row row;
+    row.recno = query.value(0).toLongLong();
+    row.deleted = query.value(1).toLongLong() != 0;
+    const QList<FieldSchema>& fields = m_schema.fields();
+    for (int i = 0; i < fields.size(); ++i)
+        row.values.insert(fields.at(i).name(), m_db.backend().decode(query.value(i + 2), fields.at(i)));
+    return row;
+}
+
+std::optional<Table::Row> Table::first(const QStringList& conditions, const QVariantList& params,
+                                       Direction direction, qint64 offset)
+{
+    const QList<Row> rows = fetch(conditions, params, direction, 1, offset);
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
+}
+
+Record Table::blankRecord() const
+{
+    Record blank;
+    for (const FieldSchema& field : m_schema.fields())
+        blank.insert(field.name(), m_db.backend().decode(QVariant(), field));
+    return blank;
+}
+
+void Table::setRow(const Row& row)
+{
+    m_recno = row.recno;
+    m_deleted = row.deleted;
+    m_row = row.values;
+    m_eof = m_bof = false;
+}
+
+void Table::setEnd(bool atEnd)
+{
+    m_recno = 0;
+    m_deleted = false;
+    m_row = blankRecord();
+    m_eof = atEnd;
+    m_bof = !atEnd;
+}
+
+bool Table::moveTo(const std::optional<Row>& row)
+{
+    if (!row) {
+        setEnd(true);
+        return false;
+    }
+    setRow(*row);
+    return true;
+}
+
+QVariant Table::keyValue(const Value& value, FieldSchema::Type type) const
+{
+    if ((type == FieldSchema::Type::Date || type == FieldSchema::Type::DateTime) && !value.toDate().isValid())
+        return m_db.kind() == SqlBackend::Kind::SQLite ? QStringLiteral("") : QStringLiteral("-infinity");
+    return m_db.backend().encode(value, FieldSchema(QString(), type));
+}
+
+// ---- order and movement ---------------------------------------------------------------
+
+bool Table::setOrder(const QString& tag, bool descending)
+{
+    if (tag.trimmed().isEmpty()) {
+        m_tag.clear();
+        m_key.clear();
+        m_filter.clear();
+        m_descending = descending;
+        return true;
+    }
+    const std::optional<Database::TagSql> sql = m_db.tagSql(m_schema.name(), tag.trimmed());
+    if (!sql) {
+        fail(m_db.lastError());
+        return false;
+    }
+    m_tag = tag.trimmed().toUpper();
+    m_key = sql->key;
+    m_filter = sql->filter;
+    m_descending = descending;
+    return true;
+}
+
+bool Table::goTop()
+{
+    const bool found = moveTo(first({}, {}, Direction::Forward));
+    if (!found)
+        m_bof = true;
+    return found;
+}
+
+bool Table::goBottom()
+{
+    const bool found = moveTo(first({}, {}, Direction::Backward));
+    if (!found)
+        m_bof = true;
+    return found;
+}
+
+bool Table::goTo(qint64 recno)
+{
+    auto query = m_db.run(selectSql({recnoColumn() + QStringLiteral(" = ?")}, Direction::Forward, 1, 0, false),
+                          {recno});
+    if (!query) {
+        fail(m_db.lastError());
+        return false;
+    }
+    if (!query->next()) {
+        setEnd(true);
+        return false;
+    }
+    setRow(readRow(*query));
+    return true;
+}
+
+bool Table::skip(qint64 count)
+{
+    if (count == 0)
+        return refresh();
+    if (count > 0) {
+        if (m_eof)
+            return false;
+        if (m_recno == 0)
+            return goTop() && (count == 1 || skip(count - 1));
+        return moveTo(first({afterCurrent(Direction::Forward)}, {m_recno}, Direction::Forward, count - 1));
+    }
+    std::optional<Row> row = m_eof
+        ? first({}, {}, Direction::Backward, -count - 1)
+        : first({afterCurrent(Direction::Backward)}, {m_recno}, Direction::Backward, -count - 1);
+    if (row) {
+        setRow(*row);
+        return true;
+    }
+    // Past the first row: on the first row with the beginning-of-table mark, as the
+    // language leaves it.
+    goTop();
+    m_bof = true;
+    return false;
+}
+
+qint64 Table::count()
+{
+    const QString visible = visibleCondition();
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM %1").arg(SqlBackend::quote(m_schema.name()));
+    if (!visible.isEmpty())
+        sql += QStringLiteral(" WHERE ") + visible;
+    auto query = m_db.run(sql);
+    return query && query->next() ? query->value(0).toLongLong() : 0;
+}
+
+qint64 Table::recCount()
+{
+    auto query = m_db.run(QStringLiteral("SELECT COUNT(*) FROM %1").arg(SqlBackend::quote(m_schema.name())));
+    return query && query->next() ? query->value(0).toLongLong() : 0;
+}
+
+bool Table::seek(const ValueList& key, SeekMode mode)
+{
+    if (m_key.isEmpty() || key.isEmpty() || key.size() > m_key.size()) {
+        fail(QStringLiteral("Поиск невозможен: не задан индекс"));
+        setEnd(true);
+        return false;
+    }
+    QStringList conditions;
+    QVariantList params;
+    const qsizetype last = key.size() - 1;
+    const bool prefix = mode == SeekMode::Prefix && m_key.at(last).isText;
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        const KeyExpression::Part& part = m_key.at(i);
+        const QString op = (prefix && i == last) ? QStringLiteral(">=") : QStringLiteral("=");
+        conditions << QStringLiteral("%1 %2 %3").arg(part.sql, op, m_db.backend().placeholder(part.type));
+        params << keyValue(key.at(i), part.type);
+    }
+    if (!prefix)
+        return moveTo(first(conditions, params, Direction::Forward));
+    // The first key at or after the prefix is the only candidate in key order.
+    const QString wanted = params.at(last).toString();
+    QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4")
+                      .arg(recnoColumn(), m_key.at(last).sql, SqlBackend::quote(m_schema.name()),
+                           conditions.join(QStringLiteral(" AND ")));
+    const QString visible = visibleCondition();
+    if (!visible.isEmpty())
+        sql += QStringLiteral(" AND ") + visible;
+    const bool saved = m_descending;
+    m_descending = false;
+    sql += QStringLiteral(" ORDER BY ") + orderBy(Direction::Forward) + QStringLiteral(" LIMIT 1");
+    m_descending = saved;
+    auto query = m_db.run(sql, params);
+    if (!query || !query->next() || !query->value(1).toString().startsWith(wanted)) {
+        setEnd(true);
+        return false;
+    }
+    return goTo(query->value(0).toLongLong());
+}
+
+bool Table::locate(const Record& equals, bool next)
+{
+    QStringList conditions;
+    QVariantList params;
+    for (auto it = equals.cbegin(); it != equals.cend(); ++it) {
+        const FieldSchema* field = m_schema.field(it.key());
+        if (!field) {
+            fail(QStringLiteral("Нет поля %1 в таблице %2").arg(it.key(), m_schema.name()));
+            setEnd(true);
+            return false;
+        }
+        const QString column = field->isDateLike()
+            ? QStringLiteral("COALESCE(%1, %2)").arg(SqlBackend::quote(field->name()),
+                                                     m_db.backend().emptyDateKey(field->type()))
+            : SqlBackend::quote(field->name());
+        conditions << column + QStringLiteral(" = ") + m_db.backend().placeholder(field->type());
+        params << keyValue(it.value(), field->type());
+    }
+    if (next && m_recno > 0) {
+        conditions << afterCurrent(Direction::Forward);
+        params << m_recno;
+    }
+    return moveTo(first(conditions, params, Direction::Forward));
+}
+
+void Table::scan(const std::function<bool(const Table&)>& visit)
+{
+    QList<Row> page = fetch({}, {}, Direction::Forward, kScanPage);
+    if (page.isEmpty()) {
+        setEnd(true);
+        return;
+    }
+    while (!page.isEmpty()) {
+        for (const Row& row : page) {
+            setRow(row);
+            if (!visit(*this))
+                return;
+        }
+        if (page.size() < kScanPage)
+            break;
+        page = fetch({afterCurrent(Direction::Forward)}, {m_recno}, Direction::Forward, kScanPage);
+    }
+    setEnd(true);
+}
+
+// ---- fields and writes ----------------------------------------------------------------
+
+Value Table::field(const QString& name) const
+{
+    const FieldSchema* schema = m_schema.field(name);
+    return schema ? m_row.value(schema->name()) : Value();
+}
+
+Value Table::max(const QString& field, bool includeDeleted)
+{
+    const FieldSchema* schema = m_schema.field(field);
+    if (!schema)
+        return Value();
+    QString sql = QStringLiteral("SELECT MAX(%1) FROM %2").arg(SqlBackend::quote(schema->name()),
+                                                               SqlBackend::quote(m_schema.name()));
+    if (!includeDeleted)
+        sql += QStringLiteral(" WHERE ") + deletedColumn() + QStringLiteral(" = 0");
+    auto query = m_db.run(sql);
+    if (!query || !query->next())
+        return Value();
+    return m_db.backend().decode(query->value(0), *schema);
+}
+
+bool Table::appendBlank()
+{
+    return append(Record());
+}
+
+bool Table::append(const Record& values)
+{
+    QStringList columns;
+    QStringList placeholders;
+    QVariantList params;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        const FieldSchema* field = m_schema.field(it.key());
+        if (!field) {
+            fail(QStringLiteral("Нет поля %1 в таблице %2").arg(it.key(), m_schema.name()));
+            return false;
+        }
+        columns << SqlBackend::quote(field->name());
+        placeholders << m_db.backend().placeholder(field->type());
+        params << m_db.backend().encode(it.value(), *field);
+    }
+    const QString target = SqlBackend::quote(m_schema.name());
+    const QString sql = columns.isEmpty()
+        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING %2").arg(target, recnoColumn())
+        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
+              .arg(target, columns.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", ")),
+                   recnoColumn());
+    auto query = m_db.run(sql, params);
+    if (!query || !query->next()) {
+        fail(m_db.lastError());
+        return false;
+    }
+    const qint64 recno = query->value(0).toLongLong();
+    query->finish();
+    return goTo(recno);
+}
+
+bool Table::writeCurrent(const QString& assignments, const QVariantList& params)
+{
+    if (m_recno <= 0) {
+        fail(QStringLiteral("Нет текущей записи в таблице %1").arg(m_alias));
+        return false;
+    }
+    QVariantList all = params;
+    all << m_recno;
+    if (!m_db.run(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                      .arg(SqlBackend::quote(m_schema.name()), assignments, recnoColumn()),
+                  all)) {
+        fail(m_db.lastError());
+        return false;
+    }
+    return goTo(m_recno);
+}
+
+bool Table::replace(const QString& field, const Value& value)
+{
+    return replace(Record{{field, value}});
+}
+
+bool Table::replace(const Record& values)
+{
+    QStringList assignments;
+    QVariantList params;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        const FieldSchema* field = m_schema.field(it.key());
+        if (!field) {
+            fail(QStringLiteral("Нет поля %1 в таблице %2").arg(it.key(), m_schema.name()));
+            return false;
+        }
+        assignments << SqlBackend::quote(field->name()) + QStringLiteral(" = ")
+                + m_db.backend().placeholder(field->type());
+        params << m_db.backend().encode(it.value(), *field);
+    }
+    if (assignments.isEmpty())
+        return m_recno > 0;
+    return writeCurrent(assignments.join(QStringLiteral(", ")), params);
+}
+
+bool Table::markDeleted()
+{
+    return writeCurrent(deletedColumn() + QStringLiteral(" = 1"), {});
+}
+
+bool Table::recall()
+{
+    return writeCurrent(deletedColumn() + QStringLiteral(" = 0"), {});
+}
+
+bool Table::lock()
+{
+    return m_db.lockTable(m_schema.name());
+}
+
+void Table::unlock()
+{
+    m_db.unlockTable(m_schema.name());
+}
+
+bool Table::lockRow()
+{
+    return m_recno > 0 && m_db.lockRow(m_schema.name(), m_recno);
+}
+
+void Table::unlockRow()
+{
+    if (m_recno > 0)
+        m_db.unlockRow(m_schema.name(), m_recno);
+}

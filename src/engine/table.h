@@ -1,0 +1,123 @@
+// Table: a work area over one table of a Database: alias, current row, order by a tag,
+// seek, scan and locate, writes of the current row, deleted marks and locks. It moves
+// by keyset queries in the current order and never loads the whole table.
+#pragma once
+
+#include "engine/database.h"
+#include "engine/record.h"
+#include "engine/tableschema.h"
+
+#include <QString>
+#include <functional>
+
+class Table {
+public:
+    enum class SeekMode { Exact, Prefix };
+
+    Table(Database& db, const QString& table, const QString& alias = {});
+    virtual ~Table() = default;
+
+    bool isValid() const { return m_valid; }
+    const QString& alias() const { return m_alias; }
+    const QString& name() const { return m_schema.name(); }
+    const TableSchema& schema() const { return m_schema; }
+    Database& database() const { return m_db; }
+    const QString& lastError() const { return m_error; }
+
+    // Order: a tag of the table, or empty for record-number order. The current row stays.
+    bool setOrder(const QString& tag, bool descending = false);
+    const QString& order() const { return m_tag; }
+    bool isDescending() const { return m_descending; }
+
+    // Deleted rows are hidden unless switched off; `max` can look past it for one query.
+    void setDeletedVisible(bool visible) { m_showDeleted = visible; }
+    bool deletedVisible() const { return m_showDeleted; }
+
+    bool goTop();
+    bool goBottom();
+    bool skip(qint64 count = 1);
+    bool goTo(qint64 recno);   // any row, hidden or not
+    bool refresh() { return m_recno > 0 ? goTo(m_recno) : false; }
+
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    qint64 recNo() const { return m_recno; }   // 0 when there is no current row
+    qint64 count();                            // rows visible in the current order
+    qint64 recCount();                         // every row, deleted ones included
+
+    // The first row in the current order whose key starts with the given components
+    // (the last one, a text, as a prefix in Prefix mode). Not found: end of table.
+    bool seek(const ValueList& key, SeekMode mode = SeekMode::Exact);
+    bool seek(const Value& key, SeekMode mode = SeekMode::Exact) { return seek(ValueList{key}, mode); }
+    // The first row (after the current one when `next`) whose fields equal the values.
+    bool locate(const Record& equals, bool next = false);
+    // Visits every visible row in the current order from the top until `visit` says
+    // false; reads pages of rows, so a long scan costs few queries. The last visited
+    // row stays current.
+    void scan(const std::function<bool(const Table&)>& visit);
+
+    Value field(const QString& name) const;
+    Record record() const { return m_row; }
+    bool isDeleted() const { return m_deleted; }
+    // The largest value of a field over the table, deleted rows included when asked.
+    Value max(const QString& field, bool includeDeleted);
+
+    bool appendBlank();
+    bool append(const Record& values);
+    bool replace(const QString& field, const Value& value);
+    bool replace(const Record& values);
+    bool markDeleted();
+    bool recall();
+
+    bool lock();
+    void unlock();
+    bool lockRow();
+    void unlockRow();
+
+protected:
+    struct Row {
+        qint64 recno = 0;
+        bool deleted = false;
+        Record values;
+    };
+
+    void fail(const QString& error) const { m_error = error; }
+
+private:
+    enum class Direction { Forward, Backward };
+
+    QString visibleCondition() const;
+    QString orderBy(Direction direction) const;
+    QString afterCurrent(Direction direction) const;
+    QString selectSql(const QStringList& conditions, Direction direction, int limit, qint64 offset,
+                      bool onlyVisible = true) const;
+    Row readRow(const QSqlQuery& query) const;
+    QList<Row> fetch(const QStringList& conditions, const QVariantList& params, Direction direction,
+                     int limit, qint64 offset = 0);
+    bool moveTo(const std::optional<Row>& row);
+    void setRow(const Row& row);
+    void setEnd(bool atEnd);
+    Record blankRecord() const;
+    std::optional<Row> first(const QStringList& conditions, const QVariantList& params, Direction direction,
+                             qint64 offset = 0);
+    bool writeCurrent(const QString& assignments, const QVariantList& params);
+    QVariant keyValue(const Value& value, FieldSchema::Type type) const;
+
+    Database& m_db;
+    TableSchema m_schema;
+    QString m_alias;
+    bool m_valid = false;
+    mutable QString m_error;
+
+    QString m_tag;
+    bool m_descending = false;
+    QList<KeyExpression::Part> m_key;
+    QString m_filter;
+    bool m_showDeleted = false;
+
+    qint64 m_recno = 0;
+    bool m_deleted = false;
+    bool m_eof = true;
+    bool m_bof = true;
+    Record m_row;
+};

@@ -1,0 +1,142 @@
+#include "engine/tempcursor.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+QString uniqueName(const QString& alias)
+{
+    static qint64 counter = 0;
+    QString safe;
+    for (QChar c : alias)
+        safe += c.isLetterOrNumber() && c.unicode() < 128 ? c : QChar('_');
+    return QStringLiteral("_tmp_%1_%2").arg(safe).arg(++counter);
+}
+
+} // namespace
+
+Database& TempCursor::privateDatabase()
+{
+    static std::unique_ptr<Database> db = [] {
+        QString error;
+        std::unique_ptr<Database> opened = Database::open(ConnectionOptions::memory(), &error, Catalogue());
+        if (!opened)
+            qFatal("The private working database cannot be opened: %s", qPrintable(error));
+        return opened;
+    }();
+    return *db;
+}
+
+QString TempCursor::createTable(const QString& alias, const QList<FieldSchema>& fields,
+                                const QList<IndexDefinition>& tags)
+{
+    TableSchema schema(uniqueName(alias), alias);
+    for (const FieldSchema& field : fields)
+        schema.addField(field);
+    for (const IndexDefinition& tag : tags)
+        schema.addIndex(tag);
+    return privateDatabase().createTable(schema) ? schema.name() : QString();
+}
+
+std::unique_ptr<TempCursor> TempCursor::create(const QString& alias, const QList<FieldSchema>& fields,
+                                               const QList<IndexDefinition>& tags)
+{
+    const QString table = createTable(alias, fields, tags);
+    if (table.isEmpty())
+        return nullptr;
+    return std::unique_ptr<TempCursor>(new TempCursor(table, alias));
+}
+
+std::unique_ptr<TempCursor> TempCursor::copyOf(Database& source, const QString& sql, const QVariantList& params,
+                                               const QString& alias, const QList<FieldSchema>& fields)
+{
+    std::unique_ptr<TempCursor> cursor = create(alias, fields);
+    if (!cursor)
+        return nullptr;
+    auto query = source.run(sql, params);
+    if (!query)
+        return nullptr;
+    const QSqlRecord columns = query->record();
+    QList<int> positions;
+    for (const FieldSchema& field : fields)
+        positions << columns.indexOf(field.name());
+    QList<Record> rows;
+    while (query->next()) {
+        Record row;
+        for (int i = 0; i < fields.size(); ++i) {
+            if (positions.at(i) >= 0)
+                row.insert(fields.at(i).name(), source.backend().decode(query->value(positions.at(i)), fields.at(i)));
+        }
+        rows.append(row);
+    }
+    if (!cursor->insertRows(rows))
+        return nullptr;
+    cursor->goTop();
+    return cursor;
+}
+
+std::unique_ptr<TempCursor> TempCursor::copyOf(Table& source, const Record& equals, const QString& alias,
+                                               const QList<FieldSchema>& extraFields)
+{
+    QList<FieldSchema> fields = source.schema().fields();
+    fields << extraFields;
+    std::unique_ptr<TempCursor> cursor = create(alias, fields);
+    if (!cursor)
+        return nullptr;
+    QList<Record> rows;
+    if (equals.isEmpty()) {
+        source.scan([&rows](const Table& t) {
+            rows.append(t.record());
+            return true;
+        });
+    } else if (source.locate(equals)) {
+        do
+            rows.append(source.record());
+        while (source.locate(equals, true));
+    }
+    if (!cursor->insertRows(rows))
+        return nullptr;
+    cursor->goTop();
+    return cursor;
+}
+
+bool TempCursor::insertRows(const QList<Record>& rows)
+{
+    if (rows.isEmpty())
+        return true;
+    Database& db = database();
+    QStringList columns;
+    QStringList marks;
+    for (const FieldSchema& field : schema().fields()) {
+        columns << SqlBackend::quote(field.name());
+        marks << QStringLiteral("?");
+    }
+    QSqlQuery insert(db.connection());
+    if (!db.begin_transaction())
+        return false;
+    bool ok = insert.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                 .arg(SqlBackend::quote(name()), columns.join(QStringLiteral(", ")),
+                                      marks.join(QStringLiteral(", "))));
+    for (const Record& row : rows) {
+        if (!ok)
+            break;
+        for (const FieldSchema& field : schema().fields())
+            insert.addBindValue(db.backend().encode(row.value(field.name()), field));
+        ok = insert.exec();
+    }
+    if (!ok) {
+        fail(insert.lastError().text());
+        insert.finish();
+        db.rollback_transaction();
+        return false;
+    }
+    insert.finish();
+    return db.commit_transaction();
+}
+
+TempCursor::~TempCursor()
+{
+    database().dropTable(name());
+}

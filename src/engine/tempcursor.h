@@ -1,0 +1,34 @@
+// TempCursor: a private working table of this running copy (document lines being
+// edited, report results) in an in-memory SQLite database, whatever the main backend;
+// it has the navigation of a Table and is dropped with the object.
+#pragma once
+
+#include "engine/table.h"
+
+#include <memory>
+
+class TempCursor : public Table {
+public:
+    // The private database of this process, opened on first use.
+    static Database& privateDatabase();
+
+    // An empty cursor with the given fields and tags.
+    static std::unique_ptr<TempCursor> create(const QString& alias, const QList<FieldSchema>& fields,
+                                              const QList<IndexDefinition>& tags = {});
+    // A read-write copy of a query result of any database: result columns are matched to
+    // the fields by name (case ignored); fields the result lacks stay blank.
+    static std::unique_ptr<TempCursor> copyOf(Database& source, const QString& sql, const QVariantList& params,
+                                              const QString& alias, const QList<FieldSchema>& fields);
+    // A copy of the visible rows of a table whose fields equal `equals` (all rows when it
+    // is empty), with the table's fields followed by `extraFields`.
+    static std::unique_ptr<TempCursor> copyOf(Table& source, const Record& equals, const QString& alias,
+                                              const QList<FieldSchema>& extraFields = {});
+
+    ~TempCursor() override;
+
+private:
+    TempCursor(const QString& table, const QString& alias) : Table(privateDatabase(), table, alias) {}
+    static QString createTable(const QString& alias, const QList<FieldSchema>& fields,
+                               const QList<IndexDefinition>& tags);
+    bool insertRows(const QList<Record>& rows);
+};

@@ -1,0 +1,161 @@
+// Whole-table and row locks between connections and between real processes, and what a
+// process killed while holding locks and an open transaction leaves behind.
+#include "engine/lockguard.h"
+#include "engine/table.h"
+#include "support_engine.h"
+
+#include <QProcess>
+#include <QTest>
+#include <csignal>
+
+class TestLocks : public QObject {
+    Q_OBJECT
+
+private:
+    // Starts the helper with the commands and returns its report lines up to READY.
+    static QStringList startHolder(QProcess& process, const TestDatabase& target, const QStringList& commands)
+    {
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(QStringLiteral(AMBAR_LOCKHOLDER), target.helperArguments() + commands);
+        QStringList lines;
+        while (process.waitForReadyRead(10000) || process.canReadLine()) {
+            while (process.canReadLine()) {
+                const QString line = QString::fromUtf8(process.readLine()).trimmed();
+                if (line == QLatin1String("READY"))
+                    return lines;
+                lines << line;
+            }
+        }
+        return lines << QStringLiteral("NO READY");
+    }
+
+    static void killHolder(QProcess& process)
+    {
+        ::kill(static_cast<pid_t>(process.processId()), SIGKILL);
+        process.waitForFinished(10000);
+    }
+
+    static qint64 countNamed(Database& db, const QString& name)
+    {
+        auto query = db.run(QStringLiteral("SELECT COUNT(*) FROM \"Customer\" WHERE \"name\" = ?"), {name});
+        return query && query->next() ? query->value(0).toLongLong() : -1;
+    }
+
+private Q_SLOTS:
+    void tableLockAcrossProcesses_data() { TestDatabase::addBackendRows(); }
+    void tableLockAcrossProcesses()
+    {
+        OPEN_TEST_DATABASE(test);
+        QProcess holder;
+        QCOMPARE(startHolder(holder, test, {"lock-table", "Customer"}), QStringList{"LOCKED"});
+
+        Database& db = test.db();
+        QVERIFY(!db.lockTable(QStringLiteral("Customer")));
+        QVERIFY2(!db.lockRow(QStringLiteral("Customer"), 1), "a row lock must wait for a table lock");
+        QVERIFY(db.lockTable(QStringLiteral("Item")));
+        db.unlockTable(QStringLiteral("Item"));
+
+        killHolder(holder);
+        QTRY_VERIFY_WITH_TIMEOUT(db.lockTable(QStringLiteral("Customer")), 10000);
+        db.unlockTable(QStringLiteral("Customer"));
+    }
+
+    void rowLockAcrossProcesses_data() { TestDatabase::addBackendRows(); }
+    void rowLockAcrossProcesses()
+    {
+        OPEN_TEST_DATABASE(test);
+        Table customers(test.db(), QStringLiteral("Customer"));
+        QVERIFY(customers.append({{"custid", "A"}}));
+        QVERIFY(customers.append({{"custid", "B"}}));
+
+        QProcess holder;
+        QCOMPARE(startHolder(holder, test, {"lock-row", "Customer", "1"}), QStringList{"LOCKED"});
+        Database& db = test.db();
+        QVERIFY(!db.lockRow(QStringLiteral("Customer"), 1));
+        QVERIFY(!db.lockTable(QStringLiteral("Customer")));
+        QVERIFY(db.lockRow(QStringLiteral("Customer"), 2));
+        db.unlockRow(QStringLiteral("Customer"), 2);
+
+        killHolder(holder);
+        QTRY_VERIFY_WITH_TIMEOUT(db.lockTable(QStringLiteral("Customer")), 10000);
+        db.unlockTable(QStringLiteral("Customer"));
+    }
+
+    void nestedHoldsAndGuards_data() { TestDatabase::addBackendRows(); }
+    void nestedHoldsAndGuards()
+    {
+        OPEN_TEST_DATABASE(test);
+        QString error;
+        std::unique_ptr<Database> other = test.openAnother(&error);
+        QVERIFY2(other, qPrintable(error));
+        Database& db = test.db();
+        const QString table = QStringLiteral("Supply");
+
+        QVERIFY(db.lockTable(table));
+        QVERIFY(db.lockTable(table));
+        db.unlockTable(table);
+        QVERIFY2(!other->lockTable(table), "one of two nested holds is still there");
+        db.unlockTable(table);
+        QVERIFY(other->lockTable(table));
+        other->unlockTable(table);
+
+        {
+            LockGuard guard = LockGuard::table(db, table);
+            QVERIFY(guard.acquired());
+            QVERIFY(!LockGuard::table(*other, table).acquired());
+            // Our own row lock under our own table lock, released with its guard.
+            LockGuard row = LockGuard::row(db, table, 5);
+            QVERIFY(row.acquired());
+        }
+        QVERIFY(LockGuard::table(*other, table).acquired());
+
+        {
+            LockGuard row = LockGuard::row(db, table, 7);
+            QVERIFY(row.acquired());
+            QVERIFY(!other->lockTable(table));
+            QVERIFY(other->lockRow(table, 8));
+            other->unlockRow(table, 8);
+        }
+        QVERIFY(other->lockTable(table));
+        other->unlockTable(table);
+    }
+
+    void killedWriterLeavesNothing_data() { TestDatabase::addBackendRows(); }
+    void killedWriterLeavesNothing()
+    {
+        OPEN_TEST_DATABASE(test);
+        QProcess holder;
+        QCOMPARE(startHolder(holder, test,
+                             {"lock-table", "Customer", "begin", "append", "Customer", "name", "partial"}),
+                 (QStringList{"LOCKED", "BEGUN", "APPENDED"}));
+        Database& db = test.db();
+        QVERIFY(!db.lockTable(QStringLiteral("Customer")));
+
+        killHolder(holder);
+        QTRY_VERIFY_WITH_TIMEOUT(db.lockTable(QStringLiteral("Customer")), 10000);
+        QCOMPARE(countNamed(db, QStringLiteral("partial")), qint64(0));
+        // The dead writer's transaction holds nothing: a new one writes and commits.
+        QVERIFY2(db.begin_transaction(), qPrintable(db.lastError()));
+        Table customers(db, QStringLiteral("Customer"));
+        QVERIFY(customers.append({{"name", "complete"}}));
+        QVERIFY2(db.commit_transaction(), qPrintable(db.lastError()));
+        db.unlockTable(QStringLiteral("Customer"));
+        QCOMPARE(countNamed(db, QStringLiteral("complete")), qint64(1));
+        QCOMPARE(db.transactionLevel(), 0);
+    }
+
+    void tableKeysDoNotClash()
+    {
+        // Two tables on one lock byte would lock each other out without any sign.
+        LockRegistry registry(nullptr, QString());
+        QSet<quint64> keys;
+        const Catalogue catalogue = Catalogue::standard();
+        const QStringList names = catalogue.names();
+        for (const QString& name : names)
+            keys.insert(registry.tableKey(name));
+        QCOMPARE(keys.size(), names.size());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLocks)
+#include "tst_locks.moc"

@@ -1,0 +1,279 @@
+// The work area: movement and order, seek, locate and scan, deleted rows, writes of the
+// current row, and the Russian collation of its tags, on both backends.
+#include "engine/table.h"
+#include "support_engine.h"
+
+#include <QTest>
+
+namespace {
+
+// Appends customers with the given names; custid is C1, C2... in the same order.
+void addCustomers(Table& table, const QStringList& names)
+{
+    int n = 0;
+    for (const QString& name : names)
+        QVERIFY2(table.append({{"custid", QStringLiteral("C%1").arg(++n)}, {"name", name}}),
+                 qPrintable(table.lastError()));
+}
+
+QStringList namesInOrder(Table& table)
+{
+    QStringList names;
+    table.scan([&names](const Table& t) {
+        names << t.field(QStringLiteral("name")).toText();
+        return true;
+    });
+    return names;
+}
+
+QStringList namesBackwards(Table& table)
+{
+    QStringList names;
+    for (bool more = table.goBottom(); more; more = table.skip(-1))
+        names << table.field(QStringLiteral("name")).toText();
+    return names;
+}
+
+} // namespace
+
+class TestTable : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void movement_data() { TestDatabase::addBackendRows(); }
+    void movement()
+    {
+        OPEN_TEST_DATABASE(test);
+        Table t(test.db(), QStringLiteral("customer"), QStringLiteral("cust"));
+        QVERIFY(t.isValid());
+        QCOMPARE(t.name(), QStringLiteral("Customer"));
+        QCOMPARE(t.alias(), QStringLiteral("cust"));
+
+        QVERIFY(!t.goTop());
+        QVERIFY(t.eof() && t.bof());
+        QCOMPARE(t.field(QStringLiteral("saldo")), Value(Currency()));
+
+        addCustomers(t, {"a", "b", "c", "d", "e"});
+        QVERIFY(t.goTop());
+        QCOMPARE(t.recNo(), qint64(1));
+        QVERIFY(t.skip(3));
+        QCOMPARE(t.field(QStringLiteral("NAME")).toText(), QStringLiteral("d"));
+        QVERIFY(!t.skip(2));
+        QVERIFY(t.eof());
+        QCOMPARE(t.recNo(), qint64(0));
+        QVERIFY2(t.skip(-1), "from the end one step back is the last row");
+        QCOMPARE(t.field(QStringLiteral("name")).toText(), QStringLiteral("e"));
+        QVERIFY(!t.skip(-10));
+        QVERIFY(t.bof());
+        QCOMPARE(t.field(QStringLiteral("name")).toText(), QStringLiteral("a"));
+        QVERIFY(t.goBottom());
+        QCOMPARE(t.recNo(), qint64(5));
+        QVERIFY(t.goTo(2));
+        QCOMPARE(t.field(QStringLiteral("custid")).toText(), QStringLiteral("C2"));
+        QCOMPARE(t.count(), qint64(5));
+    }
+
+    void orderByTag_data() { TestDatabase::addBackendRows(); }
+    void orderByTag()
+    {
+        OPEN_TEST_DATABASE(test);
+        Table t(test.db(), QStringLiteral("Customer"));
+        addCustomers(t, {"вторая", "Первая", "третья", "Вторая", "альфа"});
+        QVERIFY2(t.setOrder(QStringLiteral("name")), qPrintable(t.lastError()));
+        // UPPER(name): the case of the letters plays no part, equal keys by record number.
+        const QStringList ascending{"альфа", "вторая", "Вторая", "Первая", "третья"};
+        QCOMPARE(namesInOrder(t), ascending);
+        QStringList descending = ascending;
+        std::reverse(descending.begin(), descending.end());
+        QCOMPARE(namesBackwards(t), descending);
+
+        QVERIFY(t.setOrder(QStringLiteral("NAME"), true));
+        QCOMPARE(namesInOrder(t), descending);
+
+        // Moving from a row keeps to the order it is in.
+        QVERIFY(t.setOrder(QStringLiteral("NAME")));
+        QVERIFY(t.goTo(3));   // третья
+        QVERIFY(!t.skip(1));
+        QVERIFY(t.goTo(4));   // the second "Вторая"
+        QVERIFY(t.skip(1));
+        QCOMPARE(t.field(QStringLiteral("name")).toText(), QStringLiteral("Первая"));
+
+        QVERIFY(!t.setOrder(QStringLiteral("NOSUCHTAG")));
+        QVERIFY(t.setOrder(QString()));
+        QCOMPARE(namesInOrder(t).first(), QStringLiteral("вторая"));
+    }
+
+    void russianCollation_data() { TestDatabase::addBackendRows(); }
+    void russianCollation()
+    {
+        OPEN_TEST_DATABASE(test);
+        Database& db = test.db();
+        QVERIFY2(db.rebuildIndexes(QStringLiteral("Customer"), {{"NAME", "name"}, {"UNAME", "UPPER(name)"}}),
+                 qPrintable(db.lastError()));
+        Table t(db, QStringLiteral("Customer"));
+        addCustomers(t, {"яблоко", "ЕЛЬ", "ёж", "жук", "Ель", "еж", "Ёлка", "ель", "абрикос"});
+        QVERIFY(t.setOrder(QStringLiteral("NAME")));
+        // Ё sorts with Е, not by its code; small letters before capitals.
+        QCOMPARE(namesInOrder(t),
+                 (QStringList{"абрикос", "еж", "ёж", "Ёлка", "ель", "Ель", "ЕЛЬ", "жук", "яблоко"}));
+
+        auto upper = db.run(QStringLiteral("SELECT upper(?), lower(?)"), {QStringLiteral("ёлка жук"),
+                                                                         QStringLiteral("ЁЛКА ЖУК")});
+        QVERIFY(upper && upper->next());
+        QCOMPARE(upper->value(0).toString(), QStringLiteral("ЁЛКА ЖУК"));
+        QCOMPARE(upper->value(1).toString(), QStringLiteral("ёлка жук"));
+
+        QVERIFY(t.setOrder(QStringLiteral("UNAME")));
+        QVERIFY(t.seek(Value("ЁЛКА")));
+        QCOMPARE(t.field(QStringLiteral("name")).toText(), QStringLiteral("Ёлка"));
+    }
+
+    void seek_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<ValueList>("key");
+        QTest::addColumn<bool>("prefix");
+        QTest::addColumn<QString>("found");   // custid, empty: not found
+        for (const QString backend : {"sqlite", "postgres"}) {
+            auto row = [&backend](const char* name) {
+                return &(QTest::newRow(qPrintable(backend + QChar('/') + QLatin1String(name))) << backend);
+            };
+            *row("exact") << "CUSTID" << ValueList{"C3"} << false << "C3";
+            *row("exact is not prefix") << "CUSTID" << ValueList{"C"} << false << "";
+            *row("prefix") << "CUSTID" << ValueList{"C1"} << true << "C1";
+            *row("prefix, first in order") << "NAME" << ValueList{"МА"} << true << "C2";
+            *row("prefix, none") << "NAME" << ValueList{"МЯ"} << true << "";
+            *row("two components") << "SORT" << ValueList{"G2", "МОЛОКО"} << false << "C4";
+            *row("first component") << "SORT" << ValueList{"G2"} << false << "C2";
+            *row("first, then prefix") << "SORT" << ValueList{"G1", "МО"} << true << "C3";
+            *row("with quote") << "NAME" << ValueList{"O'BRIEN"} << false << "C5";
+        }
+    }
+    void seek()
+    {
+        OPEN_TEST_DATABASE(test);
+        QFETCH(QString, tag);
+        QFETCH(ValueList, key);
+        QFETCH(bool, prefix);
+        QFETCH(QString, found);
+        // The SORT tag belongs to Item; the customers' names double as item names.
+        const bool items = tag == QLatin1String("SORT");
+        Table t(test.db(), items ? QStringLiteral("Item") : QStringLiteral("Customer"));
+        const QList<QStringList> rows{{"C1", "G1", "Масло"}, {"C2", "G2", "Мак"}, {"C3", "G1", "Мода"},
+                                      {"C4", "G2", "Молоко"}, {"C5", "G3", "O'Brien"}};
+        for (const QStringList& r : rows) {
+            const Record record = items ? Record{{"itemid", r[0]}, {"groupid", r[1]}, {"name", r[2]}}
+                                        : Record{{"custid", r[0]}, {"name", r[2]}};
+            QVERIFY(t.append(record));
+        }
+        QVERIFY2(t.setOrder(tag), qPrintable(t.lastError()));
+        const bool hit = t.seek(key, prefix ? Table::SeekMode::Prefix : Table::SeekMode::Exact);
+        QCOMPARE(hit, !found.isEmpty());
+        QCOMPARE(t.eof(), found.isEmpty());
+        if (hit)
+            QCOMPARE(t.field(items ? QStringLiteral("itemid") : QStringLiteral("custid")).toText(), found);
+    }
+
+    void deletedRows_data() { TestDatabase::addBackendRows(); }
+    void deletedRows()
+    {
+        OPEN_TEST_DATABASE(test);
+        Table t(test.db(), QStringLiteral("SupData"));
+        for (int batch : {1, 2, 3, 4})
+            QVERIFY(t.append({{"batch", batch}}));
+        QVERIFY(t.goTo(4));
+        QVERIFY(t.markDeleted());
+        QVERIFY(t.isDeleted());
+        QVERIFY(t.goTo(2));
+        QVERIFY(t.markDeleted());
+
+        QCOMPARE(t.count(), qint64(2));
+        QCOMPARE(t.recCount(), qint64(4));
+        QVERIFY(t.goBottom());
+        QCOMPARE(t.field(QStringLiteral("batch")), Value(qint64(3)));
+        QVERIFY(t.setOrder(QStringLiteral("BATCH")));
+        QVERIFY(!t.seek(Value(2)));
+        QVERIFY(!t.locate({{"batch", 4}}));
+        // The largest batch counts deleted rows, so a number is never handed out twice.
+        QCOMPARE(t.max(QStringLiteral("batch"), true), Value(qint64(4)));
+        QCOMPARE(t.max(QStringLiteral("batch"), false), Value(qint64(3)));
+
+        t.setDeletedVisible(true);
+        QCOMPARE(t.count(), qint64(4));
+        QVERIFY(t.seek(Value(2)));
+        QVERIFY(t.isDeleted());
+        QVERIFY(t.recall());
+        t.setDeletedVisible(false);
+        QCOMPARE(t.count(), qint64(3));
+        // A deleted row's record number is never given to a new row.
+        QVERIFY(t.append({{"batch", 5}}));
+        QCOMPARE(t.recNo(), qint64(5));
+    }
+
+    void writesAndRecords_data() { TestDatabase::addBackendRows(); }
+    void writesAndRecords()
+    {
+        OPEN_TEST_DATABASE(test);
+        Table t(test.db(), QStringLiteral("Invoice"));
+        QVERIFY(!t.replace(QStringLiteral("number"), 1));   // no current row
+        QVERIFY(t.appendBlank());
+        QCOMPARE(t.field(QStringLiteral("docid")), Value(QString()));
+        QCOMPARE(t.field(QStringLiteral("date")), Value::emptyDate());
+        QCOMPARE(t.field(QStringLiteral("archive")), Value(false));
+
+        Record record = t.record();
+        record[QStringLiteral("docid")] = Value("_ABC");
+        record[QStringLiteral("number")] = Value(17);
+        record[QStringLiteral("date")] = Value(QDate(2004, 3, 5));
+        record[QStringLiteral("total")] = Value(Currency::fromRaw(1234567));
+        record[QStringLiteral("archive")] = Value(true);
+        record[QStringLiteral("text")] = Value::memo(QStringLiteral("строка 1\r\nстрока 2"));
+        QVERIFY2(t.replace(record), qPrintable(t.lastError()));
+        const qint64 recno = t.recNo();
+        QVERIFY(t.goTop() && t.goTo(recno));
+        QCOMPARE(t.record(), record);
+        QVERIFY(!t.replace(QStringLiteral("nosuchfield"), 1));
+        QVERIFY(!t.append({{"nosuchfield", 1}}));
+        QCOMPARE(t.recCount(), qint64(1));
+
+        QVERIFY(t.locate({{"number", 17}, {"date", QDate(2004, 3, 5)}}));
+        QCOMPARE(t.recNo(), recno);
+        QVERIFY(!t.locate({{"number", 17}}, true));
+    }
+
+    void manyRowsKeysetMoves_data() { TestDatabase::addBackendRows(); }
+    void manyRowsKeysetMoves()
+    {
+        OPEN_TEST_DATABASE(test);
+        Database& db = test.db();
+        QVERIFY(db.begin_transaction());
+        auto insert = db.run(QStringLiteral(
+            "INSERT INTO \"SupData\" (\"batch\", \"docid\") SELECT x, '' FROM "
+            "(WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 5000) SELECT x FROM n) s"));
+        QVERIFY2(insert, qPrintable(db.lastError()));
+        QVERIFY(db.commit_transaction());
+        Table t(db, QStringLiteral("SupData"));
+        QVERIFY(t.setOrder(QStringLiteral("BATCH"), true));
+        QVERIFY(t.goTop());
+        QCOMPARE(t.field(QStringLiteral("batch")), Value(qint64(5000)));
+        QVERIFY(t.skip(4000));
+        QCOMPARE(t.field(QStringLiteral("batch")), Value(qint64(1000)));
+        qint64 visited = 0;
+        qint64 previous = 5001;
+        bool ordered = true;
+        t.scan([&](const Table& row) {
+            const qint64 batch = row.field(QStringLiteral("batch")).toInt();
+            ordered = ordered && batch < previous;
+            previous = batch;
+            ++visited;
+            return true;
+        });
+        QCOMPARE(visited, qint64(5000));
+        QVERIFY(ordered);
+        QVERIFY(t.eof());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTable)
+#include "tst_table.moc"
