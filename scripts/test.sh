@@ -9,7 +9,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 if [ -z "${AMBAR_PG_HOST:-}" ]; then
   pgdir=$(mktemp -d /tmp/ambar-pg.XXXXXX)
   chmod 755 "$pgdir"
-  trap '"$top/scripts/pg-test-cluster.sh" stop "$pgdir" >/dev/null 2>&1 || true; rm -rf "$pgdir"' EXIT
+  trap '"$top/scripts/pg-test-cluster.sh" stop "$pgdir/cluster" >/dev/null 2>&1 || true; rm -rf "$pgdir"' EXIT
   eval "$("$top/scripts/pg-test-cluster.sh" start "$pgdir/cluster")"
 fi
 
