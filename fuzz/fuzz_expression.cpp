@@ -1,0 +1,80 @@
+// Fuzzer of the expression engine: any text is parsed, evaluated in a small context and,
+// when it parses, translated to SQL for both backends. Only ExpressionError may escape
+// the engine, never a crash, a hang or a sanitizer report.
+#include "core/expression.h"
+#include "core/mapcontext.h"
+#include "core/sqltranslator.h"
+
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+
+namespace {
+
+MapContext& context()
+{
+    static MapContext c = [] {
+        MapContext m;
+        m.setCurrentAlias("goods");
+        m.setField("goods", "name", Value("Товар"));
+        m.setField("goods", "price", Value(*Currency::parse("12.34")));
+        m.setField("goods", "qty", Value(3));
+        m.setField("goods", "sdate", Value(QDate(2004, 3, 5)));
+        m.setField("goods", "paid", Value(true));
+        m.setVariable("text", Value("EVALUATE(text)"));
+        m.setVariable("nothing", Value());
+        return m;
+    }();
+    return c;
+}
+
+QHash<QString, SqlTranslator::Column> fields()
+{
+    return {{"name", {"name", Value::Type::Text, "RU"}},
+            {"price", {"price", Value::Type::Currency, {}}},
+            {"qty", {"qty", Value::Type::Integer, {}}},
+            {"sdate", {"sdate", Value::Type::Date, {}}},
+            {"paid", {"paid", Value::Type::Logical, {}}}};
+}
+
+void translate(const Expression& e)
+{
+    static const SqlTranslator sqlite(SqlTranslator::Dialect::SQLite, fields());
+    static const SqlTranslator postgres(SqlTranslator::Dialect::PostgreSQL, fields());
+    for (const SqlTranslator* t : {&sqlite, &postgres}) {
+        try {
+            t->translateFilter(e);
+        } catch (const ExpressionError&) {
+        }
+        try {
+            t->translateKey(e);
+        } catch (const ExpressionError&) {
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > 4096)
+        return 0;
+    const QString source = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+    Expression e;
+    try {
+        e = Expression::parse(source);
+    } catch (const ExpressionError&) {
+        return 0;
+    }
+    try {
+        e.evaluate(&context());
+    } catch (const ExpressionError&) {
+    }
+    translate(e);
+    try {
+        Expression::parseLiteralList(source);
+    } catch (const ExpressionError&) {
+    }
+    return 0;
+}

@@ -1,0 +1,23 @@
+// ErrorDetail: what is known of one run-time error, the items of its detail record as the
+// error log lists them (number, message, parameter, work area, trigger) and where it arose.
+#pragma once
+
+#include "core/value.h"
+
+#include <QString>
+#include <QStringList>
+
+struct ErrorDetail {
+    int number = 0;
+    QString message;
+    Value parameter;      // file or field name the message is about; null when none
+    Value workArea;       // null when none
+    Value trigger;        // failing trigger kind; null when none
+    QString source;       // the failing statement, as far as it is known
+    QString method;       // name of the failing handler
+    int line = 0;
+    QStringList stack;    // active handlers, outermost first
+
+    // The seven items of the detail record; absent ones are null.
+    ValueList items() const { return {Value(qint64(number)), Value(message), parameter, workArea, trigger, Value(), Value()}; }
+};

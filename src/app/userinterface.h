@@ -1,0 +1,68 @@
+// UserInterface: everything the application spine needs from windows and dialogs (message
+// boxes, chooser, file dialog, status line, main window, event loop), filled by the UI.
+#pragma once
+
+#include "core/value.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+class UserInterface {
+public:
+    // Button codes a message box answers with.
+    enum Button { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+
+    struct ChooserLine {
+        int key = 0;       // registry index of the document type
+        QString text;      // "1. Накладные"
+    };
+
+    struct ActiveWindow {
+        QPointer<QObject> window;   // null when no window is active
+        bool minimised = false;
+    };
+
+    virtual ~UserInterface() = default;
+
+    // The process's interface; the UI (or a test) installs it.
+    static UserInterface* current();
+    static void setCurrent(UserInterface* ui);
+
+    // MBox with the library's defaults: a code that is not a number is 0, a missing title
+    // is the main window's caption, a missing text shows "Ошибка".
+    int MBox(const Value& text, const Value& code = Value(), const Value& title = Value());
+    // Notify: a missing or empty text clears the status line; other values are ignored.
+    void Notify(const Value& text = Value());
+
+    virtual int messageBox(const QString& text, int code, const QString& title) = 0;
+    // The chooser window `who`; answers the key of the chosen line, 0 when cancelled.
+    virtual int choose(const QString& description, const QList<ChooserLine>& lines) = 0;
+    // A file of the given type; "" when the dialog was cancelled.
+    virtual QString getFile(const QString& extension, const QString& prompt) = 0;
+    virtual void notify(const QString& text) = 0;
+    virtual void showInfo(const QString& text) = 0;
+    virtual void hideInfo() = 0;
+
+    virtual QString mainCaption() const = 0;
+    virtual void setMainCaption(const QString& caption) = 0;
+    virtual ActiveWindow activeWindow() const = 0;
+    virtual QString frontmostWindowName() const = 0;
+
+    virtual bool printSetup() = 0;
+    virtual bool printerSelect() = 0;
+
+    virtual void showMainWindow() = 0;      // visible and maximised
+    virtual void bringToFront() = 0;        // a second copy asked for this one
+    virtual void deactivateForm() = 0;      // interface state for no active window
+    virtual void runEventLoop() = 0;
+    virtual void quitEventLoop() = 0;
+    // Releases every open window, restores the main menu, removes the pop-up menus.
+    virtual void cleanup() = 0;
+    // Called when the main window is asked to close; answers whether it may. Null removes it.
+    virtual void setCloseHandler(std::function<bool()> handler) = 0;
+    virtual void enableDebugKey(std::function<void()> addDebug) = 0;
+    virtual void addDebugMenu() = 0;
+};

@@ -1,0 +1,21 @@
+// Limits of the expression engine: how deep an expression may nest and how long a text
+// may grow, so that no input can exhaust the stack or the memory of the program.
+#pragma once
+
+#include <QtGlobal>
+
+namespace ExpressionLimits {
+
+// Nesting of parentheses, signs, negations and function calls in one expression.
+constexpr int kMaxNesting = 200;
+// Nested evaluation steps of one thread, EVALUATE() and TYPE() included.
+constexpr int kMaxEvaluationDepth = 600;
+// Texts evaluated from within an evaluation (EVALUATE() of EVALUATE() ...).
+constexpr int kMaxSourceNesting = 32;
+// Longest text a function or an operator may build (characters).
+constexpr qint64 kMaxTextLength = 16 * 1024 * 1024;
+
+// Throws ExpressionError "Слишком длинная строка" when a text would pass the limit.
+void checkTextLength(qint64 length);
+
+} // namespace ExpressionLimits

@@ -1,0 +1,3 @@
+#include "ctl/command.h"
+
+Command::~Command() = default;

@@ -1,0 +1,16 @@
+// AmbarApplication: the QApplication of the program. An exception that escapes an event
+// handler is caught here, logged and answered by Abort / Retry / Ignore.
+#pragma once
+
+#include <QApplication>
+
+class AmbarApplication : public QApplication {
+    Q_OBJECT
+public:
+    AmbarApplication(int& argc, char** argv);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    // Windows fonts the texts name, mapped to free fonts with Cyrillic.
+    static void substituteFonts();
+};
