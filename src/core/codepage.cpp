@@ -4,6 +4,7 @@
 #include <QMutex>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 #include <array>
 #include <map>
 
@@ -249,6 +250,30 @@ int CodePage::guess(const QByteArray& sample)
     if (amidLatin * 2 > high)
         return dosLetters > windowsLetters ? 850 : 1252;
     return dosLetters > windowsLetters ? 866 : 1251;
+}
+
+const CodePage& CodePage::windows1251()
+{
+    static const CodePage page(1251);
+    return page;
+}
+
+QChar CodePage::toChar(uchar byte) const
+{
+    return m_table ? QChar(m_table->toUnicode[byte]) : QChar(char16_t(byte));
+}
+
+int CodePage::toByte(QChar c) const
+{
+    if (!m_table)
+        return c.unicode() < 0x80 ? c.unicode() : -1;
+    auto it = m_table->fromUnicode.constFind(c.unicode());
+    return it == m_table->fromUnicode.constEnd() ? -1 : int(it.value());
+}
+
+bool CodePage::canEncode(const QString& text) const
+{
+    return std::all_of(text.cbegin(), text.cend(), [this](QChar c) { return toByte(c) >= 0; });
 }
 
 QString CodePage::decode(const char* data, qsizetype size) const

@@ -24,6 +24,10 @@ public:
     // (CP850 or Windows-1252 when the bytes sit inside Latin words: accents).
     static int guess(const QByteArray& sample);
 
+    // The Windows-1251 page every Russian text of the old platform was written in: byte
+    // strings of the language (CHR, B2C, checksums) and old settings files use it.
+    static const CodePage& windows1251();
+
     int number() const { return m_number; }
     // One byte per character: texts can be cut to a field's width byte by byte.
     bool isSingleByte() const { return m_table != nullptr; }
@@ -34,6 +38,13 @@ public:
     QByteArray encode(const QString& text) const;
     // Encoded and cut to at most maxBytes without splitting a character.
     QByteArray encode(const QString& text, qsizetype maxBytes) const;
+
+    // Single-byte pages: the character of one byte, and the byte of a character (-1 when
+    // the page lacks it).
+    QChar toChar(uchar byte) const;
+    int toByte(QChar c) const;
+    // Every character of the text has a byte in this page.
+    bool canEncode(const QString& text) const;
 
     struct Table;
 

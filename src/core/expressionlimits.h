@@ -12,8 +12,8 @@ constexpr int kMaxNesting = 200;
 constexpr int kMaxEvaluationDepth = 600;
 // Texts evaluated from within an evaluation (EVALUATE() of EVALUATE() ...).
 constexpr int kMaxSourceNesting = 32;
-// Longest text a function or an operator may build (characters).
-constexpr qint64 kMaxTextLength = 16 * 1024 * 1024;
+// Longest text a function or an operator may build: 8M characters, 16 MB in memory.
+constexpr qint64 kMaxTextLength = 8 * 1024 * 1024;
 
 // Throws ExpressionError "Слишком длинная строка" when a text would pass the limit.
 void checkTextLength(qint64 length);

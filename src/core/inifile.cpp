@@ -1,5 +1,7 @@
 #include "core/inifile.h"
 
+#include "core/codepage.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,60 +15,14 @@
 
 namespace {
 
-// Windows-1251, bytes 0x80..0xBF; 0xC0..0xFF are U+0410..U+044F. The one unassigned
-// byte 0x98 maps to U+0098 so that every byte of an old file comes back unchanged.
-constexpr char16_t kCp1251High[64] = {
-    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,
-    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x0098, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,
-    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,
-    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,
-    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,
-    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
-};
-
-char16_t cp1251ToUnicode(unsigned char byte)
-{
-    if (byte < 0x80)
-        return byte;
-    if (byte < 0xC0)
-        return kCp1251High[byte - 0x80];
-    return char16_t(0x0410 + (byte - 0xC0));
-}
-
-const QHash<char16_t, char>& unicodeToCp1251()
-{
-    static const QHash<char16_t, char> table = [] {
-        QHash<char16_t, char> t;
-        for (int b = 0x80; b <= 0xFF; ++b)
-            t.insert(cp1251ToUnicode(static_cast<unsigned char>(b)), static_cast<char>(b));
-        return t;
-    }();
-    return table;
-}
-
-bool isCp1251Encodable(QChar c)
-{
-    return c.unicode() < 0x80 || unicodeToCp1251().contains(c.unicode());
-}
+bool isCp1251Encodable(QChar c) { return CodePage::windows1251().toByte(c) >= 0; }
 
 QString decodeCp1251(QByteArrayView bytes)
 {
-    QString text(bytes.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        text[i] = QChar(cp1251ToUnicode(static_cast<unsigned char>(bytes[i])));
-    return text;
+    return CodePage::windows1251().decode(bytes.data(), bytes.size());
 }
 
-QByteArray encodeCp1251(const QString& text)
-{
-    QByteArray bytes;
-    bytes.reserve(text.size());
-    for (QChar c : text)
-        bytes.append(c.unicode() < 0x80 ? char(c.unicode()) : unicodeToCp1251().value(c.unicode(), '?'));
-    return bytes;
-}
+QByteArray encodeCp1251(const QString& text) { return CodePage::windows1251().encode(text); }
 
 std::optional<QString> decodeUtf8(QByteArrayView bytes)
 {

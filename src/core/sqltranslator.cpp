@@ -51,10 +51,6 @@ bool isConstant(const ExpressionNode& node)
     return true;
 }
 
-} // namespace
-
-namespace {
-
 // Fills "{1}", "{2}"... of the pattern with the parts' SQL, collecting their bindings in
 // the order the placeholders appear, so a part used twice is bound twice.
 template <typename P>
@@ -97,19 +93,6 @@ SqlTranslator::Fragment SqlTranslator::translateFilter(const QString& source) co
 
 namespace {
 
-// The order of Part::Kind: Text, Integer, Scaled, Date, DateTime, Logical, Condition.
-Value::Type typeOfKind(int kind)
-{
-    switch (kind) {
-    case 0: return Value::Type::Text;
-    case 1: return Value::Type::Integer;
-    case 2: return Value::Type::Number;
-    case 3: return Value::Type::Date;
-    case 4: return Value::Type::DateTime;
-    default: return Value::Type::Logical;
-    }
-}
-
 // A literal too large for the column's storage fails as the engine's arithmetic does.
 SqlTranslator::Fragment guarded(const Expression& expression, const std::function<SqlTranslator::Fragment()>& work)
 {
@@ -130,7 +113,7 @@ SqlTranslator::Fragment SqlTranslator::translateKey(const Expression& expression
         fail(QStringLiteral("пустое выражение"), 0);
     return guarded(expression, [&] {
         Part part = valueOf(node(*expression.root()));
-        return Fragment{part.sql, part.bindings, typeOfKind(int(part.kind))};
+        return Fragment{part.sql, part.bindings, typeOf(part)};
     });
 }
 
@@ -142,6 +125,20 @@ SqlTranslator::Fragment SqlTranslator::translateFilter(const Expression& express
         Part part = condition(node(*expression.root()), expression.root()->position);
         return Fragment{part.sql, part.bindings, Value::Type::Logical};
     });
+}
+
+Value::Type SqlTranslator::typeOf(const Part& part)
+{
+    switch (part.kind) {
+    case Part::Kind::Text: return Value::Type::Text;
+    case Part::Kind::Integer: return Value::Type::Integer;
+    case Part::Kind::Scaled: return Value::Type::Number;
+    case Part::Kind::Date: return Value::Type::Date;
+    case Part::Kind::DateTime: return Value::Type::DateTime;
+    case Part::Kind::Logical:
+    case Part::Kind::Condition: return Value::Type::Logical;
+    }
+    return Value::Type::Null;
 }
 
 SqlTranslator::Part SqlTranslator::node(const ExpressionNode& n) const

@@ -48,6 +48,7 @@ public:
 private:
     struct Part;
 
+    static Value::Type typeOf(const Part& part);
     Part node(const ExpressionNode& node) const;
     Part literal(const Value& value, int position) const;
     Part field(const ExpressionNode& node) const;

@@ -1,17 +1,20 @@
 // Byte strings, hexadecimal text and checksums as the registry access and the rights
 // table store them: exact bytes, signed 32-bit reads, CRC-16 over Windows-1251 bytes.
 #include "core/binarytext.h"
+
+#include "core/codepage.h"
 #include "core/expressionerror.h"
 
 #include <QtTest>
 
 namespace {
 
+// A byte string as CHR builds it: one Windows-1251 character per byte.
 QString bytes(std::initializer_list<int> list)
 {
     QString s;
     for (int b : list)
-        s += QChar(char16_t(b));
+        s += CodePage::windows1251().toChar(uchar(b));
     return s;
 }
 

@@ -51,7 +51,7 @@ private Q_SLOTS:
         QTest::newRow("fString") << "fString" << ValueList{Value("%1 и %2"), Value(1), Value(true)} << Value("1 и ON");
         QTest::newRow("ChkVal") << "ChkVal" << ValueList{Value("123456789")} << Value(47933);
         QTest::newRow("DWORD") << "DWORD" << ValueList{Value(1)} << Value(QString::fromLatin1("\x01\x00\x00\x00", 4));
-        QTest::newRow("C2B") << "C2B" << ValueList{Value(QString::fromLatin1("\xff\xff\xff\xff", 4))} << Value(qint64(-1));
+        QTest::newRow("C2B") << "C2B" << ValueList{Value(QStringLiteral("яяяя"))} << Value(qint64(-1));
         QTest::newRow("LongDate kind only") << "LongDate" << ValueList{Value(2)}
                                             << Value(QString::number(QDate::currentDate().year()));
         QTest::newRow("GetMonth") << "GetMonth" << ValueList{Value(3), Value(true)} << Value("Март");

@@ -180,7 +180,7 @@ private Q_SLOTS:
         QTest::newRow("SPACE over the limit") << "SPACE(1e12)" << "Слишком длинная строка";
         QTest::newRow("PADL over the limit") << "PADL('a', 20000000)" << "Слишком длинная строка";
         QTest::newRow("STR over the limit") << "STR(1, 20000000)" << "Слишком длинная строка";
-        QTest::newRow("joining over the limit") << "SPACE(10000000) + SPACE(10000000)" << "Слишком длинная строка";
+        QTest::newRow("joining over the limit") << "SPACE(5000000) + SPACE(5000000)" << "Слишком длинная строка";
         QTest::newRow("STRTRAN growing over the limit") << "STRTRAN(SPACE(1000000), ' ', SPACE(100))" << "Слишком длинная строка";
         QTest::newRow("GOMONTH out of range") << "GOMONTH({01.01.9999}, 12)" << "Дата вне допустимого диапазона";
         QTest::newRow("huge VAL") << "VAL(REPLICATE('9', 60))" << "Числовое переполнение";
