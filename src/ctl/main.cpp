@@ -1,6 +1,9 @@
 // ambarctl: the administrator's command-line tool.
+#include "ctl/checkcommand.h"
 #include "ctl/commanddispatcher.h"
-#include "ctl/evalcommand.h"
+#include "ctl/dataevalcommand.h"
+#include "ctl/initcommand.h"
+#include "ctl/reindexcommand.h"
 
 #include <QCoreApplication>
 #include <QStringConverter>
@@ -15,6 +18,10 @@ int main(int argc, char** argv)
     err.setEncoding(QStringConverter::Utf8);
 
     CommandDispatcher dispatcher;
-    dispatcher.add(std::make_unique<EvalCommand>());
+    // eval with --data is eval itself: without it, it evaluates as before.
+    dispatcher.add(std::make_unique<DataEvalCommand>());
+    dispatcher.add(std::make_unique<InitCommand>());
+    dispatcher.add(std::make_unique<CheckCommand>());
+    dispatcher.add(std::make_unique<ReindexCommand>());
     return dispatcher.run(app.arguments().mid(1), out, err);
 }

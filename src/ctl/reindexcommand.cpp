@@ -1,0 +1,31 @@
+#include "ctl/reindexcommand.h"
+
+#include "ctl/passwordprompt.h"
+#include "engine/datafolder.h"
+
+QString ReindexCommand::summary() const
+{
+    return QStringLiteral("перестраивает индексы таблиц по файлу TAGS.INF");
+}
+
+int ReindexCommand::run(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    if (args.size() != 1 || args.first().isEmpty()) {
+        err << "ambarctl reindex: укажите одну папку данных\n";
+        return kInvalidInput;
+    }
+    DataFolder folder(args.first());
+    folder.setPasswordPrompt(PasswordPrompt::forTerminal());
+    QString error;
+    std::unique_ptr<Database> db = folder.open(&error);
+    QStringList warnings;
+    const bool done = db && folder.reindex(*db, &error, &warnings);
+    for (const QString& warning : warnings)
+        err << "Предупреждение: " << warning << '\n';
+    if (!done) {
+        err << "ambarctl reindex: " << error << '\n';
+        return kFailure;
+    }
+    out << "Индексы перестроены по " << DataFolder::kTagsInf << ".\n";
+    return kSuccess;
+}

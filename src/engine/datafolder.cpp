@@ -1,0 +1,577 @@
+#include "engine/datafolder.h"
+
+#include "core/globals.h"
+#include "core/inifile.h"
+#include "core/wordfields.h"
+#include "engine/keyexpression.h"
+#include "engine/sqlitebackend.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <sys/vfs.h>
+
+namespace {
+
+const QString kSemicolon = QStringLiteral(";");
+const QString kPendingBaseInf = QStringLiteral("BASE.INF.new");
+
+QString quoted(const QString& text)
+{
+    return QStringLiteral("«") + text + QStringLiteral("»");
+}
+
+QString nativePath(const QString& path)
+{
+    return QDir::toNativeSeparators(QDir::cleanPath(QDir(path).absolutePath()));
+}
+
+bool hasWriteBit(const QFileInfo& info)
+{
+    // Permission bits rather than access(2): an administrator running as root could
+    // write anyway, and a file marked read-only must stay as it is for him too.
+    return info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther);
+}
+
+// Tags the program needs beyond the catalogue's own: list sort columns ("Номер",
+// "Клиент"), customer documents and the lines of one item.
+QList<IndexDefinition> extraTags(const QString& table)
+{
+    const QString name = table.toLower();
+    if (name == QLatin1String("customer"))
+        return {{"INN", "Inn"}};
+    if (name == QLatin1String("supply") || name == QLatin1String("invoice") || name == QLatin1String("order")
+        || name == QLatin1String("payment"))
+        return {{"NUMBER", "number"}, {"NAME", "UPPER(name)"}, {"CUSTID", "custid"},
+                {"OWNER", "ownerid+DTOS(date)"}};
+    if (name == QLatin1String("supdata") || name == QLatin1String("invdata"))
+        return {{"ITEMID", "itemid"}};
+    return {};
+}
+
+QString tagsEntry(const IndexDefinition& d)
+{
+    const QString option = d.option == IndexDefinition::Regular ? QString() : QString::number(d.option);
+    return d.key + kSemicolon + d.filter + kSemicolon + option + kSemicolon + d.file;
+}
+
+} // namespace
+
+DataFolder::DataFolder(const QString& path) : m_path(path) {}
+
+QString DataFolder::filePath(const QString& name) const
+{
+    return QDir(m_path).filePath(name);
+}
+
+bool DataFolder::hasBaseInf() const
+{
+    return QFileInfo(filePath(kBaseInf)).isFile();
+}
+
+// ---- configuration --------------------------------------------------------------------
+
+std::optional<ConnectionOptions> DataFolder::connectionOptions(QString* error) const
+{
+    if (!hasBaseInf()) {
+        *error = QStringLiteral("В папке %1 нет файла BASE.INF: это не папка данных.").arg(quoted(nativePath(m_path)));
+        return std::nullopt;
+    }
+    const IniFile ini(filePath(kBaseInf));
+    if (!ini.hasSection(kDatabaseSection))
+        return ConnectionOptions::sqlite(m_path);
+    auto key = [&ini](const char* name) {
+        return ini.value(kDatabaseSection, QString::fromLatin1(name)).value_or(QString()).trimmed();
+    };
+    const QString where = QStringLiteral("В файле BASE.INF в разделе [Database] ");
+    Server server;
+    server.host = key("Host");
+    server.database = key("Database");
+    server.user = key("User");
+    server.schema = key("Schema");
+    if (server.host.isEmpty()) {
+        *error = where + QStringLiteral("не указан сервер PostgreSQL (ключ Host).");
+        return std::nullopt;
+    }
+    if (server.database.isEmpty()) {
+        *error = where + QStringLiteral("не указано имя базы данных (ключ Database).");
+        return std::nullopt;
+    }
+    const QString port = key("Port");
+    if (!port.isEmpty()) {
+        bool ok = false;
+        server.port = port.toInt(&ok);
+        if (!ok || server.port < 1 || server.port > 65535) {
+            *error = where + QStringLiteral("неверный номер порта %1 (ключ Port): нужно число от 1 до 65535.")
+                                 .arg(quoted(port));
+            return std::nullopt;
+        }
+    }
+    return optionsFor(server);
+}
+
+ConnectionOptions DataFolder::optionsFor(const Server& server) const
+{
+    ConnectionOptions options;
+    options.backend = ConnectionOptions::Backend::PostgreSQL;
+    options.host = server.host;
+    options.port = server.port;
+    options.database = server.database;
+    options.user = server.user;
+    options.schema = server.schema;
+    options.askPassword = m_prompt;
+    return options;
+}
+
+// ---- check and open -------------------------------------------------------------------
+
+bool DataFolder::checkFiles(QStringList* problems) const
+{
+    const QFileInfo folder(m_path);
+    if (!folder.isDir()) {
+        problems->append(QStringLiteral("Папка данных %1 не найдена.").arg(quoted(nativePath(m_path))));
+        return false;
+    }
+    const QFileInfo baseInf(filePath(kBaseInf));
+    if (!baseInf.exists()) {
+        problems->append(QStringLiteral("В папке %1 нет файла BASE.INF: это не папка данных.")
+                             .arg(quoted(nativePath(m_path))));
+        return false;
+    }
+    if (!baseInf.isFile() || !baseInf.isReadable()) {
+        problems->append(QStringLiteral("Файл %1 не удаётся прочитать как файл настроек.")
+                             .arg(quoted(QDir::toNativeSeparators(baseInf.absoluteFilePath()))));
+        return false;
+    }
+    return true;
+}
+
+bool DataFolder::checkConfiguration(QStringList* problems, QStringList* warnings) const
+{
+    QString error;
+    const std::optional<ConnectionOptions> options = connectionOptions(&error);
+    if (!options) {
+        problems->append(error);
+        return false;
+    }
+    if (options->backend == ConnectionOptions::Backend::PostgreSQL) {
+        if (IniFile(filePath(kBaseInf)).value(kDatabaseSection, QStringLiteral("Password")))
+            warnings->append(QStringLiteral("В файле BASE.INF указан пароль (ключ Password): программа его не "
+                                            "читает. Удалите его из файла и храните пароль в ~/.pgpass."));
+        return true;
+    }
+    const QFileInfo database(filePath(SqliteBackend::kDatabaseFile));
+    if (!database.exists()) {
+        problems->append(QStringLiteral("В папке %1 нет файла базы данных %2.")
+                             .arg(quoted(nativePath(m_path)), SqliteBackend::kDatabaseFile));
+        return false;
+    }
+    if (!database.isFile()) {
+        problems->append(QStringLiteral("%1 в папке %2 не является файлом базы данных.")
+                             .arg(SqliteBackend::kDatabaseFile, quoted(nativePath(m_path))));
+        return false;
+    }
+    QFile file(database.absoluteFilePath());
+    // Read before opening: SQLite itself would first write a lock file beside it.
+    if (database.size() > 0) {
+        if (!file.open(QIODevice::ReadOnly) || !file.read(16).startsWith("SQLite format 3")) {
+            problems->append(QStringLiteral("Файл %1 не является базой данных SQLite или повреждён.")
+                                 .arg(quoted(QDir::toNativeSeparators(database.absoluteFilePath()))));
+            return false;
+        }
+    }
+    if (isDatabaseReadOnly())
+        warnings->append(QStringLiteral("Файл базы данных %1 доступен только для чтения: данные нельзя изменить.")
+                             .arg(quoted(QDir::toNativeSeparators(database.absoluteFilePath()))));
+    if (isOnNetworkFileSystem())
+        warnings->append(networkWarning());
+    return true;
+}
+
+bool DataFolder::checkTables(Database& db, QStringList* problems) const
+{
+    const int version = db.schemaVersion();
+    if (version == 0) {
+        problems->append(QStringLiteral("В базе данных нет таблиц программы: база не создана "
+                                        "(создайте её командой ambarctl init)."));
+        return false;
+    }
+    if (version > Catalogue::kSchemaVersion) {
+        problems->append(QStringLiteral("База данных создана более новой версией программы (версия %1, "
+                                        "эта программа знает версию %2).")
+                             .arg(version)
+                             .arg(Catalogue::kSchemaVersion));
+        return false;
+    }
+    bool ok = true;
+    for (const TableSchema& table : db.catalogue().tables()) {
+        if (!db.tableExists(table.name())) {
+            problems->append(QStringLiteral("В базе данных нет таблицы %1 (%2).")
+                                 .arg(table.name(), table.description()));
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+void DataFolder::checkDatabase(Findings& findings) const
+{
+    QString error;
+    std::unique_ptr<Database> db = open(&error);
+    if (!db) {
+        findings.problems.append(error);
+        return;
+    }
+    if (!QFileInfo(filePath(kTagsInf)).isFile()) {
+        findings.warnings.append(QStringLiteral("В папке данных нет файла TAGS.INF: индексы нельзя перестроить."));
+        return;
+    }
+    if (!readTags(*db, &error, &findings.warnings))
+        findings.problems.append(error);
+}
+
+DataFolder::Findings DataFolder::check() const
+{
+    Findings findings;
+    if (checkFiles(&findings.problems) && checkConfiguration(&findings.problems, &findings.warnings))
+        checkDatabase(findings);
+    return findings;
+}
+
+std::unique_ptr<Database> DataFolder::open(QString* error) const
+{
+    QStringList problems;
+    QStringList warnings;
+    if (!checkFiles(&problems) || !checkConfiguration(&problems, &warnings)) {
+        *error = problems.join(QChar('\n'));
+        return nullptr;
+    }
+    const ConnectionOptions options = *connectionOptions(error);
+    QString reason;
+    std::unique_ptr<Database> db = Database::open(options, &reason);
+    if (!db) {
+        *error = options.backend == ConnectionOptions::Backend::PostgreSQL
+            ? QStringLiteral("Не удалось подключиться к серверу PostgreSQL %1, порт %2, база %3: %4")
+                  .arg(options.host)
+                  .arg(options.port)
+                  .arg(quoted(options.database), reason.trimmed())
+            : QStringLiteral("Не удалось открыть базу данных %1: %2")
+                  .arg(quoted(QDir::toNativeSeparators(filePath(SqliteBackend::kDatabaseFile))), reason.trimmed());
+        return nullptr;
+    }
+    if (!checkTables(*db, &problems)) {
+        *error = problems.join(QChar('\n'));
+        return nullptr;
+    }
+    return db;
+}
+
+// ---- TAGS.INF -------------------------------------------------------------------------
+
+std::optional<IndexDefinition> DataFolder::parseTagsEntry(const QString& tag, const QString& value, QString* error)
+{
+    if (WordsEx(value, kSemicolon) > 4) {
+        *error = QStringLiteral("лишние поля: нужно не больше четырёх полей, разделённых \";\"");
+        return std::nullopt;
+    }
+    const QString key = WordNumEx(value, 1, kSemicolon).trimmed();
+    if (key.isEmpty()) {
+        *error = QStringLiteral("не указано ключевое выражение");
+        return std::nullopt;
+    }
+    bool ok = false;
+    const int option = WordNumEx(value, 3, kSemicolon).trimmed().toInt(&ok);
+    IndexDefinition definition(tag, key, WordNumEx(value, 2, kSemicolon), ok ? option : IndexDefinition::Regular);
+    definition.file = WordNumEx(value, 4, kSemicolon).trimmed();
+    return definition;
+}
+
+std::optional<QList<DataFolder::TableTags>> DataFolder::readTags(Database& db, QString* error,
+                                                                 QStringList* warnings) const
+{
+    const QString path = filePath(kTagsInf);
+    if (!QFileInfo(path).isFile()) {
+        *error = QStringLiteral("В папке %1 нет файла TAGS.INF.").arg(quoted(nativePath(m_path)));
+        return std::nullopt;
+    }
+    const IniFile ini(path);
+    QList<TableTags> result;
+    for (const QString& section : ini.sections()) {
+        const TableSchema* schema = db.schema(section);
+        if (!schema) {
+            if (warnings)
+                warnings->append(QStringLiteral("В TAGS.INF раздел [%1] не называет таблицу базы данных: он пропущен.")
+                                     .arg(section));
+            continue;
+        }
+        const QStringList keys = ini.keys(section);
+        if (keys.isEmpty())
+            continue;   // an empty section keeps the table's indexes
+        TableTags tags{schema->name(), {}};
+        for (const QString& key : keys) {
+            const QString value = ini.value(section, key).value_or(QString()).trimmed();
+            if (value.isEmpty())
+                continue;
+            QString reason;
+            std::optional<IndexDefinition> definition = parseTagsEntry(key, value, &reason);
+            if (definition) {
+                KeyExpression::translateKey(definition->key, *schema, db.backend(), &reason);
+                if (reason.isEmpty() && !definition->filter.isEmpty())
+                    KeyExpression::translateFilter(definition->filter, *schema, db.backend(), &reason);
+            }
+            if (!reason.isEmpty()) {
+                *error = QStringLiteral("TAGS.INF, таблица %1, индекс %2 (%3): %4")
+                             .arg(schema->name(), key.trimmed(), value, reason);
+                return std::nullopt;
+            }
+            tags.definitions.append(*definition);
+        }
+        result.append(tags);
+    }
+    return result;
+}
+
+bool DataFolder::reindex(Database& db, QString* error, QStringList* warnings) const
+{
+    if (db.kind() == SqlBackend::Kind::SQLite && isDatabaseReadOnly()) {
+        *error = QStringLiteral("Файл базы данных доступен только для чтения: индексы не перестроены.");
+        return false;
+    }
+    const std::optional<QList<TableTags>> all = readTags(db, error, warnings);
+    if (!all)
+        return false;
+    QStringList locked;
+    auto unlockAll = [&db, &locked] {
+        for (const QString& table : locked)
+            db.unlockTable(table);
+    };
+    for (const TableTags& tags : *all) {
+        if (!db.tableExists(tags.table)) {
+            unlockAll();
+            *error = QStringLiteral("В базе данных нет таблицы %1: индексы не перестроены.").arg(tags.table);
+            return false;
+        }
+        if (!db.lockTable(tags.table)) {
+            unlockAll();
+            *error = QStringLiteral("Таблица %1 занята другим пользователем: индексы не перестроены.").arg(tags.table);
+            return false;
+        }
+        locked.append(tags.table);
+    }
+    bool ok = db.begin_transaction();
+    for (const TableTags& tags : *all) {
+        if (ok && !db.rebuildIndexes(tags.table, tags.definitions)) {
+            *error = QStringLiteral("Индексы таблицы %1 не построены: %2").arg(tags.table, db.lastError());
+            ok = false;
+        }
+    }
+    if (ok && !db.commit_transaction()) {
+        *error = QStringLiteral("Индексы не записаны: %1").arg(db.lastError());
+        ok = false;
+    } else if (!ok && db.transactionLevel() > 0) {
+        db.rollback_transaction();
+    }
+    unlockAll();
+    return ok;
+}
+
+QString DataFolder::standardTagsText(const Catalogue& catalogue)
+{
+    QStringList lines{QStringLiteral("; Индексы таблиц: ключевое выражение;условие;вид (1 уникальный, "
+                                     "2 кандидат);файл индекса"),
+                      QString()};
+    for (const TableSchema& table : catalogue.tables()) {
+        lines.append(QChar('[') + table.name() + QChar(']'));
+        QStringList tags;
+        for (const IndexDefinition& d : table.indexes() + extraTags(table.name())) {
+            if (tags.contains(d.tag, Qt::CaseInsensitive))
+                continue;
+            tags.append(d.tag);
+            lines.append(d.tag + QChar('=') + tagsEntry(d));
+        }
+        lines.append(QString());
+    }
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+// ---- file system ----------------------------------------------------------------------
+
+bool DataFolder::isDatabaseReadOnly() const
+{
+    const QFileInfo database(filePath(SqliteBackend::kDatabaseFile));
+    const QFileInfo folder(m_path);
+    if (database.exists() && (!database.isWritable() || !hasWriteBit(database)))
+        return true;
+    // The rollback journal is written beside the database.
+    return folder.isDir() && (!folder.isWritable() || !hasWriteBit(folder));
+}
+
+bool DataFolder::isNetworkFileSystemType(quint64 type)
+{
+    switch (type) {
+    case 0x6969ull:       // NFS
+    case 0x517Bull:       // SMB
+    case 0xFF534D42ull:   // CIFS
+    case 0xFE534D42ull:   // SMB2
+    case 0x65735546ull:   // FUSE: sshfs, rclone and the like
+    case 0x564Cull:       // NCP (NetWare)
+    case 0x5346414Full:   // AFS
+    case 0x6B414653ull:   // kAFS
+    case 0x73757245ull:   // Coda
+    case 0x01021997ull:   // 9P (virtual machine shares)
+    case 0x00C36400ull:   // Ceph
+    case 0x0BD00BD0ull:   // Lustre
+    case 0x01161970ull:   // GFS2
+    case 0x7461636Full:   // OCFS2
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool DataFolder::isOnNetworkFileSystem() const
+{
+    struct statfs info {};
+    if (::statfs(QFile::encodeName(QDir(m_path).absolutePath()).constData(), &info) != 0)
+        return false;
+    return isNetworkFileSystemType(static_cast<quint64>(static_cast<unsigned long>(info.f_type)));
+}
+
+QString DataFolder::networkWarning()
+{
+    return QStringLiteral("База данных открыта на сетевом диске. Для работы нескольких рабочих мест "
+                          "используйте сервер PostgreSQL.");
+}
+
+// ---- creation -------------------------------------------------------------------------
+
+bool DataFolder::refuseExisting(const std::optional<Server>& server, QString* error) const
+{
+    QStringList present;
+    for (const QString& name : {kBaseInf, kTagsInf})
+        if (QFileInfo::exists(filePath(name)))
+            present.append(name);
+    if (!server && QFileInfo::exists(filePath(SqliteBackend::kDatabaseFile)))
+        present.append(SqliteBackend::kDatabaseFile);
+    if (present.isEmpty())
+        return false;
+    *error = QStringLiteral("В папке %1 уже есть папка данных (%2): она оставлена без изменений.")
+                 .arg(quoted(nativePath(m_path)), present.join(QStringLiteral(", ")));
+    return true;
+}
+
+bool DataFolder::writeBaseInf(const std::optional<Server>& server, const QList<Setting>& settings,
+                              QString* error) const
+{
+    const Globals start;   // the start values of the display pictures and roundings
+    IniFile ini(filePath(kPendingBaseInf));
+    const QString format = QStringLiteral("Format");
+    const QList<Setting> standard{
+        {"Boot", "Title", "Новая база данных"},
+        {format, "Summa", start.pic_summa}, {format, "Total", start.pic_total},
+        {format, "Amount", start.pic_amount}, {format, "Price", start.pic_price},
+        {format, "Count", start.pic_count}, {format, "Percent", start.pic_percent},
+        {format, "Bucks", start.pic_bucks}, {format, "Number", start.pic_number},
+        {format, "Round", QString::number(start.round)}, {format, "TaxRound", QString::number(start.tax_round)},
+        {format, "Point", QString(start.point)}, {format, "Decimal", QString::number(start.decimals)},
+        {"Default", "Common.Owner", ""}, {"Default", "Common.NDS", "20"}, {"Default", "Common.Tax", "0"}};
+    bool ok = true;
+    for (const Setting& s : standard + settings)
+        ok = ok && ini.setValue(s.section, s.key, s.value);
+    if (server) {
+        ok = ok && ini.setValue(kDatabaseSection, QStringLiteral("Host"), server->host)
+            && ini.setValue(kDatabaseSection, QStringLiteral("Port"), QString::number(server->port))
+            && ini.setValue(kDatabaseSection, QStringLiteral("Database"), server->database)
+            && ini.setValue(kDatabaseSection, QStringLiteral("User"), server->user);
+        if (!server->schema.isEmpty())
+            ok = ok && ini.setValue(kDatabaseSection, QStringLiteral("Schema"), server->schema);
+    }
+    if (!ok || !ini.save()) {
+        *error = QStringLiteral("Не удалось записать файл BASE.INF в папку %1.").arg(quoted(nativePath(m_path)));
+        return false;
+    }
+    return true;
+}
+
+bool DataFolder::build(Database& db, const Filler& fill, QString* error) const
+{
+    if (!db.begin_transaction()) {
+        *error = db.lastError();
+        return false;
+    }
+    bool ok = db.createTables();
+    if (!ok)
+        *error = QStringLiteral("Таблицы не созданы: %1").arg(db.lastError());
+    std::optional<QList<TableTags>> all;
+    if (ok) {
+        all = readTags(db, error);
+        ok = all.has_value();
+    }
+    for (const TableTags& tags : all.value_or(QList<TableTags>())) {
+        if (ok && !db.rebuildIndexes(tags.table, tags.definitions)) {
+            *error = QStringLiteral("Индексы таблицы %1 не построены: %2").arg(tags.table, db.lastError());
+            ok = false;
+        }
+    }
+    if (ok && fill)
+        ok = fill(db, error);
+    if (ok && !db.commit_transaction()) {
+        *error = QStringLiteral("База данных не записана: %1").arg(db.lastError());
+        ok = false;
+    } else if (!ok && db.transactionLevel() > 0) {
+        db.rollback_transaction();
+    }
+    return ok;
+}
+
+bool DataFolder::create(const std::optional<Server>& server, const QList<Setting>& settings, QString* error,
+                        const Filler& fill) const
+{
+    if (refuseExisting(server, error))
+        return false;
+    const bool madeFolder = !QFileInfo(m_path).isDir();
+    if (madeFolder && !QDir().mkpath(m_path)) {
+        *error = QStringLiteral("Не удалось создать папку %1.").arg(quoted(nativePath(m_path)));
+        return false;
+    }
+    QStringList created{kTagsInf, kPendingBaseInf};
+    if (!server)
+        created << SqliteBackend::kDatabaseFile << SqliteBackend::kDatabaseFile + QStringLiteral("-journal")
+                << SqliteBackend::kLockFile;
+    auto undo = [&] {
+        for (const QString& name : created)
+            QFile::remove(filePath(name));
+        if (madeFolder)
+            QDir().rmdir(m_path);
+        return false;
+    };
+
+    ConnectionOptions options = server ? optionsFor(*server) : ConnectionOptions::sqlite(m_path);
+    options.createSchema = server.has_value() && !server->schema.isEmpty();
+    QString reason;
+    std::unique_ptr<Database> db = Database::open(options, &reason);
+    if (!db) {
+        *error = QStringLiteral("Не удалось создать базу данных: %1").arg(reason.trimmed());
+        return undo();
+    }
+    if (server && db->schemaVersion() > 0) {
+        *error = QStringLiteral("На сервере %1 в базе %2 уже есть таблицы программы: они оставлены без изменений.")
+                     .arg(server->host, quoted(server->database));
+        return undo();
+    }
+    QSaveFile tags(filePath(kTagsInf));
+    const QByteArray text = standardTagsText(db->catalogue()).toUtf8();
+    if (!tags.open(QIODevice::WriteOnly) || tags.write(text) != text.size() || !tags.commit()) {
+        *error = QStringLiteral("Не удалось записать файл TAGS.INF в папку %1.").arg(quoted(nativePath(m_path)));
+        return undo();
+    }
+    if (!writeBaseInf(server, settings, error) || !build(*db, fill, error))
+        return undo();
+    db.reset();
+    if (!QFile::rename(filePath(kPendingBaseInf), filePath(kBaseInf))) {
+        *error = QStringLiteral("Не удалось записать файл BASE.INF в папку %1.").arg(quoted(nativePath(m_path)));
+        return undo();
+    }
+    return true;
+}

@@ -1,0 +1,113 @@
+// DataFolder: a folder with BASE.INF and a reachable database (BASE.sqlite beside it or
+// the PostgreSQL server of BASE.INF [Database]): checked, opened, created, reindexed.
+#pragma once
+
+#include "engine/connectionoptions.h"
+#include "engine/database.h"
+#include "engine/indexdefinition.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class DataFolder {
+public:
+    static inline const QString kBaseInf = QStringLiteral("BASE.INF");
+    static inline const QString kTagsInf = QStringLiteral("TAGS.INF");
+    static inline const QString kDatabaseSection = QStringLiteral("Database");
+
+    // The PostgreSQL server of a data folder, as BASE.INF [Database] names it.
+    struct Server {
+        QString host;
+        int port = 5432;
+        QString database;
+        QString user;
+        QString schema;   // empty: the server's default search path
+    };
+
+    // The index definitions of one table, in the order of TAGS.INF.
+    struct TableTags {
+        QString table;   // spelled as the catalogue spells it
+        QList<IndexDefinition> definitions;
+    };
+
+    // What a check found: problems make the folder unusable, warnings do not.
+    struct Findings {
+        QStringList problems;
+        QStringList warnings;
+        bool usable() const { return problems.isEmpty(); }
+    };
+
+    // A key written into BASE.INF when a folder is created.
+    struct Setting {
+        QString section;
+        QString key;
+        QString value;
+    };
+
+    // Fills a freshly created database inside the creating transaction; false with
+    // `error` set undoes the whole creation.
+    using Filler = std::function<bool(Database& db, QString* error)>;
+
+    explicit DataFolder(const QString& path);
+
+    const QString& path() const { return m_path; }
+    QString filePath(const QString& name) const;
+
+    // Asked once when the server wants a password that ~/.pgpass does not give.
+    void setPasswordPrompt(std::function<QString()> prompt) { m_prompt = std::move(prompt); }
+
+    // BASE.INF exists as a file.
+    bool hasBaseInf() const;
+    // Where the database is; nothing (with `error`) when BASE.INF is missing or its
+    // [Database] section cannot name a server.
+    std::optional<ConnectionOptions> connectionOptions(QString* error) const;
+
+    // Looks at the folder without writing anything and says what keeps it from use.
+    Findings check() const;
+
+    // Opens the database of a folder that passes the file checks; never creates one.
+    std::unique_ptr<Database> open(QString* error) const;
+
+    // Creates a data folder: the database with every table of the catalogue, TAGS.INF
+    // with the standard tags, and BASE.INF (written last, as it marks the folder). A
+    // folder or server that already holds a database is refused. Nothing is left
+    // behind when any step fails.
+    bool create(const std::optional<Server>& server, const QList<Setting>& settings, QString* error,
+                const Filler& fill = {}) const;
+
+    // TAGS.INF read and checked against the database's tables: nothing (with `error`)
+    // when the file is missing, an entry is malformed or its expression cannot index.
+    // Sections that name no table of the database are skipped with a warning.
+    std::optional<QList<TableTags>> readTags(Database& db, QString* error, QStringList* warnings = nullptr) const;
+    // Rebuilds every table that has a section in TAGS.INF, all or nothing: every table
+    // is locked first and the rebuild runs in one transaction.
+    bool reindex(Database& db, QString* error, QStringList* warnings = nullptr) const;
+
+    // The SQLite database file (or its folder, which the journal needs) cannot be written.
+    bool isDatabaseReadOnly() const;
+    // The folder lies on a network file system, where SQLite's locks are not reliable.
+    bool isOnNetworkFileSystem() const;
+    static bool isNetworkFileSystemType(quint64 type);
+    static QString networkWarning();
+
+    // The standard TAGS.INF text: one section per table, the tags the program uses.
+    static QString standardTagsText(const Catalogue& catalogue);
+
+private:
+    static std::optional<IndexDefinition> parseTagsEntry(const QString& tag, const QString& value, QString* error);
+    bool checkFiles(QStringList* problems) const;
+    bool checkConfiguration(QStringList* problems, QStringList* warnings) const;
+    void checkDatabase(Findings& findings) const;
+    bool checkTables(Database& db, QStringList* problems) const;
+    bool refuseExisting(const std::optional<Server>& server, QString* error) const;
+    bool writeBaseInf(const std::optional<Server>& server, const QList<Setting>& settings, QString* error) const;
+    bool build(Database& db, const Filler& fill, QString* error) const;
+    ConnectionOptions optionsFor(const Server& server) const;
+
+    QString m_path;
+    std::function<QString()> m_prompt;
+};
