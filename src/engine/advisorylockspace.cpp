@@ -6,10 +6,13 @@
 
 bool AdvisoryLockSpace::call(const char* function, quint64 key)
 {
+    // The key is our own number, so it goes into the text: a prepared statement would
+    // cost the server two more round trips on every lock and unlock.
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
-    query.prepare(QStringLiteral("SELECT %1(CAST(? AS bigint))").arg(QLatin1String(function)));
-    query.addBindValue(static_cast<qint64>(key));
-    return query.exec() && query.next() && query.value(0).toBool();
+    return query.exec(QStringLiteral("SELECT %1(CAST(%2 AS bigint))")
+                          .arg(QLatin1String(function))
+                          .arg(static_cast<qint64>(key)))
+        && query.next() && query.value(0).toBool();
 }
 
 bool AdvisoryLockSpace::acquire(quint64 key, Mode mode)

@@ -9,6 +9,7 @@ namespace {
 const QString kSchemaTable = QStringLiteral("_schema");
 const QString kTagsTable = QStringLiteral("_tags");
 const QString kTablesTable = QStringLiteral("_tables");
+constexpr qsizetype kPreparedLimit = 256;
 
 QString nextConnectionName()
 {
@@ -52,6 +53,7 @@ Database::Database(const ConnectionOptions& options, const Catalogue& catalogue,
 
 Database::~Database()
 {
+    m_prepared.clear();   // no statement may outlive its connection
     if (m_level > 0)
         execute(QStringLiteral("ROLLBACK"));
     m_locks.releaseAll();
@@ -107,6 +109,36 @@ std::optional<QSqlQuery> Database::run(const QString& sql, const QVariantList& p
         return std::nullopt;
     }
     return query;
+}
+
+QSqlQuery* Database::runPrepared(const QString& sql, const QVariantList& params)
+{
+    if (m_lost) {
+        m_lastError = QStringLiteral("Транзакция прервана: нужен откат");
+        return nullptr;
+    }
+    auto found = m_prepared.find(sql);
+    if (found == m_prepared.end()) {
+        // Keyset moves with offsets make new texts; a full cache starts again.
+        if (m_prepared.size() >= kPreparedLimit)
+            m_prepared.clear();
+        QSqlQuery query(connection());
+        query.setForwardOnly(true);
+        if (!query.prepare(sql)) {
+            noteFailure(query.lastError().text());
+            return nullptr;
+        }
+        found = m_prepared.insert(sql, query);
+    }
+    QSqlQuery& query = found.value();
+    for (const QVariant& param : params)
+        query.addBindValue(param);
+    if (!query.exec()) {
+        noteFailure(query.lastError().text());
+        query.finish();
+        return nullptr;
+    }
+    return &query;
 }
 
 bool Database::execute(const QString& sql)
@@ -195,6 +227,7 @@ bool Database::migrate()
 
 bool Database::createTable(const TableSchema& table)
 {
+    m_prepared.clear();   // statements kept prepared may name what changes here
     QStringList columns{m_backend->recnoDefinition(),
                         SqlBackend::quote(TableSchema::kDeleted) + QStringLiteral(" INTEGER NOT NULL DEFAULT 0")};
     for (const FieldSchema& field : table.fields())
@@ -220,6 +253,7 @@ bool Database::createTable(const TableSchema& table)
 
 bool Database::dropTable(const QString& table)
 {
+    m_prepared.clear();   // statements kept prepared may name what changes here
     const TableSchema* schema = m_catalogue.table(table);
     if (!schema)
         return false;
@@ -323,6 +357,7 @@ QList<IndexDefinition> Database::tags(const QString& table)
 
 bool Database::rebuildIndexes(const QString& table, const QList<IndexDefinition>& definitions)
 {
+    m_prepared.clear();   // statements kept prepared may name what changes here
     const TableSchema* schema = m_catalogue.table(table);
     if (!schema) {
         m_lastError = QStringLiteral("Нет таблицы %1").arg(table);

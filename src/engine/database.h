@@ -68,6 +68,11 @@ public:
 
     // Runs one statement with bound values; nullopt (error in lastError) on failure.
     std::optional<QSqlQuery> run(const QString& sql, const QVariantList& params = {});
+    // The same for the queries a work area repeats on every move: the statement stays
+    // prepared on the connection and is reused by the next call with the same text. The
+    // caller reads what it needs at once and calls finish() before it runs any other
+    // statement; null (error in lastError) on failure.
+    QSqlQuery* runPrepared(const QString& sql, const QVariantList& params);
 
 private:
     Database(const ConnectionOptions& options, const Catalogue& catalogue,
@@ -86,6 +91,7 @@ private:
     QString m_connectionName;
     LockRegistry m_locks;
     QHash<QString, QList<IndexDefinition>> m_tagCache;   // key: lower-case table name
+    QHash<QString, QSqlQuery> m_prepared;                // key: the statement's text
     QString m_lastError;
     int m_level = 0;
     // Set when the open transaction can no longer be committed: a failed statement on

@@ -28,6 +28,11 @@ Table::Table(Database& db, const QString& table, const QString& alias) : m_db(db
     }
     m_alias = alias.isEmpty() ? m_schema.name() : alias;
     m_row = blankRecord();
+    // Every move selects these; they are put together once rather than on each move.
+    QStringList columns{recnoColumn(), deletedColumn()};
+    for (const FieldSchema& field : m_schema.fields())
+        columns << SqlBackend::quote(field.name());
+    m_columns = columns.join(QStringLiteral(", "));
 }
 
 // ---- SQL pieces -----------------------------------------------------------------------
@@ -63,23 +68,34 @@ QString Table::afterCurrent(Direction direction) const
         columns << part.sql;
     columns << recnoColumn();
     const QString list = columns.join(QStringLiteral(", "));
-    return QStringLiteral("(%1) %2 (SELECT %1 FROM %3 WHERE %4 = ?)")
-        .arg(list, ascending ? QStringLiteral(">") : QStringLiteral("<"),
-             SqlBackend::quote(m_schema.name()), recnoColumn());
+    const QString op = ascending ? QStringLiteral(">") : QStringLiteral("<");
+    const QString table = SqlBackend::quote(m_schema.name());
+    const QString after = QStringLiteral("(%1) %2 (SELECT %1 FROM %3 WHERE %4 = ?)")
+                              .arg(list, op, table, recnoColumn());
+    if (m_key.isEmpty())
+        return after;
+    // SQLite starts no index range at a row value that comes from a subquery and would
+    // walk the index from its first entry on every move; a bound on the leading
+    // component alone gives it the range's start. The row value still decides.
+    return QStringLiteral("%1 %2= (SELECT %1 FROM %3 WHERE %4 = ?) AND ")
+               .arg(m_key.first().sql, op, table, recnoColumn())
+        + after;
+}
+
+QVariantList Table::afterCurrentParams() const
+{
+    return m_key.isEmpty() ? QVariantList{m_recno} : QVariantList{m_recno, m_recno};
 }
 
 QString Table::selectSql(const QStringList& conditions, Direction direction, int limit, qint64 offset,
-                         bool onlyVisible) const
+                         bool onlyVisible, const QString& extraColumn) const
 {
-    QStringList columns{recnoColumn(), deletedColumn()};
-    for (const FieldSchema& field : m_schema.fields())
-        columns << SqlBackend::quote(field.name());
     QStringList where = conditions;
     const QString visible = onlyVisible ? visibleCondition() : QString();
     if (!visible.isEmpty())
         where.prepend(visible);
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")),
-                                                          SqlBackend::quote(m_schema.name()));
+    const QString columns = extraColumn.isEmpty() ? m_columns : m_columns + QStringLiteral(", ") + extraColumn;
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(columns, SqlBackend::quote(m_schema.name()));
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     sql += QStringLiteral(" ORDER BY ") + orderBy(direction);
@@ -93,13 +109,14 @@ QList<Table::Row> Table::fetch(const QStringList& conditions, const QVariantList
                                Direction direction, int limit, qint64 offset)
 {
     QList<Row> rows;
-    auto query = m_db.run(selectSql(conditions, direction, limit, offset), params);
+    QSqlQuery* query = m_db.runPrepared(selectSql(conditions, direction, limit, offset), params);
     if (!query) {
         fail(m_db.lastError());
         return rows;
     }
     while (query->next())
         rows.append(readRow(*query));
+    query->finish();
     return rows;
 }
 
@@ -206,17 +223,20 @@ bool Table::goBottom()
 
 bool Table::goTo(qint64 recno)
 {
-    auto query = m_db.run(selectSql({recnoColumn() + QStringLiteral(" = ?")}, Direction::Forward, 1, 0, false),
-                          {recno});
+    QSqlQuery* query = m_db.runPrepared(
+        selectSql({recnoColumn() + QStringLiteral(" = ?")}, Direction::Forward, 1, 0, false), {recno});
     if (!query) {
         fail(m_db.lastError());
         return false;
     }
-    if (!query->next()) {
+    const bool found = query->next();
+    const Row row = found ? readRow(*query) : Row();
+    query->finish();
+    if (!found) {
         setEnd(true);
         return false;
     }
-    setRow(readRow(*query));
+    setRow(row);
     return true;
 }
 
@@ -229,11 +249,11 @@ bool Table::skip(qint64 count)
             return false;
         if (m_recno == 0)
             return goTop() && (count == 1 || skip(count - 1));
-        return moveTo(first({afterCurrent(Direction::Forward)}, {m_recno}, Direction::Forward, count - 1));
+        return moveTo(first({afterCurrent(Direction::Forward)}, afterCurrentParams(), Direction::Forward, count - 1));
     }
     std::optional<Row> row = m_eof
         ? first({}, {}, Direction::Backward, -count - 1)
-        : first({afterCurrent(Direction::Backward)}, {m_recno}, Direction::Backward, -count - 1);
+        : first({afterCurrent(Direction::Backward)}, afterCurrentParams(), Direction::Backward, -count - 1);
     if (row) {
         setRow(*row);
         return true;
@@ -281,23 +301,26 @@ bool Table::seek(const ValueList& key, SeekMode mode)
     if (!prefix)
         return moveTo(first(conditions, params, Direction::Forward));
     // The first key at or after the prefix is the only candidate in key order.
+    // It is read whole together with its key, so that a search costs one query.
     const QString wanted = params.at(last).toString();
-    QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4")
-                      .arg(recnoColumn(), m_key.at(last).sql, SqlBackend::quote(m_schema.name()),
-                           conditions.join(QStringLiteral(" AND ")));
-    const QString visible = visibleCondition();
-    if (!visible.isEmpty())
-        sql += QStringLiteral(" AND ") + visible;
     const bool saved = m_descending;
     m_descending = false;
-    sql += QStringLiteral(" ORDER BY ") + orderBy(Direction::Forward) + QStringLiteral(" LIMIT 1");
+    const QString sql = selectSql(conditions, Direction::Forward, 1, 0, true, m_key.at(last).sql);
     m_descending = saved;
-    auto query = m_db.run(sql, params);
-    if (!query || !query->next() || !query->value(1).toString().startsWith(wanted)) {
+    QSqlQuery* query = m_db.runPrepared(sql, params);
+    if (!query)
+        fail(m_db.lastError());
+    const int keyColumn = int(m_schema.fields().size()) + 2;
+    const bool found = query && query->next() && query->value(keyColumn).toString().startsWith(wanted);
+    const Row row = found ? readRow(*query) : Row();
+    if (query)
+        query->finish();
+    if (!found) {
         setEnd(true);
         return false;
     }
-    return goTo(query->value(0).toLongLong());
+    setRow(row);
+    return true;
 }
 
 bool Table::locate(const Record& equals, bool next)
@@ -320,7 +343,7 @@ bool Table::locate(const Record& equals, bool next)
     }
     if (next && m_recno > 0) {
         conditions << afterCurrent(Direction::Forward);
-        params << m_recno;
+        params << afterCurrentParams();
     }
     return moveTo(first(conditions, params, Direction::Forward));
 }
@@ -340,7 +363,7 @@ void Table::scan(const std::function<bool(const Table&)>& visit)
         }
         if (page.size() < kScanPage)
             break;
-        page = fetch({afterCurrent(Direction::Forward)}, {m_recno}, Direction::Forward, kScanPage);
+        page = fetch({afterCurrent(Direction::Forward)}, afterCurrentParams(), Direction::Forward, kScanPage);
     }
     setEnd(true);
 }
@@ -362,10 +385,12 @@ Value Table::max(const QString& field, bool includeDeleted)
                                                                SqlBackend::quote(m_schema.name()));
     if (!includeDeleted)
         sql += QStringLiteral(" WHERE ") + deletedColumn() + QStringLiteral(" = 0");
-    auto query = m_db.run(sql);
-    if (!query || !query->next())
+    QSqlQuery* query = m_db.runPrepared(sql, {});
+    if (!query)
         return Value();
-    return m_db.backend().decode(query->value(0), *schema);
+    const QVariant largest = query->next() ? query->value(0) : QVariant();
+    query->finish();
+    return largest.isValid() ? m_db.backend().decode(largest, *schema) : Value();
 }
 
 bool Table::appendBlank()
@@ -412,12 +437,14 @@ bool Table::writeCurrent(const QString& assignments, const QVariantList& params)
     }
     QVariantList all = params;
     all << m_recno;
-    if (!m_db.run(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                      .arg(SqlBackend::quote(m_schema.name()), assignments, recnoColumn()),
-                  all)) {
+    QSqlQuery* query = m_db.runPrepared(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                                            .arg(SqlBackend::quote(m_schema.name()), assignments, recnoColumn()),
+                                        all);
+    if (!query) {
         fail(m_db.lastError());
         return false;
     }
+    query->finish();
     return goTo(m_recno);
 }
 

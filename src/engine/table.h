@@ -88,9 +88,10 @@ private:
 
     QString visibleCondition() const;
     QString orderBy(Direction direction) const;
-    QString afterCurrent(Direction direction) const;
+    QString afterCurrent(Direction direction) const;   // bound by afterCurrentParams()
+    QVariantList afterCurrentParams() const;
     QString selectSql(const QStringList& conditions, Direction direction, int limit, qint64 offset,
-                      bool onlyVisible = true) const;
+                      bool onlyVisible = true, const QString& extraColumn = {}) const;
     Row readRow(const QSqlQuery& query) const;
     QList<Row> fetch(const QStringList& conditions, const QVariantList& params, Direction direction,
                      int limit, qint64 offset = 0);
@@ -108,6 +109,7 @@ private:
     QString m_alias;
     bool m_valid = false;
     mutable QString m_error;
+    QString m_columns;   // the select list of a row: record number, deleted mark, fields
 
     QString m_tag;
     bool m_descending = false;

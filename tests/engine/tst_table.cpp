@@ -273,6 +273,73 @@ private Q_SLOTS:
         QVERIFY(ordered);
         QVERIFY(t.eof());
     }
+
+    // Keys of several parts whose leading part repeats: every move must land on the
+    // neighbour in the whole key, in both directions and both orders.
+    void multiPartKeyMoves_data() { TestDatabase::addBackendRows(); }
+    void multiPartKeyMoves()
+    {
+        OPEN_TEST_DATABASE(test);
+        Table t(test.db(), QStringLiteral("Item"));
+        const QList<QPair<QString, QString>> items{{"G2", "b"}, {"G1", "c"}, {"G2", "A"}, {"G1", "a"},
+                                                   {"G3", "a"}, {"G2", "B"}, {"G1", "C"}, {"G2", "a"}};
+        for (const auto& [group, name] : items)
+            QVERIFY2(t.append({{"groupid", group}, {"name", name}}), qPrintable(t.lastError()));
+        // groupid, then UPPER(name), then record number.
+        const QStringList expected{"G1 a", "G1 c", "G1 C", "G2 A", "G2 a", "G2 b", "G2 B", "G3 a"};
+        const auto here = [&t] {
+            return t.field(QStringLiteral("groupid")).toText() + QChar(' ') + t.field(QStringLiteral("name")).toText();
+        };
+        QVERIFY2(t.setOrder(QStringLiteral("SORT")), qPrintable(t.lastError()));
+        QStringList forward;
+        for (bool more = t.goTop(); more; more = t.skip(1))
+            forward << here();
+        QCOMPARE(forward, expected);
+        QStringList backward;
+        for (bool more = t.goBottom(); more; more = t.skip(-1))
+            backward.prepend(here());
+        QCOMPARE(backward, expected);
+        QVERIFY(t.goTop() && t.skip(4));
+        QCOMPARE(here(), expected.at(4));
+        QVERIFY(t.skip(-3));
+        QCOMPARE(here(), expected.at(1));
+        QVERIFY(t.locate({{"name", "a"}}, true));
+        QCOMPARE(here(), QStringLiteral("G2 a"));
+
+        QVERIFY(t.setOrder(QStringLiteral("SORT"), true));
+        QStringList descending = expected;
+        std::reverse(descending.begin(), descending.end());
+        QStringList visited;
+        t.scan([&](const Table&) {
+            visited << here();
+            return true;
+        });
+        QCOMPARE(visited, descending);
+    }
+
+    // Reading through a work area must leave the database free for other workstations'
+    // writers: a statement left open would hold SQLite's read lock until the next move.
+    void readsLeaveDatabaseFree_data() { TestDatabase::addBackendRows(); }
+    void readsLeaveDatabaseFree()
+    {
+        OPEN_TEST_DATABASE(test);
+        Table t(test.db(), QStringLiteral("Customer"));
+        addCustomers(t, {"альфа", "бета", "гамма"});
+        QVERIFY(t.setOrder(QStringLiteral("NAME")));
+        QVERIFY(t.seek(Value(QStringLiteral("БЕ")), Table::SeekMode::Prefix));
+        QVERIFY(t.goTop() && t.skip(1) && t.goTo(3));
+        QVERIFY(!t.max(QStringLiteral("saldo"), true).isNull());
+        t.scan([](const Table&) { return false; });
+
+        QString error;
+        std::unique_ptr<Database> other = test.openAnother(&error);
+        QVERIFY2(other, qPrintable(error));
+        QVERIFY(other->begin_transaction());
+        QVERIFY2(other->run(QStringLiteral("UPDATE \"Customer\" SET \"saldo\" = 1")), qPrintable(other->lastError()));
+        QVERIFY2(other->commit_transaction(), qPrintable(other->lastError()));
+        QVERIFY(t.refresh());
+        QCOMPARE(t.field(QStringLiteral("saldo")), Value(Currency::fromRaw(1)));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTable)

@@ -1,0 +1,48 @@
+// DataGenerator: fills a fresh database with customers, supply and invoice lines from a
+// fixed seed, and keeps samples of the customer keys and names that the measures seek.
+#pragma once
+
+#include "engine/database.h"
+
+#include <QRandomGenerator>
+#include <QStringList>
+#include <functional>
+
+class DataGenerator {
+public:
+    explicit DataGenerator(Database& db) : m_db(db), m_random(kSeed) {}
+
+    // Customers and supply lines are a tenth of the invoice lines (at least one each).
+    bool generate(qint64 invoiceLines);
+    const QString& error() const { return m_error; }
+
+    qint64 customers() const { return m_customers; }
+    qint64 supplyLines() const { return m_supplyLines; }
+    qint64 invoiceLines() const { return m_invoiceLines; }
+    // Keys and names of customers that are not marked deleted, in random order.
+    const QStringList& customerKeys() const { return m_keys; }
+    const QStringList& customerNames() const { return m_names; }
+
+private:
+    static constexpr quint32 kSeed = 20240601;
+
+    using RowMaker = std::function<QVariantList(qint64)>;
+    bool load(const QString& table, const QStringList& columns, qint64 count, const RowMaker& row);
+    bool fillCustomers();
+    bool fillSupplyLines();
+    bool fillInvoiceLines();
+    bool analyze();
+    QString customerName();
+    QVariantList customerRow(qint64 i, const QString& key);
+    QVariantList lineAmounts();
+    bool fail(const QString& error);
+
+    Database& m_db;
+    QRandomGenerator m_random;
+    qint64 m_customers = 0;
+    qint64 m_supplyLines = 0;
+    qint64 m_invoiceLines = 0;
+    QStringList m_keys;
+    QStringList m_names;
+    QString m_error;
+};

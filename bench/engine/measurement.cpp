@@ -1,0 +1,51 @@
+#include "measurement.h"
+
+#include <QElapsedTimer>
+#include <QList>
+#include <algorithm>
+
+qint64 Measurement::timed(const Work& work, qint64* checksum)
+{
+    QElapsedTimer timer;
+    timer.start();
+    *checksum = work();
+    return timer.nsecsElapsed();
+}
+
+qint64 Measurement::median(QList<qint64> values)
+{
+    std::sort(values.begin(), values.end());
+    const qsizetype middle = values.size() / 2;
+    return values.size() % 2 ? values.at(middle) : (values.at(middle - 1) + values.at(middle)) / 2;
+}
+
+bool Measurement::run(const Work& ours, const Work& raw)
+{
+    QList<qint64> oursNs, rawNs;
+    qint64 oursSum = 0;
+    qint64 rawSum = 0;
+    for (int round = 0; round <= m_repeat; ++round) {
+        // Alternating the sides spreads the machine's noise over both alike.
+        const qint64 a = timed(ours, &oursSum);
+        const qint64 b = timed(raw, &rawSum);
+        if (oursSum < 0 || rawSum < 0 || oursSum != rawSum) {
+            m_error = QStringLiteral("%1: ours and raw disagree (%2, %3)").arg(m_name).arg(oursSum).arg(rawSum);
+            return false;
+        }
+        if (round == 0)
+            continue;   // the warm-up fills caches and prepares nothing twice
+        oursNs << a;
+        rawNs << b;
+    }
+    m_oursNs = median(oursNs);
+    m_rawNs = median(rawNs);
+    return true;
+}
+
+QString Measurement::line() const
+{
+    const auto ms = [](qint64 ns) { return QString::number(ns / 1e6, 'f', 3); };
+    const QString ratio = m_rawNs > 0 ? QString::number(double(m_oursNs) / double(m_rawNs), 'f', 2)
+                                      : QStringLiteral("inf");
+    return QStringLiteral("%1 ours=%2 raw=%3 ratio=%4").arg(m_name, ms(m_oursNs), ms(m_rawNs), ratio);
+}

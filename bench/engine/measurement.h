@@ -1,0 +1,31 @@
+// Measurement: times one operation of ours against the same work in plain SQL: an
+// untimed warm-up, then rounds that alternate the two, each side's median reported.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class Measurement {
+public:
+    // One round of work; answers a checksum of what it found, so that the two sides
+    // are seen to have done the same work.
+    using Work = std::function<qint64()>;
+
+    Measurement(const QString& name, int repeat) : m_name(name), m_repeat(repeat) {}
+
+    // False when the sides disagree or a side failed (checksum below zero).
+    bool run(const Work& ours, const Work& raw);
+    // "<name> ours=<ms> raw=<ms> ratio=<ours/raw>"
+    QString line() const;
+    const QString& error() const { return m_error; }
+
+private:
+    static qint64 timed(const Work& work, qint64* checksum);
+    static qint64 median(QList<qint64> values);
+
+    QString m_name;
+    int m_repeat;
+    qint64 m_oursNs = 0;
+    qint64 m_rawNs = 0;
+    QString m_error;
+};
