@@ -1,9 +1,20 @@
 #!/usr/bin/env bash
-# Starts the program on the demo data folder; until the program exists, shows the
-# administrator tool's help.
+# Starts the program on the demo firm. The first run builds the demo data folder with
+# ambarctl and a Config.INI pointing at it, both in the user's data location; the
+# program is started from there, as it reads Config.INI from its start folder.
 set -euo pipefail
-build=${1:-build}
-if [ -x "$build/src/main/ambar" ]; then
-  exec "$build/src/main/ambar"
+build=$(cd "${1:-build}" && pwd)
+run_folder=${AMBAR_RUN_FOLDER:-${XDG_DATA_HOME:-$HOME/.local/share}/Ambar}
+demo=$run_folder/demo
+
+mkdir -p "$run_folder"
+if [ ! -f "$demo/BASE.INF" ]; then
+  echo "Создаётся демонстрационная фирма в $demo"
+  "$build/src/ctl/ambarctl" init --demo "$demo"
 fi
-exec "$build/src/ctl/ambarctl" --help
+# A Config.INI of the user's own is left as it is.
+if [ ! -f "$run_folder/Config.INI" ]; then
+  printf '[Boot]\r\nTables=demo\r\n' >"$run_folder/Config.INI"
+fi
+cd "$run_folder"
+exec "$build/src/main/ambar"

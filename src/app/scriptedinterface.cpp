@@ -45,6 +45,25 @@ QString ScriptedInterface::getFile(const QString& extension, const QString& prom
     return m_files.isEmpty() ? QString() : m_files.dequeue();
 }
 
+QString ScriptedInterface::askPassword(const QString& prompt, const QString& title)
+{
+    m_passwordPrompts.append(prompt + QLatin1Char('|') + title);
+    return m_passwords.isEmpty() ? QString() : m_passwords.dequeue();
+}
+
+QString ScriptedInterface::getFolder(const QString& start, const QString& description, int flags)
+{
+    m_folderRequests.append(start + QLatin1Char('|') + description + QLatin1Char('|') + QString::number(flags));
+    return m_folders.isEmpty() ? QString() : m_folders.dequeue();
+}
+
+QString ScriptedInterface::getFileEx(const QString& folder, const QString& fileName, const QString& extension,
+                                     const QString& title)
+{
+    m_fileExRequests.append(QStringList{folder, fileName, extension, title}.join(QLatin1Char('|')));
+    return m_files.isEmpty() ? QString() : m_files.dequeue();
+}
+
 void ScriptedInterface::runEventLoop()
 {
     ++m_loopRuns;

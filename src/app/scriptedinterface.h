@@ -24,6 +24,11 @@ public:
     // The chooser answers the line at this position (1-based; 0 cancels); default 0.
     void chooseLine(int position) { m_choices.enqueue(position); }
     void answerFile(const QString& file) { m_files.enqueue(file); }
+    // The folder the next folder-browse dialog answers ("" cancels, as does none left).
+    void answerFolder(const QString& folder) { m_folders.enqueue(folder); }
+    // The keys held down from now on.
+    void holdModifiers(Qt::KeyboardModifiers modifiers) { m_modifiers = modifiers; }
+    void answerPassword(const QString& password) { m_passwords.enqueue(password); }
     // Runs inside runEventLoop, as the user's actions would.
     void onEventLoop(std::function<void()> actions) { m_loopActions = std::move(actions); }
 
@@ -31,6 +36,12 @@ public:
     const QList<Choice>& choices() const { return m_chooserCalls; }
     const QStringList& notices() const { return m_notices; }
     const QStringList& fileRequests() const { return m_fileRequests; }
+    // "start|description|flags" and "folder|file|extension|title" of each dialog opened.
+    const QStringList& folderRequests() const { return m_folderRequests; }
+    const QStringList& fileExRequests() const { return m_fileExRequests; }
+    // "prompt|title" of every password question.
+    const QStringList& passwordPrompts() const { return m_passwordPrompts; }
+    const DesktopLook& desktop() const { return m_desktop; }
     int eventLoopRuns() const { return m_loopRuns; }
     int cleanups() const { return m_cleanups; }
     bool mainWindowShown() const { return m_mainShown; }
@@ -53,6 +64,12 @@ public:
     int messageBox(const QString& text, int code, const QString& title) override;
     int choose(const QString& description, const QList<ChooserLine>& lines) override;
     QString getFile(const QString& extension, const QString& prompt) override;
+    QString askPassword(const QString& prompt, const QString& title) override;
+    void applyDesktop(const DesktopLook& look) override { m_desktop = look; }
+    QString getFolder(const QString& start, const QString& description, int flags) override;
+    QString getFileEx(const QString& folder, const QString& fileName, const QString& extension,
+                      const QString& title) override;
+    Qt::KeyboardModifiers keyboardModifiers() const override { return m_modifiers; }
     void notify(const QString& text) override { m_notices.append(text); }
     void showInfo(const QString& text) override { m_infoTexts.append(text); }
     void hideInfo() override {}
@@ -76,10 +93,17 @@ private:
     QQueue<int> m_answers;
     QQueue<int> m_choices;
     QQueue<QString> m_files;
+    QQueue<QString> m_passwords;
+    QStringList m_passwordPrompts;
+    DesktopLook m_desktop;
     QList<Message> m_messages;
     QList<Choice> m_chooserCalls;
     QStringList m_notices;
     QStringList m_fileRequests;
+    QQueue<QString> m_folders;
+    QStringList m_folderRequests;
+    QStringList m_fileExRequests;
+    Qt::KeyboardModifiers m_modifiers = Qt::NoModifier;
     QStringList m_infoTexts;
     std::function<void()> m_loopActions;
     std::function<bool()> m_closeHandler;

@@ -1,11 +1,13 @@
 #include "app/setup.h"
 
+#include "app/datastore.h"
 #include "app/kernel.h"
+#include "app/networkshare.h"
 #include "app/userinterface.h"
+#include "app/workareas.h"
 #include "core/globals.h"
 #include "core/profile.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 using namespace Profiles;
@@ -35,12 +37,25 @@ QString formatPicture(const QString& key, const QString& current)
     return text(GetGlobalProfile(kFormat, key, Value(current)), current);
 }
 
+// A picture or icon named in the settings file is used only when it is there.
+QString existingFile(const QString& file)
+{
+    return !file.trimmed().isEmpty() && QFileInfo(NetworkShare::localPath(file.trimmed())).isFile()
+        ? NetworkShare::localPath(file.trimmed())
+        : QString();
+}
+
 } // namespace
 
 Setup::Setup(UserInterface* ui)
     : m_ui(ui)
 {
     setObjectName(QStringLiteral("SETUP"));
+}
+
+Setup::~Setup()
+{
+    Destroy();
 }
 
 Setup* Setup::create(Kernel& kernel, UserInterface* ui)
@@ -61,8 +76,7 @@ QString Setup::folder(const QString& value)
     if (path.isEmpty())
         path = QStringLiteral(".");
 #ifndef Q_OS_WIN
-    if (!path.startsWith(QLatin1String("\\\\")))
-        path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
 #endif
     if (!path.endsWith(QLatin1Char('/')) && !path.endsWith(QLatin1Char('\\')))
         path += QLatin1Char(path.startsWith(QLatin1String("\\\\")) ? '\\' : '/');
@@ -71,22 +85,30 @@ QString Setup::folder(const QString& value)
 
 bool Setup::StartUp()
 {
-    return SetUp() && dataFolderPresent();
+    return SetUp() && DataStore::uses(m_ui);
 }
 
 bool Setup::SetUp()
+{
+    readFolders();
+    Globals& g = globals();
+    g.title = text(GetGlobalProfile(kBoot, QStringLiteral("Title"), Value(g.title)), g.title);
+    readFormats();
+    if (!connectShares())
+        return false;
+    if (m_default.isEmpty() && !g.tables.isEmpty())
+        m_default = g.tables;
+    Interior();
+    return true;
+}
+
+void Setup::readFolders()
 {
     Globals& g = globals();
     g.tables = localFolder(QStringLiteral("Tables"));
     g.reports = localFolder(QStringLiteral("Reports"));
     g.images = localFolder(QStringLiteral("Images"));
     g.plugins = localFolder(QStringLiteral("PlugIns"));
-    g.title = text(GetGlobalProfile(kBoot, QStringLiteral("Title"), Value(g.title)), g.title);
-    readFormats();
-    if (m_default.isEmpty() && !g.tables.isEmpty())
-        m_default = g.tables;
-    Interior();
-    return true;
 }
 
 void Setup::readFormats()
@@ -108,31 +130,50 @@ void Setup::readFormats()
     g.decimals = number(GetGlobalProfile(kFormat, QStringLiteral("Decimal"), Value(2)), 2);
 }
 
+// The plug-in folder is not connected: a missing share there only costs the plug-ins.
+bool Setup::connectShares()
+{
+    const Globals& g = globals();
+    for (const QString& path : {g.tables, g.reports, g.images}) {
+        if (NetworkShare::isNetworkPath(path) && !NetworkShare::SetNetName(path, m_ui))
+            return false;
+    }
+    return true;
+}
+
 void Setup::Interior()
 {
     const QString desktop = QStringLiteral("Desktop");
     screencaption = text(GetLocalProfile(desktop, QStringLiteral("Caption"), Value(QString())), QString());
     icon = text(GetLocalProfile(desktop, QStringLiteral("Icon"), Value(QString())), QString());
     picturefile = text(GetLocalProfile(desktop, QStringLiteral("WallPaper"), Value(QString())), QString());
+    const qint64 systemColor = m_ui ? m_ui->systemWindowColor() : 0xFFFFFF;
+    const Value colour = GetLocalProfile(desktop, QStringLiteral("BackColor"), Value(systemColor));
+    backcolor = colour.isNumeric() ? colour.toInt() : systemColor;
     fontname = text(GetLocalProfile(QStringLiteral("Font"), QStringLiteral("Name"), Value(globals().fontname)),
                     globals().fontname);
     fontsize = number(GetLocalProfile(QStringLiteral("Font"), QStringLiteral("Size"), Value(8)), 8);
-    // An empty caption would leave the main window without a name in the task bar.
-    if (m_ui && !screencaption.trimmed().isEmpty())
-        m_ui->setMainCaption(screencaption);
     globals().fontname = fontname;
     globals().fontsize = fontsize;
+    if (!m_ui)
+        return;
+    // An empty caption would leave the main window without a name in the task bar.
+    if (!screencaption.trimmed().isEmpty())
+        m_ui->setMainCaption(screencaption);
+    UserInterface::DesktopLook look;
+    look.caption = m_ui->mainCaption();
+    look.icon = existingFile(icon);
+    look.wallpaper = existingFile(picturefile);
+    look.backcolor = backcolor;
+    look.fontname = fontname;
+    look.fontsize = fontsize;
+    m_ui->applyDesktop(look);
 }
 
-// Until the database layer connects the data folder, its settings file stands for it.
-bool Setup::dataFolderPresent()
+void Setup::Destroy()
 {
-    const QString tables = globals().tables;
-    if (QFileInfo(globalFile()).isFile())
-        return true;
-    if (m_ui)
-        m_ui->messageBox(QStringLiteral("Не найдена папка данных ") + QDir::toNativeSeparators(tables)
-                             + QStringLiteral("\nВ ней нет файла BASE.INF."),
-                         16, QStringLiteral("Подключение данных"));
-    return false;
+    WorkAreas& areas = WorkAreas::instance();
+    for (const QString& table : {alias(), QStringLiteral("Users"), QStringLiteral("UsersGrp"), QStringLiteral("Grant"),
+                                 QStringLiteral("Support")})
+        areas.close(table);
 }

@@ -1,5 +1,5 @@
-// Setup: the setup object SETUP as far as the spine needs it: folders and display formats
-// from the INI files, the main window's caption, and the check that the data folder is there.
+// Setup: the setup object SETUP: folders and display formats from the settings files,
+// network shares, the connection of the data folder and the main window's look.
 #pragma once
 
 #include <QObject>
@@ -18,6 +18,7 @@ public:
     // Init: creates, registers and adopts the object; on failure sets `_isshutdown`
     // and answers null (the reason has been shown).
     static Setup* create(Kernel& kernel, UserInterface* ui);
+    ~Setup() override;
 
     QString name() const { return QStringLiteral("SETUP"); }
     QString title() const { return QString(); }
@@ -28,6 +29,7 @@ public:
     QString screencaption;
     QString icon;
     QString picturefile;
+    qint64 backcolor = -1;
     QString fontname = QStringLiteral("Arial");
     int fontsize = 8;
 
@@ -35,15 +37,19 @@ public:
     // Setup(): found by name without regard to case, as the class name takes the spelling.
     Q_INVOKABLE bool SetUp();
     Q_INVOKABLE void Interior();
+    // Closes the preference table and the tables of users, their groups, rights and the
+    // lookup table.
+    Q_INVOKABLE void Destroy();
 
-    // A folder of the INI file as the program uses it: the separator at its end, Windows
-    // separators turned into ours except in a network path.
+    // A folder of the settings file as the program uses it: the separator at its end and,
+    // off Windows, Windows separators turned into ours (a network path keeps its "//").
     static QString folder(const QString& value);
 
 private:
     explicit Setup(UserInterface* ui);
+    void readFolders();
     void readFormats();
-    bool dataFolderPresent();
+    bool connectShares();
 
     UserInterface* m_ui;
     QString m_default;

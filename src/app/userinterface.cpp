@@ -32,3 +32,14 @@ void UserInterface::Notify(const Value& text)
         return;
     notify(text.toText().isEmpty() ? QStringLiteral(" ") : text.toText());
 }
+
+// Interfaces without dialogs choose nothing, as a cancelled dialog would.
+QString UserInterface::getFolder(const QString&, const QString&, int)
+{
+    return QString();
+}
+
+QString UserInterface::getFileEx(const QString&, const QString&, const QString&, const QString&)
+{
+    return QString();
+}

@@ -20,6 +20,17 @@ public:
         QString text;      // "1. Накладные"
     };
 
+    // The main window's look from the local settings file; an empty file name means none,
+    // a negative colour the system's own background.
+    struct DesktopLook {
+        QString caption;
+        QString icon;
+        QString wallpaper;
+        qint64 backcolor = -1;   // 0x00BBGGRR, as the settings file keeps it
+        QString fontname;
+        int fontsize = 8;
+    };
+
     struct ActiveWindow {
         QPointer<QObject> window;   // null when no window is active
         bool minimised = false;
@@ -42,6 +53,14 @@ public:
     virtual int choose(const QString& description, const QList<ChooserLine>& lines) = 0;
     // A file of the given type; "" when the dialog was cancelled.
     virtual QString getFile(const QString& extension, const QString& prompt) = 0;
+    // The folder-browse dialog opened at `start`; "" when cancelled.
+    virtual QString getFolder(const QString& start, const QString& description, int flags);
+    // The file-open dialog in `folder` (empty: where the dialog likes) offering `fileName`,
+    // for files with the extension `extension` (empty: all); "" when cancelled.
+    virtual QString getFileEx(const QString& folder, const QString& fileName, const QString& extension,
+                              const QString& title);
+    // The Shift, Ctrl and Alt keys held down at this moment.
+    virtual Qt::KeyboardModifiers keyboardModifiers() const { return Qt::NoModifier; }
     virtual void notify(const QString& text) = 0;
     virtual void showInfo(const QString& text) = 0;
     virtual void hideInfo() = 0;
@@ -50,6 +69,12 @@ public:
     virtual void setMainCaption(const QString& caption) = 0;
     virtual ActiveWindow activeWindow() const = 0;
     virtual QString frontmostWindowName() const = 0;
+
+    // A password typed out of sight; "" when cancelled. Never kept by the interface.
+    virtual QString askPassword(const QString& /*prompt*/, const QString& /*title*/) { return QString(); }
+    virtual void applyDesktop(const DesktopLook& /*look*/) {}
+    // The system colour of window backgrounds as 0x00BBGGRR.
+    virtual qint64 systemWindowColor() const { return 0xFFFFFF; }
 
     virtual bool printSetup() = 0;
     virtual bool printerSelect() = 0;

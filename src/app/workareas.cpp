@@ -29,13 +29,19 @@ Table* WorkAreas::open(const QString& table, const QString& alias)
     const QString name = alias.isEmpty() ? table : alias;
     if (Table* open = this->table(name))
         return open;
-    if (!m_database || !m_database->schema(table))
+    m_lastError.clear();
+    if (!m_database || !m_database->schema(table)) {
+        m_lastError = m_database ? QStringLiteral("В базе данных нет таблицы %1").arg(table)
+                                 : QStringLiteral("База данных не подключена");
         return nullptr;
+    }
     auto area = std::make_shared<Area>();
     area->alias = name;
     area->table = std::make_unique<Table>(*m_database, table, name);
-    if (!area->table->isValid())
+    if (!area->table->isValid()) {
+        m_lastError = area->table->lastError();
         return nullptr;
+    }
     area->table->goTop();
     m_areas.append(area);
     return m_areas.last()->table.get();

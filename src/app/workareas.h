@@ -22,6 +22,8 @@ public:
     // open area when the alias is taken. Null when there is no such table.
     Table* open(const QString& table, const QString& alias = {});
     Table* table(const QString& alias) const;   // null when not open
+    // Why the last `open` gave null.
+    const QString& lastError() const { return m_lastError; }
     bool isOpen(const QString& alias) const { return table(alias) != nullptr; }
     void close(const QString& alias);
     void closeAll();
@@ -42,4 +44,5 @@ private:
     Database* m_database = nullptr;
     QList<std::shared_ptr<Area>> m_areas;
     QString m_selected;
+    QString m_lastError;
 };

@@ -124,3 +124,18 @@ void LockRegistry::releaseAll()
         m_space->release(it.key().key, it.key().mode);
     m_counts.clear();
 }
+
+void LockRegistry::releaseTable(const QString& table)
+{
+    const quint64 key = tableKey(table);
+    for (auto it = m_counts.begin(); it != m_counts.end();) {
+        const quint64 held = it.key().key;
+        const bool ofTable = held == key || (held >= kRowSpaceStart && ((held - kRowSpaceStart) >> 32) == key);
+        if (!ofTable) {
+            ++it;
+            continue;
+        }
+        m_space->release(held, it.key().mode);
+        it = m_counts.erase(it);
+    }
+}

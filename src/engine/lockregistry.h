@@ -24,6 +24,8 @@ public:
     bool isRowLocked(const QString& table, qint64 recno) const;
 
     void releaseAll();
+    // Every hold of this connection on a table: its whole-table lock and its row locks.
+    void releaseTable(const QString& table);
 
     // The key of a table's byte and of a row's byte (public for tests of key clashes).
     quint64 tableKey(const QString& table) const;

@@ -1,8 +1,10 @@
 // The program ambar: wires the windows into the application spine and runs it.
-// AMBAR_QUIT_AFTER=<seconds> ends a run cleanly after that time (for tests).
+// AMBAR_QUIT_AFTER=<seconds> ends a run cleanly after that time (for tests), and
+// AMBAR_SCREENSHOT=<file.png> saves a picture of the main window just before.
 
 #include "app/application.h"
-#include "app/memorytransactionlevel.h"
+#include "app/dataconnection.h"
+#include "app/databasetransactionlevel.h"
 #include "ui/ambarapplication.h"
 #include "ui/mainwindow.h"
 #include "ui/widgetinterface.h"
@@ -21,16 +23,25 @@ int main(int argc, char** argv)
     MainWindow window;
     WidgetInterface ui(&window);
     UserInterface::setCurrent(&ui);
-    // Until the database engine reports its own level, nothing is left open between runs.
-    MemoryTransactionLevel transactions;
+    // Transactions left open by a pass are rolled back on the connected database.
+    DatabaseTransactionLevel transactions;
     Application application(&ui, &transactions);
+    application.setTablesCloser([] { DataConnection::instance().close(); });
 
     bool ok = false;
     const int quitAfter = qEnvironmentVariableIntValue("AMBAR_QUIT_AFTER", &ok);
+    // AMBAR_SCREENSHOT=<file.png> keeps a picture of the main window as the run ends.
+    const QString screenshot = qEnvironmentVariable("AMBAR_SCREENSHOT");
     if (ok && quitAfter > 0)
-        QTimer::singleShot(quitAfter * 1000, &window, [&ui] { ui.endNow(); });
+        QTimer::singleShot(quitAfter * 1000, &window, [&ui, &window, screenshot] {
+            if (!screenshot.isEmpty())
+                window.grab().save(screenshot);
+            ui.endNow();
+        });
 
     const int code = application.main();
+    // Before the Qt application goes, which the SQL drivers need.
+    DataConnection::instance().close();
     UserInterface::setCurrent(nullptr);
     return code;
 }

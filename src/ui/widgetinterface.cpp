@@ -7,8 +7,10 @@
 #include "ui/printers.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -61,6 +63,33 @@ QString WidgetInterface::getFile(const QString& extension, const QString& prompt
     const QString filter = extension + QStringLiteral(" (*.") + extension.toLower() + QStringLiteral(" *.")
                            + extension.toUpper() + QLatin1Char(')');
     return QFileDialog::getOpenFileName(m_window, prompt, QString(), filter);
+}
+
+QString WidgetInterface::getFolder(const QString& start, const QString& description, int flags)
+{
+    if (m_ending)
+        return QString();
+    // Flag 1 of the platform's dialog asks for file-system folders only, as ours always does.
+    Q_UNUSED(flags);
+    return QFileDialog::getExistingDirectory(m_window, description, start);
+}
+
+QString WidgetInterface::getFileEx(const QString& folder, const QString& fileName, const QString& extension,
+                                   const QString& title)
+{
+    if (m_ending)
+        return QString();
+    const QString filter = extension.isEmpty()
+        ? QString()
+        : extension + QStringLiteral(" (*.") + extension.toLower() + QStringLiteral(" *.") + extension.toUpper()
+              + QLatin1Char(')');
+    const QString start = folder.isEmpty() ? fileName : QDir(folder).filePath(fileName);
+    return QFileDialog::getOpenFileName(m_window, title, start, filter);
+}
+
+Qt::KeyboardModifiers WidgetInterface::keyboardModifiers() const
+{
+    return QGuiApplication::queryKeyboardModifiers();
 }
 
 void WidgetInterface::notify(const QString& text)
@@ -122,6 +151,35 @@ QString WidgetInterface::frontmostWindowName() const
         return QString();
     QMdiSubWindow* front = windows.last();
     return front->widget() ? front->widget()->objectName() : front->objectName();
+}
+
+QString WidgetInterface::askPassword(const QString& prompt, const QString& title)
+{
+    if (m_ending)
+        return QString();
+    return QInputDialog::getText(m_window->isVisible() ? m_window : nullptr, title, prompt, QLineEdit::Password);
+}
+
+void WidgetInterface::applyDesktop(const DesktopLook& look)
+{
+    m_window->setWindowIcon(look.icon.isEmpty() ? QIcon() : QIcon(look.icon));
+    QMdiArea* area = m_window->mdiArea();
+    const QPixmap wallpaper = look.wallpaper.isEmpty() ? QPixmap() : QPixmap(look.wallpaper);
+    if (!wallpaper.isNull())
+        area->setBackground(QBrush(wallpaper));
+    else if (look.backcolor >= 0 && look.backcolor <= 0xFFFFFF)
+        area->setBackground(QColor(int(look.backcolor & 0xFF), int((look.backcolor >> 8) & 0xFF),
+                                   int((look.backcolor >> 16) & 0xFF)));
+    else
+        area->setBackground(QApplication::palette().brush(QPalette::Window));
+    if (!look.fontname.trimmed().isEmpty() && look.fontsize > 0)
+        QApplication::setFont(QFont(look.fontname.trimmed(), look.fontsize));
+}
+
+qint64 WidgetInterface::systemWindowColor() const
+{
+    const QColor colour = QApplication::palette().color(QPalette::Base);
+    return qint64(colour.red()) | (qint64(colour.green()) << 8) | (qint64(colour.blue()) << 16);
 }
 
 bool WidgetInterface::printSetup()

@@ -26,6 +26,10 @@ public:
     int messageBox(const QString& text, int code, const QString& title) override;
     int choose(const QString& description, const QList<ChooserLine>& lines) override;
     QString getFile(const QString& extension, const QString& prompt) override;
+    QString getFolder(const QString& start, const QString& description, int flags) override;
+    QString getFileEx(const QString& folder, const QString& fileName, const QString& extension,
+                      const QString& title) override;
+    Qt::KeyboardModifiers keyboardModifiers() const override;
     void notify(const QString& text) override;
     void showInfo(const QString& text) override;
     void hideInfo() override;
@@ -33,6 +37,9 @@ public:
     void setMainCaption(const QString& caption) override;
     ActiveWindow activeWindow() const override;
     QString frontmostWindowName() const override;
+    QString askPassword(const QString& prompt, const QString& title) override;
+    void applyDesktop(const DesktopLook& look) override;
+    qint64 systemWindowColor() const override;
     bool printSetup() override;
     bool printerSelect() override;
     void showMainWindow() override;

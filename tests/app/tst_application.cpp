@@ -2,10 +2,12 @@
 // Shutdown with ExitConfirm and Quit, DebugPad and ErrorTrap, deltemp, component registration.
 #include "app/application.h"
 #include "app/componentregistration.h"
+#include "app/dataconnection.h"
 #include "app/kernel.h"
 #include "app/memorytransactionlevel.h"
 #include "app/scriptedinterface.h"
 #include "core/globals.h"
+#include "engine/datafolder.h"
 #include "system/registry.h"
 
 #include <QFile>
@@ -30,15 +32,24 @@ private Q_SLOTS:
     void initTestCase() { m_previous = QDir::currentPath(); }
     void cleanupTestCase() { QDir::setCurrent(m_previous); }
 
-    // Each case starts in a fresh start folder that holds a data set (BASE.INF).
+    // A data folder made by the program's builder, titled "Демо".
+    void makeDataFolder(const QString& folder)
+    {
+        QString error;
+        QVERIFY2(DataFolder(folder).create(std::nullopt, {{"Boot", "Title", "Демо"}}, &error), qPrintable(error));
+    }
+
+    // Each case starts in a fresh start folder that holds a data set.
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
         QDir::setCurrent(m_dir->path());
         qputenv("AMBAR_REGISTRY", m_dir->filePath("registry.json").toUtf8());
         resetGlobals();
-        writeFile("BASE.INF", "[Boot]\r\nTitle=Демо\r\n");
+        makeDataFolder(m_dir->path());
     }
+
+    void cleanup() { DataConnection::instance().close(); }
 
     void rollback_data()
     {
@@ -235,7 +246,7 @@ private Q_SLOTS:
 
     void setupReadsFoldersAndFormats()
     {
-        QDir().mkpath(m_dir->filePath("data"));
+        makeDataFolder(m_dir->filePath("data"));
         writeFile("Config.INI", "[Boot]\r\nTables=data\r\nReports=.\\rep\r\n[Desktop]\r\nCaption=Склад\r\n");
         writeFile("data/BASE.INF", "[Format]\r\nSumma=99 999.99\r\nPoint=.\r\nDecimal=3\r\n");
         ScriptedInterface ui;

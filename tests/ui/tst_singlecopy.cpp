@@ -1,6 +1,7 @@
 // One copy per user: two real processes of the program. The second asks the first to show
 // itself and ends; inside the development host both run.
 #include "app/singleinstance.h"
+#include "engine/datafolder.h"
 
 #include <QFile>
 #include <QLocalSocket>
@@ -41,10 +42,10 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        // A data set in the start folder, so that each copy reaches its event loop.
-        QFile base(m_dir.filePath("BASE.INF"));
-        QVERIFY(base.open(QIODevice::WriteOnly));
-        base.write("[Boot]\r\nTitle=Test\r\n");
+        // A data folder in the start folder, so that each copy reaches its event loop.
+        QString error;
+        QVERIFY2(DataFolder(m_dir.path()).create(std::nullopt, {{"Boot", "Title", "Test"}}, &error),
+                 qPrintable(error));
     }
 
     void secondCopyEnds()

@@ -1,0 +1,366 @@
+#include "app/usetables.h"
+
+#include "app/dataconnection.h"
+#include "app/errorlog.h"
+#include "app/networkshare.h"
+#include "app/scopestack.h"
+#include "app/setup.h"
+#include "app/userinterface.h"
+#include "app/workareas.h"
+#include "core/globals.h"
+#include "core/profile.h"
+#include "engine/database.h"
+#include "engine/sqlitebackend.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+constexpr int kStop = 16;
+constexpr int kExclamation = 48;
+
+QString withoutExtension(const QString& name)
+{
+    const QString file = QFileInfo(name).fileName();
+    const int dot = file.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? file.left(dot) : file;
+}
+
+QString absoluteFolder(const QString& path)
+{
+    return QDir::cleanPath(QDir(NetworkShare::localPath(path)).absolutePath());
+}
+
+bool sameTags(const QList<IndexDefinition>& a, const QList<IndexDefinition>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a[i].tag.compare(b[i].tag, Qt::CaseInsensitive) != 0 || a[i].key != b[i].key
+            || a[i].filter != b[i].filter || a[i].option != b[i].option)
+            return false;
+    }
+    return true;
+}
+
+// Path: relative to the start folder when the folder lies inside it, spelled as on disk.
+QString storedFolder(const QString& chosen)
+{
+    const QFileInfo info(NetworkShare::localPath(chosen));
+    const QString onDisk = info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
+    const QString relative = QDir(QDir::current().canonicalPath()).relativeFilePath(onDisk);
+    if (relative.isEmpty() || relative == QLatin1String("."))
+        return QStringLiteral(".");
+    return relative.startsWith(QLatin1String("..")) ? onDisk : relative;
+}
+
+bool networkWarned = false;
+
+// The file's own permission bits, which hold for an administrator too: QFileInfo's
+// "user" bits follow access(2), and root may write anything.
+bool markedReadOnly(const QString& file)
+{
+    const QFileInfo info(file);
+    return info.exists() && !(info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
+}
+
+} // namespace
+
+bool UseTables::isPassedOver(int nerror)
+{
+    return nerror == kAccessDenied || nerror == kIndexMissing || nerror == 1561 || nerror == 1562 || nerror == 1569;
+}
+
+UseTables::UseTables(UserInterface* ui) : m_ui(ui) {}
+
+Database* UseTables::database() const
+{
+    return DataConnection::instance().database();
+}
+
+int UseTables::say(const QString& text, int code, const QString& title) const
+{
+    return m_ui ? m_ui->messageBox(text, code, title) : 0;
+}
+
+bool UseTables::Init()
+{
+    ScopeStack::Guard scope(QStringLiteral("UseTables.Init"));
+    if (!IsReady(Value(globals().tables)))
+        return false;
+    if (!CheckDataBase(globals().tables) && !chooseDataFolder())
+        return false;
+    nerror = 0;
+    return openDatabase();
+}
+
+bool UseTables::IsReady(const Value& tcpath) const
+{
+    if (!tcpath.isText() || tcpath.toText().trimmed().isEmpty()) {
+        say(QStringLiteral("Не указан путь к данным."), kStop, caption);
+        return false;
+    }
+    const QString path = tcpath.toText().trimmed();
+    if (NetworkShare::isNetworkPath(path) && !NetworkShare::isConnected(path)) {
+        say(QStringLiteral("Сервер ") + NetworkShare::server(path) + QStringLiteral(" не доступен.\nПуть (") + path
+                + QStringLiteral(") не найден."),
+            kExclamation, QStringLiteral("Подключение"));
+        return false;
+    }
+    return true;
+}
+
+bool UseTables::CheckDataBase(const QString& cpath) const
+{
+    const DataFolder folder(absoluteFolder(cpath));
+    if (!folder.hasBaseInf())
+        return false;
+    QString error;
+    const std::optional<ConnectionOptions> options = folder.connectionOptions(&error);
+    if (!options) {
+        // BASE.INF is there but cannot name its database: say what is wrong with it.
+        say(error, kStop, caption);
+        return false;
+    }
+    if (options->backend == ConnectionOptions::Backend::PostgreSQL)
+        return true;
+    return QFileInfo(folder.filePath(SqliteBackend::kDatabaseFile)).isFile();
+}
+
+bool UseTables::chooseDataFolder()
+{
+    say(QStringLiteral("База данных (\"BASE\") не найдена по указанному пути \"") + globals().tables
+            + QStringLiteral("\"."),
+        kExclamation, caption);
+    if (!m_ui)
+        return false;
+    const QString chosen = m_ui->getFolder(QDir::currentPath(), QStringLiteral("Место расположения базы данных"), 1);
+    if (chosen.isEmpty() || !IsReady(Value(chosen)) || !CheckDataBase(chosen))
+        return false;
+    const QString stored = storedFolder(chosen);
+    Profiles::SetLocalProfile(QStringLiteral("Boot"), QStringLiteral("Tables"), Value(stored));
+    globals().tables = Setup::folder(stored);
+    return true;
+}
+
+bool UseTables::openDatabase()
+{
+    const QString path = absoluteFolder(globals().tables);
+    DataConnection& connection = DataConnection::instance();
+    // A new pass of the main loop keeps the connection, and with it what it left open.
+    if (connection.database() && connection.folder() == path)
+        return true;
+    DataFolder folder(path);
+    QString error;
+    std::optional<ConnectionOptions> options = folder.connectionOptions(&error);
+    if (!options) {
+        Error(kConnectivity, error, QStringLiteral("Init"), 0);
+        return false;
+    }
+    const bool sqlite = options->backend == ConnectionOptions::Backend::SQLite;
+    const QString location = sqlite ? QDir::toNativeSeparators(folder.filePath(SqliteBackend::kDatabaseFile))
+                                    : QStringLiteral("PostgreSQL %1:%2/%3")
+                                          .arg(options->host)
+                                          .arg(options->port)
+                                          .arg(options->database)
+                                          + (options->schema.isEmpty() ? QString() : QLatin1Char('/') + options->schema);
+    const QString prompt = QStringLiteral("Пароль пользователя %1 для базы данных %2:")
+                               .arg(options->user.isEmpty() ? QStringLiteral("по умолчанию") : options->user, location);
+    UserInterface* ui = m_ui;
+    const QString title = caption;
+    // Asked at most once per connection and handed straight to the driver.
+    options->askPassword = [ui, prompt, title] { return ui ? ui->askPassword(prompt, title) : QString(); };
+    QString reason;
+    std::unique_ptr<Database> db = Database::open(*options, &reason);
+    if (!db) {
+        Error(kConnectivity, QStringLiteral("Не удалось открыть базу данных %1: %2").arg(location, reason.trimmed()),
+              QStringLiteral("Init"), 0);
+        return false;
+    }
+    if (!checkSchema(*db))
+        return false;
+    const bool readOnly = sqlite
+        && (folder.isDatabaseReadOnly() || markedReadOnly(folder.filePath(SqliteBackend::kDatabaseFile)));
+    connection.attach(std::move(db), path, location, readOnly);
+    if (sqlite)
+        warnNetworkOnce(folder);
+    return true;
+}
+
+bool UseTables::checkSchema(Database& db)
+{
+    const int version = db.schemaVersion();
+    QString problem;
+    if (version == 0)
+        problem = QStringLiteral("В базе данных нет таблиц программы: база не создана "
+                                 "(создайте её командой ambarctl init).");
+    else if (version > Catalogue::kSchemaVersion)
+        problem = QStringLiteral("База данных создана более новой версией программы (версия %1, "
+                                 "эта программа знает версию %2).")
+                      .arg(version)
+                      .arg(Catalogue::kSchemaVersion);
+    else if (version < Catalogue::kSchemaVersion && !db.migrate())
+        problem = db.lastError();
+    if (problem.isEmpty())
+        return true;
+    Error(kConnectivity, problem, QStringLiteral("Init"), 0);
+    return false;
+}
+
+void UseTables::warnNetworkOnce(const DataFolder& folder)
+{
+    if (networkWarned || !folder.isOnNetworkFileSystem())
+        return;
+    networkWarned = true;
+    say(DataFolder::networkWarning(), kExclamation, caption);
+}
+
+QString UseTables::FullDBFName(const QString& tcdbfname)
+{
+    const QString alias = withoutExtension(tcdbfname);
+    const Database* db = database();
+    const TableSchema* schema = db ? db->schema(alias) : nullptr;
+    const QString name = schema ? schema->name() : alias;
+    const QString location = DataConnection::instance().location();
+    dbfname = location.isEmpty() ? QDir::toNativeSeparators(absoluteFolder(globals().tables) + QLatin1Char('/') + name)
+                                 : location + QLatin1Char('/') + name;
+    dbftitle = schema && !schema->description().isEmpty() ? schema->description() : alias;
+    return dbfname;
+}
+
+QString UseTables::tableName(const QString& alias) const
+{
+    const Database* db = database();
+    const TableSchema* schema = db ? db->schema(alias) : nullptr;
+    return schema && !schema->description().isEmpty() ? schema->description() : alias;
+}
+
+bool UseTables::Use(const Value& tcdbfname, const Value& tcalias)
+{
+    ScopeStack::Guard scope(QStringLiteral("UseTables.Use"));
+    if (!tcdbfname.isText())
+        return true;
+    const QString name = withoutExtension(tcdbfname.toText().trimmed());
+    const QString alias = tcalias.isText() && !tcalias.toText().trimmed().isEmpty() ? tcalias.toText().trimmed()
+                                                                                     : name;
+    FullDBFName(name);
+    WorkAreas& areas = WorkAreas::instance();
+    if (areas.isOpen(alias))
+        return true;
+    Database* db = database();
+    const TableSchema* schema = db ? db->schema(name) : nullptr;
+    if (!schema || !db->tableExists(schema->name())) {
+        say(QStringLiteral("Файл ") + dbfname + QStringLiteral(" не найден."), kStop, caption);
+        return false;
+    }
+    nerror = 0;
+    if (!areas.open(schema->name(), alias))
+        Error(kConnectivity, areas.lastError(), QStringLiteral("Use"), 0);
+    if (nerror != 0) {
+        // The last letter of the first word is a Latin "a", as the message has always read.
+        say(QStringLiteral("Возникл") + QLatin1Char('a') + QStringLiteral(" ошибка при подключении таблицы ") + alias,
+            kExclamation, caption);
+        return false;
+    }
+    refreshIndexes(schema->name());
+    if (DataConnection::instance().isReadOnly())
+        say(QStringLiteral("Таблица ") + tableName(alias) + QStringLiteral(" открыта только для чтения"), kStop,
+            caption);
+    return true;
+}
+
+std::optional<QList<IndexDefinition>> UseTables::tagsOf(const QString& table)
+{
+    Database* db = database();
+    if (!db)
+        return std::nullopt;
+    if (!m_tagsRead) {
+        m_tagsRead = true;
+        const DataFolder folder(DataConnection::instance().folder());
+        if (QFileInfo(folder.filePath(DataFolder::kTagsInf)).isFile()) {
+            QString error;
+            m_tags = folder.readTags(*db, &error);
+            m_tagsValid = m_tags.has_value();
+            if (!m_tagsValid)
+                Error(kInvalidTags, error, QStringLiteral("TAGS.INF"), 0);
+        }
+    }
+    if (!m_tags)
+        return std::nullopt;
+    for (const DataFolder::TableTags& tags : std::as_const(*m_tags)) {
+        if (tags.table.compare(table, Qt::CaseInsensitive) == 0)
+            return tags.definitions;
+    }
+    return std::nullopt;
+}
+
+// An index missing or out of date is rebuilt from TAGS.INF when the table can be had;
+// either way the user is not troubled with it.
+void UseTables::refreshIndexes(const QString& table)
+{
+    const std::optional<QList<IndexDefinition>> wanted = tagsOf(table);
+    Database* db = database();
+    if (!wanted || sameTags(db->tags(table), *wanted))
+        return;
+    if (DataConnection::instance().isReadOnly() || db->transactionLevel() > 0 || !db->lockTable(table)) {
+        Error(kIndexMissing, table, QStringLiteral("Use"), 0);
+        return;
+    }
+    if (!db->rebuildIndexes(table, *wanted))
+        Error(kIndexMissing, db->lastError(), QStringLiteral("Use"), 0);
+    db->unlockTable(table);
+}
+
+bool UseTables::Reindex(const QString& tcalias)
+{
+    ScopeStack::Guard scope(QStringLiteral("UseTables.Reindex"));
+    WorkAreas& areas = WorkAreas::instance();
+    const QString selected = areas.selected();
+    const auto done = [&areas, &selected](bool result) {
+        areas.select(selected);
+        return result;
+    };
+    const QString name = withoutExtension(tcalias);
+    FullDBFName(name);
+    Database* db = database();
+    const TableSchema* schema = db ? db->schema(name) : nullptr;
+    if (!schema || !db->tableExists(schema->name()))
+        return done(false);
+    // The whole-table lock stands for having the table exclusively.
+    if (DataConnection::instance().isReadOnly() || !db->lockTable(schema->name()))
+        return done(false);
+    if (m_ui)
+        m_ui->showInfo(QStringLiteral("Построение индексов \n") + tableName(schema->name()));
+    const DataFolder folder(DataConnection::instance().folder());
+    bool ok = QFileInfo(folder.filePath(DataFolder::kTagsInf)).isFile();
+    const std::optional<QList<IndexDefinition>> wanted = ok ? tagsOf(schema->name()) : std::nullopt;
+    ok = ok && m_tagsValid;
+    if (ok && wanted && !db->rebuildIndexes(schema->name(), *wanted)) {
+        Error(kInvalidTags, db->lastError(), QStringLiteral("Reindex"), 0);
+        ok = false;
+    }
+    db->unlockTable(schema->name());
+    return done(ok);
+}
+
+void UseTables::Error(int error, const QString& message, const QString& method, int line)
+{
+    if (isPassedOver(error))
+        return;
+    ErrorDetail detail;
+    detail.number = error;
+    detail.message = message;
+    detail.method = method;
+    detail.line = line;
+    detail.stack = ScopeStack::current();
+    ErrorLog::logerror(error, method, line, detail);
+    nerror = error;
+    cmessage = message;
+    csource.clear();
+    cmethod = method;
+    nline = line;
+    say(QStringLiteral("Ошибка :\t") + message + QStringLiteral("\nМетод :\t\"") + method
+            + QStringLiteral("\"\nСтрока :\t") + (line == 0 ? QString() : QString::number(line)),
+        kStop, QStringLiteral("Ошибка № ") + QString::number(error));
+}

@@ -1,0 +1,445 @@
+// Connecting the data folder on SQLite and PostgreSQL: every table opened under its name,
+// the messages for a folder that is not a data folder, a missing table, a bad TAGS.INF
+// and a read-only database (with nothing written), index rebuilds, leftover transactions.
+#include "app/application.h"
+#include "app/databasetransactionlevel.h"
+#include "app/dataconnection.h"
+#include "app/datastore.h"
+#include "app/scriptedinterface.h"
+#include "app/setup.h"
+#include "app/usetables.h"
+#include "app/workareas.h"
+#include "core/globals.h"
+#include "core/inifile.h"
+#include "engine/database.h"
+#include "engine/datafolder.h"
+#include "engine/sqlitebackend.h"
+#include "engine/table.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QString postgresUnavailable()
+{
+    return qEnvironmentVariableIsEmpty("AMBAR_PG_HOST")
+        ? QStringLiteral("AMBAR_PG_HOST is not set: no PostgreSQL test server "
+                         "(start one with scripts/pg-test-cluster.sh start DIR)")
+        : QString();
+}
+
+// A start folder holding Config.INI and the data folder "data" made by the program's own
+// builder, on SQLite or in a schema of its own on the PostgreSQL test server.
+class Firm {
+public:
+    explicit Firm(const QString& backend)
+    {
+        QDir::setCurrent(m_dir.path());
+        resetGlobals();
+        globals().localini = m_dir.filePath("Config.INI");
+        IniFile::write(globals().localini, "Boot", "Tables", "data");
+        folder = m_dir.filePath("data");
+        if (backend == QLatin1String("postgres")) {
+            static int counter = 0;
+            DataFolder::Server s;
+            s.host = qEnvironmentVariable("AMBAR_PG_HOST");
+            s.port = qEnvironmentVariableIntValue("AMBAR_PG_PORT");
+            if (s.port == 0)
+                s.port = 5432;
+            s.user = qEnvironmentVariable("AMBAR_PG_USER");
+            s.database = qEnvironmentVariable("AMBAR_PG_DB", QStringLiteral("ambar_test"));
+            s.schema = QStringLiteral("t_use_%1_%2_%3")
+                           .arg(QCoreApplication::applicationPid())
+                           .arg(++counter)
+                           .arg(QDateTime::currentMSecsSinceEpoch());
+            server = s;
+        }
+        created = DataFolder(folder).create(server, {}, &error);
+        globals().tables = Setup::folder("data");
+    }
+
+    ~Firm()
+    {
+        DataConnection::instance().close();
+        if (server) {
+            if (std::unique_ptr<Database> db = inspect())
+                db->run(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(SqlBackend::quote(server->schema)));
+        }
+        QDir::setCurrent(QDir::tempPath());
+    }
+
+    // A connection of its own that does not go through BASE.INF, which a case may break.
+    std::unique_ptr<Database> inspect() const
+    {
+        ConnectionOptions options = ConnectionOptions::sqlite(folder);
+        if (server) {
+            options.backend = ConnectionOptions::Backend::PostgreSQL;
+            options.host = server->host;
+            options.port = server->port;
+            options.database = server->database;
+            options.user = server->user;
+            options.schema = server->schema;
+        }
+        QString reason;
+        return Database::open(options, &reason);
+    }
+
+    QString file(const QString& name) const { return QDir(folder).filePath(name); }
+
+    void write(const QString& name, const QByteArray& text) const
+    {
+        QFile f(file(name));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    }
+
+    void append(const QString& name, const QByteArray& text) const
+    {
+        QFile f(file(name));
+        QVERIFY(f.open(QIODevice::Append));
+        f.write(text);
+    }
+
+    // Everything a connection could change: the files and, per table, its tags and rows.
+    QStringList state() const
+    {
+        QStringList lines;
+        for (const QString& name : {DataFolder::kBaseInf, DataFolder::kTagsInf, SqliteBackend::kDatabaseFile}) {
+            QFile f(file(name));
+            lines << name + ':' + (f.open(QIODevice::ReadOnly) ? f.readAll().toHex() : QByteArray("-"));
+        }
+        // Opening a missing SQLite file would create it.
+        std::unique_ptr<Database> db = server || QFile::exists(file(SqliteBackend::kDatabaseFile)) ? inspect() : nullptr;
+        if (!db)
+            return lines << "no database";
+        for (const QString& table : db->catalogue().names()) {
+            if (!db->tableExists(table))
+                continue;
+            QString line = table;
+            for (const IndexDefinition& d : db->tags(table))
+                line += QStringLiteral(" %1=%2;%3;%4").arg(d.tag, d.key, d.filter).arg(d.option);
+            auto count = db->run(QStringLiteral("SELECT COUNT(*) FROM %1").arg(SqlBackend::quote(table)));
+            if (count && count->next())
+                line += QStringLiteral(" rows=%1").arg(count->value(0).toLongLong());
+            lines << line;
+        }
+        return lines;
+    }
+
+    QString location() const
+    {
+        return server ? QStringLiteral("PostgreSQL %1:%2/%3/%4")
+                            .arg(server->host)
+                            .arg(server->port)
+                            .arg(server->database, server->schema)
+                      : QDir::toNativeSeparators(QDir(QDir::cleanPath(folder)).filePath(SqliteBackend::kDatabaseFile));
+    }
+
+    std::optional<DataFolder::Server> server;
+    QString folder;
+    QString error;
+    bool created = false;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+QString tagList(const QList<IndexDefinition>& tags)
+{
+    QStringList list;
+    for (const IndexDefinition& d : tags)
+        list << QStringLiteral("%1=%2;%3;%4").arg(d.tag, d.key, d.filter).arg(d.option);
+    return list.join(' ');
+}
+
+QString shown(const ScriptedInterface::Message& m)
+{
+    return QStringLiteral("%1|%2|%3").arg(m.code).arg(m.title, m.text);
+}
+
+} // namespace
+
+#define MAKE_FIRM(var)                                                                 \
+    QFETCH(QString, backend);                                                          \
+    if (backend == QLatin1String("postgres") && !postgresUnavailable().isEmpty())      \
+        QSKIP(qPrintable(postgresUnavailable()));                                      \
+    Firm var(backend);                                                                 \
+    QVERIFY2(var.created, qPrintable(var.error))
+
+class TestUseTables : public QObject {
+    Q_OBJECT
+
+private:
+    static void backends()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::newRow("sqlite") << QStringLiteral("sqlite");
+        QTest::newRow("postgres") << QStringLiteral("postgres");
+    }
+
+private Q_SLOTS:
+    void usesOpensEveryTable_data() { backends(); }
+    void usesOpensEveryTable()
+    {
+        MAKE_FIRM(firm);
+        ScriptedInterface ui;
+        QVERIFY(DataStore::uses(&ui));
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().value(0).text));
+        WorkAreas& areas = WorkAreas::instance();
+        QCOMPARE(areas.aliases(), areas.database()->catalogue().names());
+        QVERIFY(areas.table("Customer")->isValid());
+        QCOMPARE(areas.table("customer")->name(), QString("Customer"));
+        // Connecting again in a later pass keeps the connection and the open tables.
+        Database* before = DataConnection::instance().database();
+        QVERIFY(DataStore::uses(&ui));
+        QCOMPARE(DataConnection::instance().database(), before);
+        QVERIFY(ui.messages().isEmpty());
+    }
+
+    void refusedFolders_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QStringList>("messages");
+        const QString notFound = QStringLiteral("48|Подключение данных|База данных (\"BASE\") не найдена по "
+                                                "указанному пути \"data/\".");
+        QTest::newRow("no BASE.INF") << "no BASE.INF" << QStringList{notFound};
+        QTest::newRow("no database file") << "no database file" << QStringList{notFound};
+        QTest::newRow("BASE.INF names no server")
+            << "no server" << QStringList{"16|Подключение данных|В файле BASE.INF в разделе [Database] не указан "
+                                          "сервер PostgreSQL (ключ Host).",
+                                          notFound};
+        QTest::newRow("bad port") << "bad port"
+                                  << QStringList{"16|Подключение данных|В файле BASE.INF в разделе [Database] неверный "
+                                                 "номер порта «x» (ключ Port): нужно число от 1 до 65535.",
+                                                 notFound};
+    }
+
+    // A folder that is not a data folder is refused before the database is touched, and
+    // the folder dialog is offered; cancelling it changes nothing.
+    void refusedFolders()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QStringList, messages);
+        Firm firm("sqlite");
+        QVERIFY2(firm.created, qPrintable(firm.error));
+        if (damage == "no BASE.INF")
+            QVERIFY(QFile::remove(firm.file("BASE.INF")));
+        else if (damage == "no database file")
+            QVERIFY(QFile::remove(firm.file(SqliteBackend::kDatabaseFile)));
+        else if (damage == "no server")
+            firm.append("BASE.INF", "\r\n[Database]\r\nDatabase=firm\r\n");
+        else
+            firm.append("BASE.INF", "\r\n[Database]\r\nHost=localhost\r\nDatabase=firm\r\nPort=x\r\n");
+        const QStringList before = firm.state();
+        const QByteArray config = IniFile::read(globals().localini, "Boot", "Tables").value_or("").toUtf8();
+        ScriptedInterface ui;
+        QVERIFY(!DataStore::uses(&ui));
+        QStringList texts;
+        for (const auto& m : ui.messages())
+            texts << shown(m);
+        QCOMPARE(texts, messages);
+        QCOMPARE(ui.folderRequests().size(), 1);
+        QVERIFY(ui.folderRequests().first().endsWith("|Место расположения базы данных|1"));
+        QVERIFY(!DataConnection::instance().database());
+        QVERIFY(WorkAreas::instance().aliases().isEmpty());
+        QCOMPARE(firm.state(), before);
+        QCOMPARE(IniFile::read(globals().localini, "Boot", "Tables").value_or("").toUtf8(), config);
+    }
+
+    // Pointing to a good folder stores it in Config.INI, relative to the start folder.
+    void chosenFolderIsStored()
+    {
+        Firm firm("sqlite");
+        QVERIFY2(firm.created, qPrintable(firm.error));
+        globals().tables = Setup::folder("elsewhere");
+        ScriptedInterface ui;
+        ui.answerFolder(firm.folder);
+        QVERIFY(DataStore::uses(&ui));
+        QCOMPARE(ui.messages().size(), 1);
+        QCOMPARE(globals().tables, QString("data/"));
+        QCOMPARE(IniFile::read(globals().localini, "Boot", "Tables"), std::optional<QString>("data"));
+    }
+
+    void noFolderKnown()
+    {
+        Firm firm("sqlite");
+        globals().tables.clear();
+        ScriptedInterface ui;
+        QVERIFY(!DataStore::uses(&ui));
+        QCOMPARE(ui.messages().size(), 1);
+        QCOMPARE(shown(ui.messages().first()), QString("16|Подключение данных|Не указан путь к файлам данных."));
+    }
+
+    void unreachableServer()
+    {
+        Firm firm("sqlite");
+        globals().tables = Setup::folder("\\\\nosuchserver-ambar\\share\\data");
+        ScriptedInterface ui;
+        QVERIFY(!DataStore::uses(&ui));
+        QCOMPARE(ui.messages().size(), 1);
+        QCOMPARE(shown(ui.messages().first()),
+                 QString("48|Подключение|Сервер //NOSUCHSERVER-AMBAR не доступен.\nПуть (//nosuchserver-ambar/share/data/) "
+                         "не найден."));
+    }
+
+    void damagedDatabase_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<bool>("connects");
+        for (const char* backend : {"sqlite", "postgres"}) {
+            QTest::addRow("%s: table missing", backend) << backend << "table missing" << false;
+            QTest::addRow("%s: TAGS.INF bad expression", backend) << backend << "bad tags" << true;
+        }
+        QTest::newRow("sqlite: read-only file") << "sqlite" << "read-only" << true;
+    }
+
+    // Each damage gives its message and leaves the data as it was.
+    void damagedDatabase()
+    {
+        QFETCH(QString, damage);
+        QFETCH(bool, connects);
+        MAKE_FIRM(firm);
+        if (damage == "table missing")
+            QVERIFY(firm.inspect()->dropTable("support"));
+        else if (damage == "bad tags")
+            firm.append("TAGS.INF", "\r\n[Item]\r\nBROKEN=UPPER(name) +;;;\r\n");
+        else
+            QVERIFY(QFile::setPermissions(firm.file(SqliteBackend::kDatabaseFile),
+                                          QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        const QStringList before = firm.state();
+        ScriptedInterface ui;
+        QCOMPARE(DataStore::uses(&ui), connects);
+        QVERIFY(!ui.messages().isEmpty());
+        const ScriptedInterface::Message first = ui.messages().first();
+        const QStringList names = Catalogue::standard().names();
+        if (damage == "table missing") {
+            QCOMPARE(shown(first), "16|Подключение данных|Файл " + firm.location() + "/support не найден.");
+            QCOMPARE(ui.messages().size(), 1);
+            QVERIFY(WorkAreas::instance().aliases().isEmpty());
+        } else if (damage == "bad tags") {
+            QCOMPARE(first.title, QString("Ошибка № 1881"));
+            QCOMPARE(first.code, 16);
+            QVERIFY2(first.text.startsWith("Ошибка :\tTAGS.INF, таблица Item, индекс BROKEN"), qPrintable(first.text));
+            QCOMPARE(ui.messages().size(), 1);
+            QCOMPARE(WorkAreas::instance().aliases().size(), names.size());
+        } else {
+            QCOMPARE(shown(first), QString("16|Подключение данных|Таблица Настройки пользователей открыта только для чтения"));
+            QCOMPARE(ui.messages().size(), names.size());
+            QCOMPARE(WorkAreas::instance().aliases().size(), names.size());
+        }
+        DataConnection::instance().close();
+        QCOMPARE(firm.state(), before);
+    }
+
+    void staleIndexesRebuiltQuietly_data() { backends(); }
+    void staleIndexesRebuiltQuietly()
+    {
+        MAKE_FIRM(firm);
+        IniFile tags(firm.file("TAGS.INF"));
+        QVERIFY(tags.setValue("Customer", "BIC", "Bic;;;"));
+        QVERIFY(tags.save());
+        ScriptedInterface ui;
+        QVERIFY(DataStore::uses(&ui));
+        QVERIFY(ui.messages().isEmpty());
+        QVERIFY(tagList(firm.inspect()->tags("Customer")).contains("BIC=Bic;;0"));
+    }
+
+    // A table without a section keeps its indexes; the others are rebuilt; the tables
+    // open before are open afterwards under the same aliases, the selected one selected.
+    void reindexBySections_data() { backends(); }
+    void reindexBySections()
+    {
+        MAKE_FIRM(firm);
+        ScriptedInterface ui;
+        QVERIFY(DataStore::uses(&ui));
+        WorkAreas& areas = WorkAreas::instance();
+        areas.select("Item");
+        const QStringList aliases = areas.aliases();
+        const QString customerTags = tagList(firm.inspect()->tags("Customer"));
+        IniFile tags(firm.file("TAGS.INF"));
+        for (const QString& key : tags.keys("Customer"))
+            tags.remove("Customer", key);
+        QVERIFY(tags.setValue("Item", "EXTRA", "UPPER(name);;;"));
+        QVERIFY(tags.save());
+        QVERIFY(DataStore::Reindex(&ui));
+        QVERIFY(ui.messages().isEmpty());
+        QCOMPARE(tagList(firm.inspect()->tags("Customer")), customerTags);
+        QVERIFY(tagList(firm.inspect()->tags("Item")).contains("EXTRA=UPPER(name);;0"));
+        QCOMPARE(areas.aliases(), aliases);
+        QCOMPARE(areas.selected(), QString("Item"));
+        QCOMPARE(ui.infoTexts().first(), QString("Построение индексов"));
+        QVERIFY(ui.infoTexts().contains("Построение индексов \nТовары"));
+    }
+
+    void reindexOptions_data() { backends(); }
+    void reindexOptions()
+    {
+        MAKE_FIRM(firm);
+        ScriptedInterface ui;
+        QVERIFY(DataStore::uses(&ui));
+        IniFile tags(firm.file("TAGS.INF"));
+        for (const QString& key : tags.keys("Customer"))
+            tags.remove("Customer", key);
+        QVERIFY(tags.setValue("Customer", "CUSTID", "custid;;;"));
+        QVERIFY(tags.setValue("Customer", "UNAME", "UPPER(name);;1;"));
+        QVERIFY(tags.setValue("Customer", "CINN", "Inn;;2;"));
+        QVERIFY(tags.save());
+        QVERIFY(DataStore::Reindex(&ui));
+        QCOMPARE(tagList(firm.inspect()->tags("Customer")),
+                 QString("CUSTID=custid;;0 UNAME=UPPER(name);;1 CINN=Inn;;2"));
+        Table* customer = WorkAreas::instance().table("Customer");
+        // Unique lets the same name in twice; candidate refuses a second equal key.
+        QVERIFY(customer->append({{"custid", Value("_A")}, {"name", Value("Ромашка")}, {"Inn", Value("1")}}));
+        QVERIFY(customer->append({{"custid", Value("_B")}, {"name", Value("Ромашка")}, {"Inn", Value("2")}}));
+        QVERIFY(!customer->append({{"custid", Value("_C")}, {"name", Value("Лютик")}, {"Inn", Value("2")}}));
+        QCOMPARE(customer->recCount(), qint64(2));
+    }
+
+    void reindexWithoutTagsInf()
+    {
+        Firm firm("sqlite");
+        QVERIFY2(firm.created, qPrintable(firm.error));
+        ScriptedInterface ui;
+        QVERIFY(DataStore::uses(&ui));
+        const QStringList aliases = WorkAreas::instance().aliases();
+        QVERIFY(QFile::remove(firm.file("TAGS.INF")));
+        const QStringList before = firm.state();
+        QVERIFY(!DataStore::Reindex(&ui));
+        QVERIFY(ui.messages().isEmpty());
+        QCOMPARE(WorkAreas::instance().aliases(), aliases);
+        QCOMPARE(firm.state(), before);
+    }
+
+    // The main loop rolls back on the connected database what a pass left open.
+    void leftoverTransactionsRolledBack_data() { backends(); }
+    void leftoverTransactionsRolledBack()
+    {
+        MAKE_FIRM(firm);
+        ScriptedInterface ui;
+        QVERIFY(DataStore::uses(&ui));
+        Database* db = DataConnection::instance().database();
+        QVERIFY(db->begin_transaction());
+        QVERIFY(db->begin_transaction());
+        QVERIFY(WorkAreas::instance().table("Customer")->append({{"custid", Value("_A")}, {"name", Value("X")}}));
+        DatabaseTransactionLevel level;
+        QCOMPARE(level.level(), 2);
+        Application application(&ui, &level);
+        ui.onEventLoop([&] { application.Shutdown(true); });
+        application.runPass();
+        QCOMPARE(level.level(), 0);
+        QCOMPARE(ui.eventLoopRuns(), 1);
+        auto count = firm.inspect()->run("SELECT COUNT(*) FROM " + SqlBackend::quote("Customer"));
+        QVERIFY(count && count->next());
+        QCOMPARE(count->value(0).toInt(), 0);
+    }
+
+    void cleanup() { DataConnection::instance().close(); }
+};
+
+QTEST_GUILESS_MAIN(TestUseTables)
+#include "tst_usetables.moc"
