@@ -1,5 +1,7 @@
 #include "app/application.h"
 
+#include "app/applicationfunctions.h"
+
 #include "app/events.h"
 #include "app/kernel.h"
 #include "app/scopestack.h"
@@ -64,7 +66,7 @@ int Application::main()
     deltemp(tempFolder());
     set();
     createGlobals();
-    Registry::registerFunctions(FunctionLibrary::instance());
+    registerApplicationFunctions();
     if (!RegActiveX())
         return 1;
     while (runPass() && globals().reboot && !m_ended) {

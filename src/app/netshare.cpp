@@ -64,13 +64,15 @@ QString NetShare::refusalMessage(int code, const QString& share)
     }
 }
 
-void NetShare::tell(const QString& text)
+void NetShare::tell(const QString& text, UserInterface* ui)
 {
-    if (UserInterface* ui = UserInterface::current())
+    if (!ui)
+        ui = UserInterface::current();
+    if (ui)
         ui->MBox(text, 16);
 }
 
-bool NetShare::SetNetName(const QString& path)
+bool NetShare::SetNetName(const QString& path, UserInterface* ui)
 {
     const QString share = GetNetName(path).toUpper();
     if (share.isEmpty())
@@ -80,12 +82,12 @@ bool NetShare::SetNetName(const QString& path)
     const qsizetype third = share.indexOf(QLatin1Char('\\'), 2);
     const QString server = third < 0 ? share : share.left(third);
     if (resources().shares(server).isEmpty()) {
-        tell(serverMessage(server));
+        tell(serverMessage(server), ui);
         return false;
     }
     const QString refusal = refusalMessage(resources().connect(share), share);
     if (refusal.isEmpty())
         return true;
-    tell(refusal);
+    tell(refusal, ui);
     return false;
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 class NetworkResources;
+class UserInterface;
 
 class NetShare {
 public:
@@ -14,7 +15,8 @@ public:
     static QString GetServerName(const QString& path) { return GetNetName(path); }
     // Connects the share of a network path; false, after a message, when it cannot be.
     // A drive path needs no connection and answers true.
-    static bool SetNetName(const QString& path);
+    // Messages go to `ui`, or to the process's interface when none is given.
+    static bool SetNetName(const QString& path, UserInterface* ui = nullptr);
 
     // The resources used from now on (not owned); null: the system's own.
     static void setResources(NetworkResources* resources);
@@ -24,5 +26,5 @@ public:
 
 private:
     static NetworkResources& resources();
-    static void tell(const QString& text);
+    static void tell(const QString& text, UserInterface* ui);
 };

@@ -1,5 +1,6 @@
 #include "app/networkshare.h"
 
+#include "app/netshare.h"
 #include "app/userinterface.h"
 
 #include <QDir>
@@ -70,12 +71,7 @@ bool NetworkShare::isConnected(const QString& path)
 
 bool NetworkShare::SetNetName(const QString& path, UserInterface* ui)
 {
-    if (share(path).isEmpty())
-        return false;
-    if (isConnected(path))
-        return true;
-    if (ui)
-        ui->messageBox(QStringLiteral("Сервер ") + server(path) + QStringLiteral(" не доступен."), 16,
-                       ui->mainCaption());
-    return false;
+    QString windows = path;
+    windows.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    return NetShare::SetNetName(windows, ui);
 }

@@ -18,7 +18,7 @@ public:
     // The share's folder can be reached.
     static bool isConnected(const QString& path);
 
-    // SetNetName: true when the share of the path is connected; otherwise shows
-    // "Сервер ... не доступен." (stop icon, the main window's caption) and answers false.
+    // SetNetName on a path in either spelling: connects its share, with the messages of
+    // the environment helpers when it cannot be.
     static bool SetNetName(const QString& path, UserInterface* ui);
 };

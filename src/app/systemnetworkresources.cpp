@@ -1,5 +1,10 @@
 #include "app/systemnetworkresources.h"
 
+#include "app/filehelpers.h"
+
+#include <QDir>
+#include <QFileInfo>
+
 #include <QFile>
 
 #ifdef Q_OS_WIN
@@ -106,12 +111,30 @@ int SystemNetworkResources::connect(const QString& share)
 
 #else
 
+// "\\SERVER\SHARE" as this system's file functions take it: the folder /server/share
+// where such a share is mounted, each component spelled as on disk, since the share
+// comes in capitals.
+static QString localFolder(const QString& share)
+{
+    QString local = share;
+    local.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    while (local.startsWith(QLatin1String("//")))
+        local.remove(0, 1);
+    return FileHelpers::Path(local);
+}
+
 QStringList SystemNetworkResources::shares(const QString& server)
 {
     QStringList found;
     for (const QString& share : mountedShares()) {
         if (serverOf(share).compare(server, Qt::CaseInsensitive) == 0)
             found << share;
+    }
+    // A server whose shares are reachable as folders (mounted where the path points).
+    const QDir folder(localFolder(server));
+    if (found.isEmpty() && folder.exists()) {
+        for (const QString& name : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            found << (server + QLatin1Char('\\') + name).toUpper();
     }
     return found;
 }
@@ -122,7 +145,7 @@ int SystemNetworkResources::connect(const QString& share)
         if (mounted.compare(share, Qt::CaseInsensitive) == 0)
             return Connected;
     }
-    return BadNetName;
+    return QFileInfo(localFolder(share)).isDir() ? Connected : BadNetName;
 }
 
 #endif

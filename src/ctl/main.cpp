@@ -1,4 +1,5 @@
 // ambarctl: the administrator's command-line tool.
+#include "app/applicationfunctions.h"
 #include "ctl/checkcommand.h"
 #include "ctl/commanddispatcher.h"
 #include "ctl/dataevalcommand.h"
@@ -16,6 +17,8 @@ int main(int argc, char** argv)
     QTextStream err(stderr);
     out.setEncoding(QStringConverter::Utf8);
     err.setEncoding(QStringConverter::Utf8);
+
+    registerApplicationFunctions();
 
     CommandDispatcher dispatcher;
     // eval with --data is eval itself: without it, it evaluates as before.

@@ -149,7 +149,7 @@ private Q_SLOTS:
             return;
         }
         QCOMPARE(ui.messages().size(), 1);
-        QCOMPARE(ui.messages().first().text, QString("Сервер //NOSUCHSERVER-AMBAR не доступен."));
+        QCOMPARE(ui.messages().first().text, QString("Сервер \\\\NOSUCHSERVER-AMBAR не доступен."));
         QCOMPARE(ui.messages().first().code, 16);
         QCOMPARE(ui.messages().first().title, ui.mainCaption());
         QVERIFY(!DataConnection::instance().database());
