@@ -4,6 +4,7 @@
 #include "core/expressionerror.h"
 #include "core/expressionlimits.h"
 #include "core/globals.h"
+#include "core/picture.h"
 
 namespace StandardFunctionSupport {
 
@@ -84,20 +85,9 @@ QString repeated(const QString& text, qint64 count)
 
 QString asText(const Value& value)
 {
-    const QChar point = globals().point;
-    switch (value.type()) {
-    case Value::Type::Text:
-    case Value::Type::Memo: return value.toText();
-    case Value::Type::Integer: return QString::number(value.toInt());
-    case Value::Type::Number: return value.toDecimal().toShortest(point);
-    case Value::Type::Currency: return value.toCurrency().toFixed(Currency::kDecimals, point);
-    case Value::Type::Date: return DateTimes::formatDate(value.toDate());
-    case Value::Type::DateTime: return DateTimes::formatDateTime(value.toDateTime());
-    case Value::Type::Logical: return value.toBool() ? QStringLiteral(".T.") : QStringLiteral(".F.");
-    case Value::Type::Null: return QStringLiteral(".NULL.");
-    case Value::Type::Object: badArgument();
-    }
-    return QString();
+    if (value.isObject())
+        badArgument();
+    return Picture::defaultText(value);
 }
 
 void Registrar::strict(const QString& name, int minArgs, int maxArgs, Plain function)
