@@ -5,6 +5,8 @@
 #include "ctl/dataevalcommand.h"
 #include "ctl/initcommand.h"
 #include "ctl/reindexcommand.h"
+#include "core/functionlibrary.h"
+#include "documents/tradefunctions.h"
 
 #include <QCoreApplication>
 #include <QStringConverter>
@@ -19,6 +21,9 @@ int main(int argc, char** argv)
     err.setEncoding(QStringConverter::Utf8);
 
     registerApplicationFunctions();
+
+    // The trade rules (balances, batches, numbers) for eval --data.
+    TradeFunctions::registerAll(FunctionLibrary::instance());
 
     CommandDispatcher dispatcher;
     // eval with --data is eval itself: without it, it evaluates as before.

@@ -77,6 +77,13 @@ TableSchema part()
     return t;
 }
 
+// The trade rules' numbers and balances select a header's rows by owner or customer.
+void addBalanceTags(TableSchema& t)
+{
+    t.addIndex({"OWNERID", "ownerid"});
+    t.addIndex({"CUSTID", "custid"});
+}
+
 void addDocumentHeader(TableSchema& t)
 {
     t.add("docid", T::Text, 10).add("number", T::Integer).add("date", T::Date);
@@ -94,6 +101,7 @@ TableSchema supply()
     t.addDocumentFields();
     t.addIndex({"DOCID", "docid"});
     t.addIndex({"DATE", "DTOS(date)"});
+    addBalanceTags(t);
     return t;
 }
 
@@ -104,6 +112,7 @@ TableSchema lines(const QString& name, const QString& description)
         .add("amount", T::Currency);
     t.addIndex({"DOCID", "docid"});
     t.addIndex({"BATCH", "batch"});
+    t.addIndex({"ITEMID", "itemid"});   // stock balances of one item
     return t;
 }
 
@@ -126,6 +135,7 @@ TableSchema invoice()
     t.addDocumentFields();
     t.addIndex({"DOCID", "docid"});
     t.addIndex({"DATE", "DTOS(date)"});
+    addBalanceTags(t);
     return t;
 }
 
@@ -149,6 +159,7 @@ TableSchema cashOrder(const QString& name, const QString& description)
     t.addDocumentFields();
     t.addIndex({"DOCID", "docid"});
     t.addIndex({"DATE", "DTOS(date)"});
+    addBalanceTags(t);
     return t;
 }
 

@@ -1,0 +1,125 @@
+#include "documents/baseclass.h"
+
+#include "app/expressionbridge.h"
+#include "app/methodcall.h"
+#include "app/userinterface.h"
+#include "core/expressionerror.h"
+#include "core/numbertext.h"
+#include "documents/documenttables.h"
+
+#include <QRegularExpression>
+
+BaseClass::BaseClass(QObject* container) : QObject(container) {}
+
+BaseClass::~BaseClass()
+{
+    if (!m_refused)
+        BaseClass::Destroy();
+}
+
+void BaseClass::setTransient(bool value)
+{
+    m_transient = value;
+    closealiasondestroy = !value;
+}
+
+bool BaseClass::Init()
+{
+    QObject* container = parent();
+    if (container && child && MethodCall::has(container, QStringLiteral("Reg")))
+        MethodCall::call(container, QStringLiteral("Reg"), {Value::object(this)});
+    classname = QString::fromLatin1(metaObject()->className()).toUpper();
+    return true;
+}
+
+bool BaseClass::Reg(const Value& ochild)
+{
+    return ochild.isObject() && Reg(ochild.toObject());
+}
+
+bool BaseClass::Reg(QObject* ochild)
+{
+    if (!ochild)
+        return false;
+    // An object that said it is no child stays out of the broadcasts.
+    const QVariant isChild = ochild->property("child");
+    if (isChild.isValid() && !isChild.toBool())
+        return false;
+    m_childs.append(ochild);
+    return true;
+}
+
+bool BaseClass::EnumChilds(const QString& cmethod, const Value&)
+{
+    const qsizetype open = cmethod.indexOf(QRegularExpression(QStringLiteral("[(\\[]")));
+    const QString name = (open < 0 ? cmethod : cmethod.left(open)).trimmed();
+    ValueList args;
+    if (open >= 0) {
+        QString list = cmethod.mid(open + 1).trimmed();
+        if (list.endsWith(QChar(')')) || list.endsWith(QChar(']')))
+            list.chop(1);
+        try {
+            args = ExpressionBridge::parseLiteralList(list);
+        } catch (const ExpressionError&) {
+            args.clear();
+        }
+    }
+    // A copy: a child may register or release others while it is called.
+    const QList<QPointer<QObject>> children = m_childs;
+    for (const QPointer<QObject>& each : children) {
+        if (!each || !MethodCall::has(each, name))
+            continue;
+        const std::optional<Value> answer = MethodCall::call(each, name, args);
+        if (answer && answer->isLogical() && !answer->toBool())
+            return false;
+    }
+    return true;
+}
+
+void BaseClass::sayLockRefused(const QString& tableAlias) const
+{
+    if (UserInterface* ui = UserInterface::current())
+        ui->MBox(fString(QStringLiteral("Нет возможности заблокировать таблицу \"%1\". "
+                                        "Поробуйте выполнить эту операцию позже."),
+                         ValueList{Value(DocumentTables::description(tableAlias))}),
+                 16, title);
+}
+
+bool BaseClass::Lock()
+{
+    if (!DocumentTables::isOpen(alias))
+        return true;
+    if (!DocumentTables::lockTable(alias)) {
+        sayLockRefused(alias);
+        return false;
+    }
+    if (!EnumChilds(QStringLiteral("Lock"))) {
+        DocumentTables::unlockTable(alias);
+        return false;
+    }
+    return true;
+}
+
+void BaseClass::Unlock()
+{
+    if (!DocumentTables::isOpen(alias))
+        return;
+    DocumentTables::unlockTable(alias);
+    EnumChilds(QStringLiteral("UnLock"));
+}
+
+bool BaseClass::Close()
+{
+    DocumentTables::close(alias);
+    return EnumChilds(QStringLiteral("Close"));
+}
+
+void BaseClass::Destroy()
+{
+    if (m_destroyed)
+        return;
+    m_destroyed = true;
+    m_childs.clear();
+    if (closealiasondestroy)
+        DocumentTables::close(alias);
+}

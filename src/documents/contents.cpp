@@ -1,0 +1,322 @@
+#include "documents/contents.h"
+
+#include "app/userinterface.h"
+#include "documents/document.h"
+#include "documents/documenttables.h"
+#include "documents/documentwindows.h"
+#include "documents/errors.h"
+#include "documents/keygenerator.h"
+#include "documents/recordaccess.h"
+#include "engine/table.h"
+#include "engine/tempcursor.h"
+
+namespace {
+
+const QString kDocid = QStringLiteral("docid");
+
+} // namespace
+
+Contents::Contents(Document* document) : BaseClass(document) {}
+
+Contents::~Contents()
+{
+    if (!wasRefused())
+        Contents::Destroy();
+}
+
+Table* Contents::linesTable() const { return DocumentTables::table(alias); }
+
+Value Contents::field(const QString& name) const { return RecordAccess::get(m_record, name); }
+
+void Contents::setField(const QString& name, const Value& value)
+{
+    RecordAccess::set(m_record, name, value);
+    m_hasRecord = true;
+}
+
+void Contents::addError(const QString& text)
+{
+    if (m_document)
+        m_document->errors()->Add(text);
+}
+
+bool Contents::Init()
+{
+    m_document = qobject_cast<Document*>(parent());
+    if (!m_document) {
+        if (UserInterface* ui = UserInterface::current())
+            ui->MBox(QStringLiteral("Данные документа могут создаваться только документом."), 16,
+                     QStringLiteral("Ошибка"));
+        return false;
+    }
+    if (!CreateTmpFile())
+        return false;
+    return BaseClass::Init();
+}
+
+void Contents::Destroy()
+{
+    if (isDestroyed())
+        return;
+    m_cursor.reset();
+    m_tmpalias.clear();
+    BaseClass::Destroy();
+}
+
+bool Contents::Close() { return EnumChilds(QStringLiteral("Close")); }
+
+bool Contents::AlterTable(const QString&) { return true; }
+
+bool Contents::CreateTmpFile(const QString& calias)
+{
+    const QString name = calias.trimmed().isEmpty() ? KeyGenerator::uniqueName() : calias.trimmed();
+    m_cursor.reset();
+    m_tmpalias.clear();
+    Table* lines = linesTable();
+    if (!lines || lines->schema().fields().isEmpty())
+        return false;
+    m_pendingColumns.clear();
+    if (!AlterTable(name))
+        return false;
+    QList<FieldSchema> fields = lines->schema().fields();
+    fields.append(m_pendingColumns);
+    m_pendingColumns.clear();
+    m_cursor = TempCursor::create(name, fields);
+    if (!m_cursor || !m_cursor->isValid()) {
+        m_cursor.reset();
+        return false;
+    }
+    m_tmpalias = name;
+    return true;
+}
+
+bool Contents::DataUsed()
+{
+    if (!linesTable()) {
+        addError(QStringLiteral("Данные документа не подключены."));
+        return false;
+    }
+    if (!m_cursor && !CreateTmpFile()) {
+        addError(QStringLiteral("Невозможно создать временный файл документа."));
+        return false;
+    }
+    return true;
+}
+
+bool Contents::emptyCursor()
+{
+    if (!m_cursor)
+        return false;
+    const bool done = bool(TempCursor::privateDatabase().run(
+        QStringLiteral("DELETE FROM %1").arg(SqlBackend::quote(m_cursor->name()))));
+    m_cursor->goTop();
+    return done;
+}
+
+Value Contents::documentId() const
+{
+    return m_document ? m_document->field(kDocid) : Value();
+}
+
+QList<qint64> Contents::lineRows(const Value& docid)
+{
+    QList<qint64> rows;
+    Table* lines = linesTable();
+    const FieldSchema* link = lines ? lines->schema().field(kDocid) : nullptr;
+    // An empty link marks free rows, which belong to no document.
+    if (!link || docid.toText().trimmed().isEmpty())
+        return rows;
+    Database& db = lines->database();
+    auto query = db.run(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4 AND %5 = 0 ORDER BY %1")
+                            .arg(SqlBackend::quote(TableSchema::kRecno), SqlBackend::quote(lines->name()),
+                                 SqlBackend::quote(link->name()), db.backend().placeholder(link->type()),
+                                 SqlBackend::quote(TableSchema::kDeleted)),
+                        {db.backend().encode(docid, *link)});
+    while (query && query->next())
+        rows.append(query->value(0).toLongLong());
+    return rows;
+}
+
+qint64 Contents::firstFreeRow()
+{
+    Table* lines = linesTable();
+    const FieldSchema* link = lines->schema().field(kDocid);
+    Database& db = lines->database();
+    auto query = db.run(QStringLiteral("SELECT MIN(%1) FROM %2 WHERE %3 = %4 AND %5 = 0")
+                            .arg(SqlBackend::quote(TableSchema::kRecno), SqlBackend::quote(lines->name()),
+                                 SqlBackend::quote(link->name()), db.backend().placeholder(link->type()),
+                                 SqlBackend::quote(TableSchema::kDeleted)),
+                        {db.backend().encode(Value(QString()), *link)});
+    return query && query->next() && !query->value(0).isNull() ? query->value(0).toLongLong() : 0;
+}
+
+void Contents::beginProgress(const QString& status)
+{
+    DocumentWindows& windows = DocumentWindows::current();
+    comment = windows.statusText();
+    windows.setStatusText(status);
+    windows.showProgress();
+}
+
+void Contents::Process(const Value& ncurrent, const Value& nall)
+{
+    DocumentWindows::current().setProgress(ncurrent.toInt(), nall.toInt());
+}
+
+bool Contents::Abort()
+{
+    DocumentWindows& windows = DocumentWindows::current();
+    windows.hideProgress();
+    windows.setStatusText(comment);
+    return false;
+}
+
+bool Contents::Create()
+{
+    if (!DataUsed() || !EnumChilds(QStringLiteral("Create")))
+        return false;
+    m_record.clear();
+    m_hasRecord = false;
+    emptyCursor();
+    changes = false;
+    return true;
+}
+
+bool Contents::Load()
+{
+    if (!DataUsed())
+        return false;
+    emptyCursor();
+    const Value docid = documentId();
+    beginProgress(QStringLiteral("Загрузка документа ..."));
+    Table* lines = linesTable();
+    const QList<qint64> rows = lineRows(docid);
+    qint64 done = 0;
+    for (qint64 recno : rows) {
+        Process(Value(++done), Value(qint64(rows.size())));
+        lines->goTo(recno);
+        m_record = lines->record();
+        m_hasRecord = true;
+        if (!m_cursor->appendBlank() || !m_cursor->replace(m_record))
+            return Abort();
+        const qint64 working = m_cursor->recNo();
+        m_record = m_cursor->record();
+        if (!EnumChilds(QStringLiteral("Load")))
+            return Abort();
+        m_cursor->goTo(working);
+        m_cursor->replace(m_record);
+    }
+    Abort();
+    return true;
+}
+
+bool Contents::fillLine(Table& lines, const Record& values)
+{
+    Record stored;
+    for (const FieldSchema& each : lines.schema().fields()) {
+        if (RecordAccess::has(values, each.name()))
+            stored.insert(each.name(), RecordAccess::get(values, each.name()));
+    }
+    if (lines.replace(stored))
+        return true;
+    addError(lines.lastError());
+    return false;
+}
+
+bool Contents::retrieveStoredLines(Table& lines, const QList<qint64>& rows, qint64* done, qint64 all)
+{
+    for (qint64 recno : rows) {
+        lines.goTo(recno);
+        m_record = lines.record();
+        m_hasRecord = true;
+        if (!EnumChilds(QStringLiteral("Retrieve")))
+            return false;
+        Process(Value(++*done), Value(all));
+    }
+    return true;
+}
+
+bool Contents::releaseStoredLines(Table& lines, const QList<qint64>& rows)
+{
+    const Record blank = RecordAccess::blank(lines.schema());
+    for (qint64 recno : rows) {
+        if (!lines.goTo(recno) || !fillLine(lines, blank))
+            return false;
+    }
+    return true;
+}
+
+bool Contents::writeCursorLines(Table& lines, const Value& docid, qint64* done, qint64 all)
+{
+    QList<qint64> working;
+    m_cursor->setOrder(QString());
+    m_cursor->scan([&](const Table& row) {
+        working.append(row.recNo());
+        return true;
+    });
+    for (qint64 recno : working) {
+        m_cursor->goTo(recno);
+        m_record = m_cursor->record();
+        m_hasRecord = true;
+        setField(kDocid, docid);
+        // Rows freed by this save or any earlier one are taken first, in table order.
+        const qint64 slot = firstFreeRow();
+        const bool placed = slot > 0 ? lines.goTo(slot) : lines.appendBlank();
+        if (!placed) {
+            addError(lines.lastError());
+            return false;
+        }
+        const qint64 target = lines.recNo();
+        if (!fillLine(lines, m_record) || !EnumChilds(QStringLiteral("Save")))
+            return false;
+        lines.goTo(target);
+        if (!fillLine(lines, m_record))
+            return false;
+        Process(Value(++*done), Value(all));
+    }
+    return true;
+}
+
+bool Contents::Save()
+{
+    if (!DataUsed())
+        return false;
+    beginProgress(QStringLiteral("Запись документа ..."));
+    Table* lines = linesTable();
+    const Value docid = documentId();
+    const QList<qint64> stored = lineRows(docid);
+    const qint64 all = stored.size() + m_cursor->recCount();
+    qint64 done = 0;
+    if (!retrieveStoredLines(*lines, stored, &done, all) || !releaseStoredLines(*lines, stored)
+        || !writeCursorLines(*lines, docid, &done, all))
+        return Abort();
+    Abort();
+    changes = false;
+    return true;
+}
+
+bool Contents::Delete()
+{
+    Table* lines = linesTable();
+    if (!lines) {
+        addError(QStringLiteral("Данные документа не подключены."));
+        return false;
+    }
+    const QList<qint64> rows = lineRows(documentId());
+    for (qint64 recno : rows) {
+        lines->goTo(recno);
+        m_record = lines->record();
+        m_hasRecord = true;
+        if (!EnumChilds(QStringLiteral("Delete")))
+            return false;
+    }
+    for (qint64 recno : rows) {
+        if (!lines->goTo(recno) || !lines->markDeleted()) {
+            addError(lines->lastError());
+            return false;
+        }
+    }
+    if (m_document)
+        DocumentTables::select(m_document->alias);
+    return true;
+}

@@ -1,0 +1,89 @@
+// Contents: the lines of a document: copied from the lines table into a private working
+// cursor on load, written back on save into free rows first, each line passed through
+// the line handlers that are its children.
+#pragma once
+
+#include "documents/baseclass.h"
+#include "engine/fieldschema.h"
+#include "engine/record.h"
+
+#include <QPointer>
+#include <memory>
+
+class Document;
+class Table;
+class TempCursor;
+
+class Contents : public BaseClass {
+    Q_OBJECT
+    Q_PROPERTY(QString keyfield MEMBER keyfield)
+    Q_PROPERTY(QString tmpalias READ tmpalias)
+    Q_PROPERTY(bool changes MEMBER changes)
+    Q_PROPERTY(QString comment MEMBER comment)
+
+public:
+    explicit Contents(Document* document);
+    ~Contents() override;
+
+    QString keyfield;
+    bool changes = false;
+    QString comment = QStringLiteral("Базовый класс для работы с содержанием документов");
+    int grant = 0;
+
+    Document* thisdoc() const { return m_document.data(); }
+    const QString& tmpalias() const { return m_tmpalias; }
+    // The working cursor; null when there is none.
+    TempCursor* cursor() const { return m_cursor.get(); }
+    Table* linesTable() const;
+    // The line being processed, for the line handlers.
+    bool hasRecord() const { return m_hasRecord; }
+    Record& record() { return m_record; }
+    Value field(const QString& name) const;
+    void setField(const QString& name, const Value& value);
+
+    Q_INVOKABLE bool Init() override;
+    Q_INVOKABLE void Destroy() override;
+    // The lines table is shared with every other document of the type and with the
+    // reports: closing a document leaves it open.
+    Q_INVOKABLE bool Close() override;
+
+    Q_INVOKABLE bool DataUsed();
+    Q_INVOKABLE bool CreateTmpFile(const QString& calias = QString());
+    // Hook: adds display columns (addColumn) to a working cursor about to be made.
+    Q_INVOKABLE virtual bool AlterTable(const QString& calias);
+    Q_INVOKABLE bool Create();
+    Q_INVOKABLE bool Load();
+    Q_INVOKABLE bool Save();
+    Q_INVOKABLE bool Delete();
+    Q_INVOKABLE bool Changed() const { return changes; }
+    Q_INVOKABLE void Process(const Value& ncurrent, const Value& nall);
+    Q_INVOKABLE bool Abort();
+
+    Q_INVOKABLE virtual void Add(const Value& /*itemid*/, const Value& /*batch*/, const Value& /*price*/,
+                                 const Value& /*amount*/, const Value& /*amount2*/) {}
+    Q_INVOKABLE virtual void Update(const Value& /*itemid*/, const Value& /*batch*/, const Value& /*price*/,
+                                    const Value& /*amount*/, const Value& /*amount2*/) {}
+    Q_INVOKABLE virtual void Remove(const Value& /*itemid*/, const Value& /*batch*/) {}
+
+protected:
+    void addColumn(const FieldSchema& column) { m_pendingColumns.append(column); }
+    void addError(const QString& text);
+
+private:
+    Value documentId() const;
+    QList<qint64> lineRows(const Value& docid);
+    qint64 firstFreeRow();
+    bool emptyCursor();
+    void beginProgress(const QString& status);
+    bool fillLine(Table& lines, const Record& values);
+    bool retrieveStoredLines(Table& lines, const QList<qint64>& rows, qint64* done, qint64 all);
+    bool releaseStoredLines(Table& lines, const QList<qint64>& rows);
+    bool writeCursorLines(Table& lines, const Value& docid, qint64* done, qint64 all);
+
+    QPointer<Document> m_document;
+    std::unique_ptr<TempCursor> m_cursor;
+    QString m_tmpalias;
+    QList<FieldSchema> m_pendingColumns;
+    Record m_record;
+    bool m_hasRecord = false;
+};
