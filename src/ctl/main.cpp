@@ -4,6 +4,7 @@
 #include "ctl/commanddispatcher.h"
 #include "ctl/dataevalcommand.h"
 #include "ctl/initcommand.h"
+#include "ctl/integritycommand.h"
 #include "ctl/reindexcommand.h"
 #include "core/functionlibrary.h"
 #include "documents/tradefunctions.h"
@@ -31,5 +32,6 @@ int main(int argc, char** argv)
     dispatcher.add(std::make_unique<InitCommand>());
     dispatcher.add(std::make_unique<CheckCommand>());
     dispatcher.add(std::make_unique<ReindexCommand>());
+    dispatcher.add(std::make_unique<IntegrityCommand>());
     return dispatcher.run(app.arguments().mid(1), out, err);
 }

@@ -348,6 +348,48 @@ bool Table::locate(const Record& equals, bool next)
     return moveTo(first(conditions, params, Direction::Forward));
 }
 
+bool Table::locateText(const QString& field, const QString& text, bool anywhere)
+{
+    const FieldSchema* schema = m_schema.field(field);
+    if (!schema) {
+        fail(QStringLiteral("Нет поля %1 в таблице %2").arg(field, m_schema.name()));
+        return false;
+    }
+    // LIKE with an escape character, so that "%" and "_" typed by the user are plain.
+    QString pattern = text.toUpper();
+    pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    pattern = (anywhere ? QStringLiteral("%") : QString()) + pattern + QStringLiteral("%");
+    const QString condition = QStringLiteral("UPPER(COALESCE(%1, '')) LIKE ? ESCAPE '\\'")
+                                  .arg(SqlBackend::quote(schema->name()));
+    const std::optional<Row> row = first({condition}, {pattern}, Direction::Forward);
+    if (!row)
+        return false;
+    setRow(*row);
+    return true;
+}
+
+qint64 Table::rowsBefore()
+{
+    if (m_recno <= 0 || m_eof)
+        return -1;
+    QStringList where{afterCurrent(Direction::Backward)};
+    const QString visible = visibleCondition();
+    if (!visible.isEmpty())
+        where.prepend(visible);
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2")
+                            .arg(SqlBackend::quote(m_schema.name()), where.join(QStringLiteral(" AND ")));
+    QSqlQuery* query = m_db.runPrepared(sql, afterCurrentParams());
+    if (!query) {
+        fail(m_db.lastError());
+        return -1;
+    }
+    const qint64 before = query->next() ? query->value(0).toLongLong() : -1;
+    query->finish();
+    return before;
+}
+
 void Table::scan(const std::function<bool(const Table&)>& visit)
 {
     QList<Row> page = fetch({}, {}, Direction::Forward, kScanPage);
@@ -419,8 +461,11 @@ bool Table::append(const Record& values)
         : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
               .arg(target, columns.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", ")),
                    recnoColumn());
-    auto query = m_db.run(sql, params);
+    // Lines are appended one after another with the same text: keep it prepared.
+    QSqlQuery* query = m_db.runPrepared(sql, params);
     if (!query || !query->next()) {
+        if (query)
+            query->finish();
         fail(m_db.lastError());
         return false;
     }

@@ -51,6 +51,12 @@ public:
     bool seek(const Value& key, SeekMode mode = SeekMode::Exact) { return seek(ValueList{key}, mode); }
     // The first row (after the current one when `next`) whose fields equal the values.
     bool locate(const Record& equals, bool next = false);
+    // The first row in the current order whose text field, case ignored, begins with
+    // (or, with `anywhere`, contains) the text. Not found: the current row stays.
+    bool locateText(const QString& field, const QString& text, bool anywhere);
+    // How many visible rows come before the current one in the current order; -1 when
+    // there is no current row. Lets a grid place the row without reading the rows above.
+    qint64 rowsBefore();
     // Visits every visible row in the current order from the top until `visit` says
     // false; reads pages of rows, so a long scan costs few queries. The last visited
     // row stays current.

@@ -5,7 +5,14 @@
 #include "app/application.h"
 #include "app/dataconnection.h"
 #include "app/databasetransactionlevel.h"
+#include "core/functionlibrary.h"
+#include "documents/tradefunctions.h"
+#include "trade/trademodule.h"
+#include "app/kernel.h"
+#include "app/methodcall.h"
 #include "ui/ambarapplication.h"
+#include "ui/interface.h"
+#include "ui/interfaceitems.h"
 #include "ui/mainwindow.h"
 #include "ui/widgetinterface.h"
 
@@ -27,6 +34,22 @@ int main(int argc, char** argv)
     DatabaseTransactionLevel transactions;
     Application application(&ui, &transactions);
     application.setTablesCloser([] { DataConnection::instance().close(); });
+    // The trade rules (balances, batches, numbers) for report and command expressions.
+    TradeFunctions::registerAll(FunctionLibrary::instance());
+    application.addModule(&TradeModule::registerTypes);
+    // The menu bar and the toolbar, built once the document types are registered; the
+    // kernel owns the interface, which gives the main menu back when it goes.
+    application.addModule([&window](Kernel& kernel) {
+        auto* face = new InterFace(&window);
+        kernel.adopt(QStringLiteral("interface"), face);
+        InterfaceItems::add(*face);
+        face->setCommand(QStringLiteral("setup"), [&kernel] {
+            if (QObject* setup = kernel.member(QStringLiteral("SETUP")))
+                MethodCall::call(setup, QStringLiteral("Set"));
+        });
+        face->Show();
+        face->follow();
+    });
 
     bool ok = false;
     const int quitAfter = qEnvironmentVariableIntValue("AMBAR_QUIT_AFTER", &ok);

@@ -2,6 +2,8 @@
 
 #include "ui/chooserdialog.h"
 #include "ui/debugmenu.h"
+#include "ui/interface.h"
+#include "ui/infowindow.h"
 #include "ui/mainwindow.h"
 #include "ui/messagebox.h"
 #include "ui/printers.h"
@@ -99,15 +101,9 @@ void WidgetInterface::notify(const QString& text)
 
 void WidgetInterface::showInfo(const QString& text)
 {
-    if (!m_info) {
-        m_info = new QLabel;
-        m_info->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-        m_info->setFrameStyle(QFrame::Panel | QFrame::Raised);
-        m_info->setMargin(16);
-        m_info->setObjectName(QStringLiteral("info"));
-    }
-    m_info->setText(text);
-    m_info->adjustSize();
+    if (!m_info)
+        m_info = new InfoWindow;
+    m_info->setText(text.isEmpty() ? QStringLiteral("Немного подождите ...") : text);
     if (const QScreen* screen = m_window->screen())
         m_info->move(screen->availableGeometry().center() - m_info->rect().center());
     m_info->show();
@@ -200,6 +196,12 @@ void WidgetInterface::showMainWindow()
 void WidgetInterface::bringToFront()
 {
     m_window->bringToFront();
+}
+
+void WidgetInterface::deactivateForm()
+{
+    if (InterFace* face = InterFace::current())
+        face->DeactivateForm();
 }
 
 void WidgetInterface::runEventLoop()

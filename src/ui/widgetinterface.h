@@ -9,6 +9,7 @@
 #include <QShortcut>
 
 class DebugMenu;
+class InfoWindow;
 class MainWindow;
 class QEventLoop;
 
@@ -44,7 +45,7 @@ public:
     bool printerSelect() override;
     void showMainWindow() override;
     void bringToFront() override;
-    void deactivateForm() override {}
+    void deactivateForm() override;
     void runEventLoop() override;
     void quitEventLoop() override;
     void cleanup() override;
@@ -55,7 +56,7 @@ public:
 private:
     MainWindow* m_window;
     DebugMenu* m_debug;
-    QPointer<QLabel> m_info;
+    QPointer<InfoWindow> m_info;
     QPointer<QShortcut> m_debugKey;
     QEventLoop* m_loop = nullptr;
     bool m_quitRequested = false;

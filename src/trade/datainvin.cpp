@@ -1,0 +1,345 @@
+#include "trade/datainvin.h"
+
+#include "app/userinterface.h"
+#include "core/globals.h"
+#include "documents/documenttables.h"
+#include "documents/traderules.h"
+#include "engine/tempcursor.h"
+#include "trade/datasupinmath.h"
+#include "trade/invoice.h"
+#include "trade/invoicedata.h"
+#include "trade/supplysql.h"
+
+namespace {
+
+using T = FieldSchema::Type;
+using Q = SupplySql;
+
+DataInvIn::Window& installedWindow()
+{
+    static DataInvIn::Window window;
+    return window;
+}
+
+QList<FieldSchema> rowFields()
+{
+    QList<FieldSchema> fields{FieldSchema(QStringLiteral("itemid"), T::Text, 10),
+                              FieldSchema(QStringLiteral("groupid"), T::Text, 10),
+                              FieldSchema(QStringLiteral("partname"), T::Text, 20),
+                              FieldSchema(QStringLiteral("itemname"), T::Text, 50),
+                              FieldSchema(QStringLiteral("name"), T::Text, 254),
+                              FieldSchema(QStringLiteral("unit"), T::Text, 10)};
+    for (const char* money : {"nds", "tax", "amount", "amount2", "price", "cost", "remainder", "remainder2", "ndssum",
+                              "taxsum", "summa", "oamount", "oamount2"})
+        fields << FieldSchema(QString::fromLatin1(money), T::Currency);
+    fields << FieldSchema(QStringLiteral("batch"), T::Integer);
+    for (const char* money : {"batchprice", "ship", "minprice"})
+        fields << FieldSchema(QString::fromLatin1(money), T::Currency);
+    return fields;
+}
+
+const QStringList& sharedFields()
+{
+    static const QStringList fields{QStringLiteral("itemid"),  QStringLiteral("batch"),   QStringLiteral("amount"),
+                                    QStringLiteral("amount2"), QStringLiteral("price"),   QStringLiteral("summa"),
+                                    QStringLiteral("ndssum"),  QStringLiteral("cost"),    QStringLiteral("name"),
+                                    QStringLiteral("unit"),    QStringLiteral("oamount"), QStringLiteral("oamount2")};
+    return fields;
+}
+
+QString padded(const QString& column, int width)
+{
+    return QStringLiteral("SUBSTR(%1 || '%2', 1, %3)").arg(column, QString(width, QChar(' '))).arg(width);
+}
+
+QString moreThan() { return QStringLiteral("Количе") + QLatin1String("c") + QStringLiteral("тво"); }
+
+} // namespace
+
+void DataInvIn::setWindow(Window window) { installedWindow() = std::move(window); }
+
+DataInvIn::DataInvIn(Invoice& document) : m_document(document) {}
+
+DataInvIn::~DataInvIn() = default;
+
+QList<ListColumn> DataInvIn::columns()
+{
+    const Globals& g = globals();
+    const QString z = QStringLiteral("@Z ");
+    return {
+        {QStringLiteral("name"), QStringLiteral("Наменование"), QString(), 3, QStringLiteral("Name")},
+        {QStringLiteral("unit"), QStringLiteral("Ед.изм."), QString(), 0, QString()},
+        {QStringLiteral("Price"), QStringLiteral("Цена"), z + g.pic_price, 0, QString()},
+        {QStringLiteral("Amount"), QStringLiteral("Кол-во"), z + g.pic_amount, 0, QString()},
+        {QStringLiteral("Amount2"), QStringLiteral("Кол-во 2"), z + g.pic_amount, 0, QString()},
+        {QStringLiteral("Remainder"), QStringLiteral("Остаток"), z + g.pic_amount, 0, QString()},
+        {QStringLiteral("Remainder2"), QStringLiteral("Остаток 2"), z + g.pic_amount, 0, QString()},
+        {QStringLiteral("Summa"), QStringLiteral("Сумма"), z + g.pic_summa, 0, QString()},
+        {QStringLiteral("NDSSum"), QStringLiteral("Сумма НДС"), z + g.pic_summa, 0, QString()},
+        {QStringLiteral("NDS"), QStringLiteral("Ставка НДС"), z + g.pic_percent, 0, QString()},
+    };
+}
+
+QString DataInvIn::caption() const
+{
+    return m_document.form() ? m_document.FormCaption() : QStringLiteral("Ввод данных");
+}
+
+int DataInvIn::priceColumn() const
+{
+    const qint64 column = m_document.field(QStringLiteral("pricetype")).toInt();
+    return column >= 1 && column <= 5 ? int(column) : 1;
+}
+
+void DataInvIn::run()
+{
+    if (!build())
+        return;
+    if (installedWindow())
+        installedWindow()(*this);
+    finish();
+}
+
+// The batches of supply lines with their item and group, in group and item name order.
+QString DataInvIn::offerSelect(const QString& conditions) const
+{
+    const QString collate = DocumentTables::table(QStringLiteral("SupData"))->database().backend().collate();
+    const QString partname = padded(QStringLiteral("p.") + Q::q("name"), 20);
+    const QString itemname = padded(QStringLiteral("i.") + Q::q("name"), 50);
+    return QStringLiteral("SELECT d.%1, i.%2, %3 AS %4, %5 AS %6, i.%7, i.%8, i.%9 AS %10, i.%11 AS %12, "
+                          "i.%13 AS %14, d.%15, d.%16, d.%14 AS %17, d.%18, i.%19 AS %20 ")
+               .arg(Q::q("itemid"), Q::q("groupid"), partname, Q::q("partname"), itemname, Q::q("itemname"),
+                    Q::q("name"), Q::q("unit"), Q::q("Nds"))
+               .arg(Q::q("nds"), Q::q("Tax"), Q::q("tax"), Q::q(QStringLiteral("Price%1").arg(priceColumn())),
+                    Q::q("price"), Q::q("remainder"), Q::q("batch"), Q::q("batchprice"), Q::q("ship"))
+               .arg(Q::q("Minprice"), Q::q("minprice"))
+        + QStringLiteral("FROM %1 d JOIN %2 i ON i.%3 = d.%3 AND i.%4 = 0 JOIN %5 p ON p.%6 = i.%6 AND p.%4 = 0 "
+                         "WHERE d.%4 = 0 AND %7 ORDER BY UPPER(%8)%9, UPPER(%10)%9, d.%11")
+              .arg(Q::q("SupData"), Q::q("Item"), Q::q("itemid"), Q::q("_deleted"), Q::q("Part"), Q::q("groupid"),
+                   conditions, partname, collate)
+              .arg(itemname, Q::q("_recno"));
+}
+
+bool DataInvIn::build()
+{
+    Table* supplyLines = DocumentTables::table(QStringLiteral("SupData"));
+    TempCursor* working = m_document.data() ? m_document.data()->cursor() : nullptr;
+    if (!supplyLines || !working)
+        return false;
+    Database& db = supplyLines->database();
+    SupplySql sql(db);
+    const QString conditions =
+        QStringLiteral("d.%1 > %2 AND i.%3 = %4 AND i.%5 = %6 AND d.%7 IN (SELECT s.%7 FROM %8 s WHERE s.%9 = 0 "
+                       "AND s.%10 <> %11)")
+            .arg(Q::q("remainder"), sql.money(Currency()), Q::q("excluded"), sql.bind(Value(false), T::Logical),
+                 Q::q("unlimited"), sql.bind(Value(false), T::Logical), Q::q("docid"), Q::q("Supply"),
+                 Q::q("_deleted"))
+            .arg(Q::q("doctype"), sql.integer(4));
+    m_rows.reset();
+    m_rows = TempCursor::copyOf(db, offerSelect(conditions), sql.params(), QStringLiteral("_DataInvIn_"), rowFields());
+    if (!m_rows)
+        return false;
+    Database& local = TempCursor::privateDatabase();
+    for (const char* column : {"itemid", "batch"})
+        local.run(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                      .arg(Q::q(m_rows->name() + QChar('_') + QLatin1String(column)), Q::q(m_rows->name()),
+                           Q::q(QLatin1String(column))));
+    m_total = DataEntryMath::workingTotal(*working);
+    if (!applyStartingPrices() || !appendMissingBatches() || !mergeWorkingLines() || !addStoredQuantities())
+        return false;
+    m_ndsTotal = DataEntryMath::sumOf(*working, QStringLiteral("ndssum"));
+    m_rows->goTop();
+    return true;
+}
+
+// The highest of the column's price, the minimum price and the batch's cost price.
+bool DataInvIn::applyStartingPrices()
+{
+    Database& local = TempCursor::privateDatabase();
+    const QString rows = Q::q(m_rows->name());
+    return local.run(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %2 < %3").arg(rows, Q::q("price"), Q::q("minprice")))
+        && local.run(QStringLiteral("UPDATE %1 SET %2 = %3 + %4 WHERE %2 < %3 + %4")
+                         .arg(rows, Q::q("price"), Q::q("batchprice"), Q::q("ship")));
+}
+
+// Lines of batches no longer on offer (sold out, reserved since) still reach the window
+// when their item, group and supply line exist.
+bool DataInvIn::appendMissingBatches()
+{
+    Database& local = TempCursor::privateDatabase();
+    const QString working = Q::q(m_document.data()->cursor()->name());
+    auto missing = local.run(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %1 <> 0 AND %1 NOT IN (SELECT %1 FROM %3)")
+                                 .arg(Q::q("batch"), working, Q::q(m_rows->name())));
+    if (!missing)
+        return false;
+    QStringList batches;
+    while (missing->next())
+        batches << QString::number(missing->value(0).toLongLong());
+    if (batches.isEmpty())
+        return true;
+    Database& db = DocumentTables::table(QStringLiteral("SupData"))->database();
+    const QString conditions = QStringLiteral("d.%1 IN (%2)").arg(Q::q("batch"), batches.join(QStringLiteral(", ")));
+    std::unique_ptr<TempCursor> extra =
+        TempCursor::copyOf(db, offerSelect(conditions), {}, QStringLiteral("_DataInvInMore_"), rowFields());
+    if (!extra)
+        return false;
+    QStringList columns;
+    for (const FieldSchema& field : rowFields())
+        columns << Q::q(field.name());
+    return bool(local.run(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 ORDER BY %4")
+                              .arg(Q::q(m_rows->name()), columns.join(QStringLiteral(", ")), Q::q(extra->name()),
+                                   Q::q("_recno"))));
+}
+
+// Of two lines of one batch the later one wins.
+bool DataInvIn::mergeWorkingLines()
+{
+    const QString rows = Q::q(m_rows->name());
+    const QString working = Q::q(m_document.data()->cursor()->name());
+    QStringList assignments;
+    for (const QString& field : sharedFields())
+        assignments << QStringLiteral("%1 = w.%1").arg(Q::q(field));
+    const QString sql =
+        QStringLiteral("UPDATE %1 SET %2 FROM (SELECT * FROM %3 WHERE %4 <> 0 AND %5 IN (SELECT MAX(%5) FROM %3 "
+                       "GROUP BY %4)) w WHERE w.%4 = %1.%4")
+            .arg(rows, assignments.join(QStringLiteral(", ")), working, Q::q("batch"), Q::q("_recno"));
+    return bool(TempCursor::privateDatabase().run(sql));
+}
+
+// The window offers what is left of a batch plus what this invoice already holds.
+bool DataInvIn::addStoredQuantities()
+{
+    const QString docid = m_document.field(QStringLiteral("docid")).toText().trimmed();
+    if (docid.isEmpty())
+        return true;
+    Database& db = DocumentTables::table(QStringLiteral("SupData"))->database();
+    SupplySql sql(db);
+    auto held = sql.run(QStringLiteral("SELECT %1, SUM(%2) FROM %3 WHERE %4 = %5 AND %6 = 0 AND %1 <> 0 GROUP BY %1")
+                            .arg(Q::q("batch"), Q::q("amount"), Q::q("InvData"), Q::q("docid"), sql.text(docid),
+                                 Q::q("_deleted")));
+    if (!held)
+        return false;
+    QList<std::pair<qint64, qint64>> quantities;
+    while (held->next())
+        quantities.append({held->value(0).toLongLong(), held->value(1).toLongLong()});
+    Database& local = TempCursor::privateDatabase();
+    for (const auto& [batch, quantity] : quantities) {
+        if (!local.run(QStringLiteral("UPDATE %1 SET %2 = %2 + ? WHERE %3 = ?")
+                           .arg(Q::q(m_rows->name()), Q::q("remainder"), Q::q("batch")),
+                       {quantity, batch}))
+            return false;
+    }
+    return true;
+}
+
+void DataInvIn::finish()
+{
+    if (!m_rows || !m_document.data() || !m_document.data()->cursor())
+        return;
+    DataEntryMath::replaceLines(*m_document.data()->cursor(), *m_rows, sharedFields());
+    m_document.setField(QStringLiteral("total"), Value(m_total));
+    m_document.setField(QStringLiteral("ndssum"), Value(m_ndsTotal));
+}
+
+qint64 DataInvIn::rowOfBatch(qint64 batch) const
+{
+    return m_rows ? DataEntryMath::rowWhere(*m_rows, QStringLiteral("batch"), Value(batch)) : 0;
+}
+
+bool DataInvIn::setPrice(qint64 row, const Currency& price)
+{
+    if (!m_rows || !m_rows->goTo(row))
+        return false;
+    const Currency minprice = m_rows->field(QStringLiteral("minprice")).toCurrency();
+    const Currency batchprice = m_rows->field(QStringLiteral("batchprice")).toCurrency();
+    const Currency costprice = batchprice + m_rows->field(QStringLiteral("ship")).toCurrency();
+    const QList<std::pair<Currency, QString>> questions{
+        {minprice, QStringLiteral("Цена ниже мимнимальной цены ")},
+        {costprice, QStringLiteral("Цена ниже себестоимости ")},
+        {batchprice, QStringLiteral("Цена ниже закупа ")},
+    };
+    UserInterface* ui = UserInterface::current();
+    for (const auto& [limit, text] : questions) {
+        if (price < limit && (!ui || ui->MBox(text + TradeRules::Price(Value(limit)), 64 + 1 + 256, caption()) != 1))
+            return false;
+    }
+    m_rows->goTo(row);
+    m_rows->replace(QStringLiteral("price"), Value(price));
+    calculate(row);
+    return true;
+}
+
+bool DataInvIn::quantityFits(const Currency& quantity, const QString& limitField, const QString& text)
+{
+    if (m_rows->field(QStringLiteral("batch")).toInt() == 0)
+        return true;
+    const Currency limit = m_rows->field(limitField).toCurrency();
+    if (quantity <= limit)
+        return true;
+    if (UserInterface* ui = UserInterface::current())
+        ui->MBox(text + TradeRules::Amount(Value(limit)), 64, caption());
+    return false;
+}
+
+bool DataInvIn::setAmount(qint64 row, const Currency& amount)
+{
+    if (!m_rows || !m_rows->goTo(row)
+        || !quantityFits(amount, QStringLiteral("remainder"), moreThan() + QStringLiteral(" больше остатка ")))
+        return false;
+    m_rows->replace(QStringLiteral("amount"), Value(amount));
+    calculate(row);
+    return true;
+}
+
+bool DataInvIn::setAmount2(qint64 row, const Currency& amount2)
+{
+    if (!m_rows || !m_rows->goTo(row)
+        || !quantityFits(amount2, QStringLiteral("remainder2"), moreThan() + QStringLiteral(" 2 больше остатка ")))
+        return false;
+    m_rows->replace(QStringLiteral("amount2"), Value(amount2));
+    calculate(row);
+    return true;
+}
+
+bool DataInvIn::setSumma(qint64 row, const Currency& summa)
+{
+    if (!m_rows || !m_rows->goTo(row))
+        return false;
+    m_rows->replace(QStringLiteral("summa"), Value(summa));
+    calculateBackwards(row);
+    return true;
+}
+
+void DataInvIn::calculate(qint64 row)
+{
+    m_rows->goTo(row);
+    const Currency amount = m_rows->field(QStringLiteral("amount")).toCurrency();
+    const Currency whole = amount + m_rows->field(QStringLiteral("amount2")).toCurrency();
+    const Currency summa = amount * m_rows->field(QStringLiteral("price")).toCurrency();
+    const Currency ndssum = DataEntryMath::containedTax(summa, m_rows->field(QStringLiteral("nds")).toCurrency());
+    Record changed{{QStringLiteral("summa"), Value(summa)}, {QStringLiteral("ndssum"), Value(ndssum)}};
+    if (amount != Currency())
+        changed.insert(QStringLiteral("cost"), Value(DataEntryMath::perUnit(summa - ndssum, whole)));
+    m_rows->replace(changed);
+    updateTotals();
+}
+
+void DataInvIn::calculateBackwards(qint64 row)
+{
+    m_rows->goTo(row);
+    const Currency amount = m_rows->field(QStringLiteral("amount")).toCurrency();
+    const Currency whole = amount + m_rows->field(QStringLiteral("amount2")).toCurrency();
+    const Currency summa = m_rows->field(QStringLiteral("summa")).toCurrency();
+    Record changed{{QStringLiteral("ndssum"),
+                    Value(DataEntryMath::containedTax(summa, m_rows->field(QStringLiteral("nds")).toCurrency()))}};
+    if (amount != Currency())
+        changed.insert(QStringLiteral("price"), Value(DataEntryMath::perUnit(summa, whole)));
+    m_rows->replace(changed);
+    updateTotals();
+}
+
+void DataInvIn::updateTotals()
+{
+    m_ndsTotal = DataEntryMath::sumOf(*m_rows, QStringLiteral("ndssum"));
+    m_total = DataEntryMath::sumOf(*m_rows, QStringLiteral("summa"));
+}

@@ -1,0 +1,212 @@
+#include "trade/datasupin.h"
+
+#include "app/userinterface.h"
+#include "documents/documenttables.h"
+#include "core/globals.h"
+#include "engine/tempcursor.h"
+#include "trade/datasupinmath.h"
+#include "trade/supply.h"
+#include "trade/supplydata.h"
+#include "trade/supplysql.h"
+
+namespace {
+
+using T = FieldSchema::Type;
+using Q = SupplySql;
+
+DataSupIn::Window& installedWindow()
+{
+    static DataSupIn::Window window;
+    return window;
+}
+
+QList<FieldSchema> rowFields()
+{
+    QList<FieldSchema> fields{FieldSchema(QStringLiteral("itemid"), T::Text, 10),
+                              FieldSchema(QStringLiteral("sort"), T::Text, 50),
+                              FieldSchema(QStringLiteral("name"), T::Text, 254),
+                              FieldSchema(QStringLiteral("unit"), T::Text, 10),
+                              FieldSchema(QStringLiteral("nds"), T::Currency),
+                              FieldSchema(QStringLiteral("tax"), T::Currency)};
+    for (const char* money : {"amount", "price", "cost", "remainder", "ndssum", "taxsum", "summa"})
+        fields << FieldSchema(QString::fromLatin1(money), T::Currency);
+    fields << FieldSchema(QStringLiteral("batch"), T::Integer) << FieldSchema(QStringLiteral("oamount"), T::Currency);
+    return fields;
+}
+
+// The fields a row and a working line share, copied by name both ways.
+const QStringList& sharedFields()
+{
+    static const QStringList fields{QStringLiteral("itemid"), QStringLiteral("name"),      QStringLiteral("unit"),
+                                    QStringLiteral("amount"), QStringLiteral("price"),     QStringLiteral("cost"),
+                                    QStringLiteral("remainder"), QStringLiteral("ndssum"), QStringLiteral("summa"),
+                                    QStringLiteral("batch"),  QStringLiteral("oamount")};
+    return fields;
+}
+
+} // namespace
+
+void DataSupIn::setWindow(Window window) { installedWindow() = std::move(window); }
+
+DataSupIn::DataSupIn(Supply& document) : m_document(document) {}
+
+DataSupIn::~DataSupIn() = default;
+
+QList<ListColumn> DataSupIn::columns()
+{
+    const Globals& g = globals();
+    const QString z = QStringLiteral("@Z ");
+    return {
+        {QStringLiteral("name"), QStringLiteral("Наменование"), QString(), 3, QStringLiteral("Name")},
+        {QStringLiteral("unit"), QStringLiteral("Ед.изм."), QString(), 0, QString()},
+        {QStringLiteral("Price"), QStringLiteral("Цена"), z + g.pic_price, 0, QString()},
+        {QStringLiteral("Amount"), QStringLiteral("Кол-во"), z + g.pic_amount, 0, QString()},
+        {QStringLiteral("Remainder"), QStringLiteral("Остаток"), z + g.pic_amount, 0, QString()},
+        {QStringLiteral("Summa"), QStringLiteral("Сумма"), z + g.pic_summa, 0, QString()},
+        {QStringLiteral("NDSSum"), QStringLiteral("Сумма НДС"), z + g.pic_summa, 0, QString()},
+        {QStringLiteral("NDS"), QStringLiteral("Ставка НДС"), z + g.pic_percent, 0, QString()},
+    };
+}
+
+void DataSupIn::run()
+{
+    if (!build())
+        return;
+    if (installedWindow())
+        installedWindow()(*this);
+    finish();
+}
+
+bool DataSupIn::build()
+{
+    Table* items = DocumentTables::table(QStringLiteral("Item"));
+    TempCursor* working = m_document.data() ? m_document.data()->cursor() : nullptr;
+    if (!items || !working)
+        return false;
+    Database& db = items->database();
+    SupplySql sql(db);
+    const QString falseValue = sql.bind(Value(false), T::Logical);
+    const QString falseAgain = sql.bind(Value(false), T::Logical);
+    const QString pad = QStringLiteral("SUBSTR(%1 || '%2', 1, 50)").arg(Q::q("name"), QString(50, QChar(' ')));
+    const QString select =
+        QStringLiteral("SELECT %1, %2 AS %3, %4, %5, %6 AS %7, %8 AS %9 FROM %10 WHERE %11 = 0 AND %12 = %13 "
+                       "AND %14 = %15 ORDER BY UPPER(%2)%16, %17")
+            .arg(Q::q("itemid"), pad, Q::q("sort"), Q::q("name"), Q::q("unit"), Q::q("Nds"), Q::q("nds"), Q::q("Tax"),
+                 Q::q("tax"))
+            .arg(Q::q("Item"), Q::q("_deleted"), Q::q("excluded"), falseValue, Q::q("unlimited"), falseAgain,
+                 db.backend().collate(), Q::q("_recno"));
+    m_rows.reset();
+    m_rows = TempCursor::copyOf(db, select, sql.params(), QStringLiteral("_DataSupIn_"), rowFields());
+    if (!m_rows)
+        return false;
+    TempCursor::privateDatabase().run(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                                          .arg(Q::q(m_rows->name() + QStringLiteral("_itemid")),
+                                               Q::q(m_rows->name()), Q::q("itemid")));
+    m_total = DataEntryMath::workingTotal(*working);
+    if (!mergeWorkingLines())
+        return false;
+    m_ndsTotal = DataEntryMath::sumOf(*working, QStringLiteral("ndssum"));
+    m_rows->goTop();
+    return true;
+}
+
+// Of two lines of one item the later one wins: one row per item.
+bool DataSupIn::mergeWorkingLines()
+{
+    const QString rows = Q::q(m_rows->name());
+    const QString working = Q::q(m_document.data()->cursor()->name());
+    QStringList assignments;
+    for (const QString& field : sharedFields())
+        assignments << QStringLiteral("%1 = w.%1").arg(Q::q(field));
+    const QString sql =
+        QStringLiteral("UPDATE %1 SET %2 FROM (SELECT * FROM %3 WHERE %4 IN (SELECT MAX(%4) FROM %3 GROUP BY %5)) w "
+                       "WHERE w.%5 = %1.%5")
+            .arg(rows, assignments.join(QStringLiteral(", ")), working, Q::q("_recno"), Q::q("itemid"));
+    return bool(TempCursor::privateDatabase().run(sql));
+}
+
+void DataSupIn::finish()
+{
+    if (!m_rows || !m_document.data() || !m_document.data()->cursor())
+        return;
+    TempCursor* working = m_document.data()->cursor();
+    DataEntryMath::replaceLines(*working, *m_rows, sharedFields());
+    m_document.setField(QStringLiteral("total"), Value(m_total));
+    m_document.setField(QStringLiteral("ndssum"), Value(m_ndsTotal));
+}
+
+qint64 DataSupIn::rowOf(const QString& itemid) const
+{
+    return m_rows ? DataEntryMath::rowWhere(*m_rows, QStringLiteral("itemid"), Value(itemid.trimmed())) : 0;
+}
+
+bool DataSupIn::setPrice(qint64 row, const Currency& price)
+{
+    if (!m_rows || !m_rows->goTo(row))
+        return false;
+    m_rows->replace(QStringLiteral("price"), Value(price));
+    calculate(row);
+    return true;
+}
+
+bool DataSupIn::setAmount(qint64 row, const Currency& amount)
+{
+    if (!m_rows || !m_rows->goTo(row))
+        return false;
+    const Currency remembered = m_rows->field(QStringLiteral("amount")).toCurrency();
+    const Currency remainder = m_rows->field(QStringLiteral("remainder")).toCurrency();
+    Currency newRemainder = amount;
+    if (m_rows->field(QStringLiteral("batch")).toInt() != 0) {
+        const Currency sold = remembered - remainder;
+        if (amount < sold) {
+            if (UserInterface* ui = UserInterface::current())
+                ui->MBox(DataEntryMath::soldBelowText(), 64, caption());
+            return false;
+        }
+        newRemainder = remainder + (amount - remembered);
+    }
+    m_rows->replace(Record{{QStringLiteral("amount"), Value(amount)}, {QStringLiteral("remainder"), Value(newRemainder)}});
+    calculate(row);
+    return true;
+}
+
+bool DataSupIn::setSumma(qint64 row, const Currency& summa)
+{
+    if (!m_rows || !m_rows->goTo(row))
+        return false;
+    m_rows->replace(QStringLiteral("summa"), Value(summa));
+    calculateBackwards(row);
+    return true;
+}
+
+void DataSupIn::calculate(qint64 row)
+{
+    m_rows->goTo(row);
+    const Currency amount = m_rows->field(QStringLiteral("amount")).toCurrency();
+    const Currency summa = amount * m_rows->field(QStringLiteral("price")).toCurrency();
+    const Currency ndssum = DataEntryMath::containedTax(summa, m_rows->field(QStringLiteral("nds")).toCurrency());
+    Record changed{{QStringLiteral("summa"), Value(summa)}, {QStringLiteral("ndssum"), Value(ndssum)}};
+    if (amount != Currency())
+        changed.insert(QStringLiteral("cost"), Value(DataEntryMath::perUnit(summa - ndssum, amount)));
+    m_rows->replace(changed);
+    updateTotals();
+}
+
+void DataSupIn::calculateBackwards(qint64 row)
+{
+    m_rows->goTo(row);
+    const Currency amount = m_rows->field(QStringLiteral("amount")).toCurrency();
+    const Currency summa = m_rows->field(QStringLiteral("summa")).toCurrency();
+    Record changed{{QStringLiteral("ndssum"),
+                    Value(DataEntryMath::containedTax(summa, m_rows->field(QStringLiteral("nds")).toCurrency()))}};
+    if (amount != Currency())
+        changed.insert(QStringLiteral("price"), Value(DataEntryMath::perUnit(summa, amount)));
+    m_rows->replace(changed);
+    updateTotals();
+}
+
+void DataSupIn::updateTotals()
+{
+    m_ndsTotal = DataEntryMath::sumOf(*m_rows, QStringLiteral("ndssum"));
+    m_total = DataEntryMath::sumOf(*m_rows, QStringLiteral("summa"));
+}

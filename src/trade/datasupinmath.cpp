@@ -1,0 +1,78 @@
+#include "trade/datasupinmath.h"
+
+#include "core/decimal.h"
+#include "core/globals.h"
+#include "engine/tempcursor.h"
+#include "trade/supplysql.h"
+
+using Q = SupplySql;
+
+Currency DataEntryMath::containedTax(const Currency& summa, const Currency& rate)
+{
+    const Decimal hundred = Decimal::fromInt(100);
+    const Decimal divisor = hundred + rate.toDecimal();
+    if (divisor == Decimal())
+        return Currency();
+    return (summa.toDecimal() * rate.toDecimal() / divisor).rounded(globals().tax_round).toCurrency();
+}
+
+Currency DataEntryMath::perUnit(const Currency& summa, const Currency& quantity)
+{
+    if (quantity == Currency())
+        return Currency();
+    return (summa.toDecimal() / quantity.toDecimal()).rounded(globals().round).toCurrency();
+}
+
+Currency DataEntryMath::workingTotal(TempCursor& working)
+{
+    Currency total;
+    working.setOrder(QString());
+    working.scan([&](const Table& line) {
+        total += line.field(QStringLiteral("amount")).toCurrency() * line.field(QStringLiteral("price")).toCurrency();
+        return true;
+    });
+    return total;
+}
+
+Currency DataEntryMath::sumOf(TempCursor& cursor, const QString& field)
+{
+    SupplySql sql(TempCursor::privateDatabase());
+    return Currency::fromRaw(
+        sql.scalar(QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM %2 WHERE %3 = 0")
+                       .arg(Q::q(field), Q::q(cursor.name()), Q::q(QStringLiteral("_deleted"))))
+            .value_or(0));
+}
+
+qint64 DataEntryMath::rowWhere(TempCursor& cursor, const QString& field, const Value& value)
+{
+    const FieldSchema* schema = cursor.schema().field(field);
+    if (!schema)
+        return 0;
+    SupplySql sql(TempCursor::privateDatabase());
+    const QString bound = sql.bind(value, schema->type());
+    return sql.scalar(QStringLiteral("SELECT MIN(%1) FROM %2 WHERE %3 = %4 AND %5 = 0")
+                          .arg(Q::q(QStringLiteral("_recno")), Q::q(cursor.name()), Q::q(field), bound,
+                               Q::q(QStringLiteral("_deleted"))))
+        .value_or(0);
+}
+
+bool DataEntryMath::replaceLines(TempCursor& working, TempCursor& rows, const QStringList& fields)
+{
+    Database& db = TempCursor::privateDatabase();
+    QStringList columns;
+    for (const QString& field : fields)
+        columns << Q::q(field);
+    const QString list = columns.join(QStringLiteral(", "));
+    const bool emptied = bool(db.run(QStringLiteral("DELETE FROM %1").arg(Q::q(working.name()))));
+    const bool copied = emptied
+        && bool(db.run(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE %4 <> 0 AND %5 = 0 ORDER BY %6")
+                           .arg(Q::q(working.name()), list, Q::q(rows.name()), Q::q(QStringLiteral("summa")),
+                                Q::q(QStringLiteral("_deleted")), Q::q(QStringLiteral("_recno")))));
+    working.goTop();
+    return copied;
+}
+
+QString DataEntryMath::soldBelowText()
+{
+    return QStringLiteral("Количе") + QLatin1String("c") + QStringLiteral("тво не может быть меньше уже проданного количества");
+}

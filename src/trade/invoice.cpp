@@ -1,0 +1,108 @@
+#include "trade/invoice.h"
+
+#include "app/methodcall.h"
+#include "app/userinterface.h"
+#include "core/globals.h"
+#include "core/profile.h"
+#include "documents/documentwindows.h"
+#include "documents/errors.h"
+#include "documents/traderules.h"
+#include "trade/datainvin.h"
+#include "trade/invoicedata.h"
+
+#include <QDate>
+
+Invoice::Invoice(QObject* container) : MyDocument(container)
+{
+    name = alias = formname = QStringLiteral("INVOICE");
+    title = QStringLiteral("Накладная");
+    listclsid = QStringLiteral("INVOICE.View.1");
+    listcaption = QStringLiteral("Список накладных");
+    keyfield = QStringLiteral("DOCID");
+    facemask = 16 + 32 + 64;
+    documentoption = QStringLiteral("InvOptn");
+    m_data = BaseClass::make<InvoiceData>(this);
+}
+
+bool Invoice::Default()
+{
+    setField(QStringLiteral("ownerid"),
+             Value(Profiles::GetDefault(QStringLiteral("Common"), QStringLiteral("Owner"), Value(QString())).toText().trimmed()));
+    setField(QStringLiteral("date"), Value(QDate::currentDate()));
+    if (std::optional<TradeRules> rules = TradeRules::forWorkAreas())
+        setField(QStringLiteral("number"), Value(rules->GetNewDocumentNumber(QStringLiteral("Invoice"), record())));
+    setField(QStringLiteral("doctype"), Value(1));
+    setField(QStringLiteral("cashtype"), Value(1));
+    setField(QStringLiteral("pricetype"), Value(1));
+    return true;
+}
+
+bool Invoice::refuse(const QString& text)
+{
+    if (UserInterface* ui = UserInterface::current())
+        ui->MBox(text, 64, title);
+    return false;
+}
+
+bool Invoice::numberIsFree()
+{
+    std::optional<TradeRules> rules = TradeRules::forWorkAreas();
+    return rules && rules->CheckDocumentNumber(QStringLiteral("Invoice"), record());
+}
+
+bool Invoice::Tested()
+{
+    if (field(QStringLiteral("date")).toDate().isNull())
+        return refuse(QStringLiteral("Не указана дата документа."));
+    if (field(QStringLiteral("number")).toInt() == 0)
+        return refuse(QStringLiteral("Не указан номер документа."));
+    if (field(QStringLiteral("name")).toText().trimmed().isEmpty())
+        return refuse(QStringLiteral("Клиент не указан."));
+    if (field(QStringLiteral("total")).toCurrency() == Currency())
+        return refuse(QStringLiteral("Документ не заполнен"));
+    if (!numberIsFree())
+        return refuse(repeatedNumberText());
+    return true;
+}
+
+bool Invoice::MySave()
+{
+    if (numberIsFree())
+        return true;
+    errors()->Add(repeatedNumberText());
+    return false;
+}
+
+QList<ListColumn> Invoice::listColumns()
+{
+    const Globals& g = globals();
+    return {
+        {QStringLiteral("Date"), QStringLiteral("Дата"), QString(), 0, QStringLiteral("Date")},
+        {QStringLiteral("Number"), QStringLiteral("Номер"), g.pic_number, 0, QStringLiteral("number")},
+        {QStringLiteral("name"), QStringLiteral("Клиент"), QString(), 3, QStringLiteral("name")},
+        {QStringLiteral("Total"), QStringLiteral("Сумма"), QStringLiteral("@Z ") + g.pic_total, 0, QString()},
+    };
+}
+
+void Invoice::Grid(const Value& ogrid)
+{
+    QObject* grid = ogrid.isObject() ? ogrid.toObject() : nullptr;
+    if (!grid)
+        return;
+    for (const ListColumn& column : listColumns()) {
+        MethodCall::call(grid, QStringLiteral("AddColumn"),
+                         {Value(column.source), Value(column.header), Value(column.picture),
+                          Value(column.searchStyle), Value(column.sortTag)});
+    }
+    MethodCall::call(grid, QStringLiteral("SetSummary"), {Value(summaryColumn())});
+}
+
+void Invoice::GetData()
+{
+    DataInvIn entry(*this);
+    entry.run();
+    if (form()) {
+        Calculate();
+        DocumentWindows::current().refreshDocumentWindow(form(), *this);
+    }
+}

@@ -1,0 +1,153 @@
+#include "trade/invoiceitem.h"
+
+#include "core/numbertext.h"
+#include "documents/contents.h"
+#include "documents/document.h"
+#include "documents/documenttables.h"
+#include "documents/errors.h"
+#include "documents/traderules.h"
+#include "engine/table.h"
+#include "trade/supplyitemfacts.h"
+#include "trade/supplysql.h"
+
+namespace {
+
+using Q = SupplySql;
+
+const QString kSupData = QStringLiteral("SupData");
+const QString kAmount = QStringLiteral("amount");
+const QString kAmount2 = QStringLiteral("amount2");
+const QString kBatch = QStringLiteral("batch");
+
+QString quoted(const QString& name) { return QChar('"') + name.trimmed() + QChar('"'); }
+
+} // namespace
+
+InvoiceItem::~InvoiceItem() { InvoiceItem::Unlock(); }
+
+Contents* InvoiceItem::contents() const { return qobject_cast<Contents*>(parent()); }
+
+Database* InvoiceItem::database() const
+{
+    Table* lines = contents() ? contents()->linesTable() : nullptr;
+    return lines ? &lines->database() : nullptr;
+}
+
+void InvoiceItem::addError(const QString& text) const
+{
+    if (Document* document = contents()->thisdoc())
+        document->errors()->Add(text);
+}
+
+bool InvoiceItem::Load()
+{
+    Contents* lines = contents();
+    const std::optional<ItemFacts> facts = ItemFacts::find(*database(), lines->field(QStringLiteral("itemid")).toText());
+    lines->setField(QStringLiteral("name"), Value::memo(facts ? facts->name : QString()));
+    lines->setField(QStringLiteral("unit"), Value(facts ? facts->unit : QString()));
+    lines->setField(kAmount, Value(lines->field(kAmount).toCurrency() - lines->field(kAmount2).toCurrency()));
+    return true;
+}
+
+std::optional<qint64> InvoiceItem::findBatchRow(qint64 batch) const
+{
+    SupplySql sql(*database());
+    auto query = sql.run(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4 AND %5 = 0 ORDER BY %1 LIMIT 1")
+                             .arg(Q::q(QStringLiteral("_recno")), Q::q(kSupData), Q::q(kBatch), sql.integer(batch),
+                                  Q::q(QStringLiteral("_deleted"))));
+    if (!query || !query->next())
+        return std::nullopt;
+    return query->value(0).toLongLong();
+}
+
+std::optional<InvoiceItem::BatchLine> InvoiceItem::lockBatchRow(qint64 recno)
+{
+    Database& db = *database();
+    if (!m_lockedRows.contains(recno)) {
+        if (!db.lockRow(kSupData, recno)) {
+            addError(fString(QStringLiteral("Нет возможности заблокировать таблицу \"%1\". Поробуйте выполнить эту "
+                                            "операцию позже."),
+                             ValueList{Value(DocumentTables::description(kSupData))}));
+            return std::nullopt;
+        }
+        m_lockedRows.append(recno);
+    }
+    // Read under the lock: another workstation may have taken from the batch meanwhile.
+    SupplySql sql(db);
+    auto query = sql.run(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = %5")
+                             .arg(Q::q(kAmount), Q::q(QStringLiteral("remainder")), Q::q(kSupData),
+                                  Q::q(QStringLiteral("_recno")), sql.integer(recno)));
+    if (!query || !query->next())
+        return std::nullopt;
+    return BatchLine{recno, Currency::fromRaw(query->value(0).toLongLong()), Currency::fromRaw(query->value(1).toLongLong())};
+}
+
+bool InvoiceItem::writeRemainder(qint64 recno, const Currency& remainder)
+{
+    SupplySql sql(*database());
+    const QString value = sql.money(remainder);
+    const bool done = bool(sql.run(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4 = %5")
+                                       .arg(Q::q(kSupData), Q::q(QStringLiteral("remainder")), value,
+                                            Q::q(QStringLiteral("_recno")), sql.integer(recno))));
+    if (!done)
+        addError(database()->lastError());
+    return done;
+}
+
+bool InvoiceItem::Save()
+{
+    Contents* lines = contents();
+    const std::optional<ItemFacts> facts = ItemFacts::find(*database(), lines->field(QStringLiteral("itemid")).toText());
+    if (!facts)
+        return true;
+    const Currency whole = lines->field(kAmount).toCurrency() + lines->field(kAmount2).toCurrency();
+    lines->setField(kAmount, Value(whole));
+    const qint64 batch = lines->field(kBatch).toInt();
+    if (batch == 0 || facts->unlimited)
+        return true;
+    const std::optional<qint64> recno = findBatchRow(batch);
+    if (!recno)
+        return true;
+    const std::optional<BatchLine> line = lockBatchRow(*recno);
+    if (!line)
+        return false;
+    if (whole > line->remainder) {
+        addError(QStringLiteral("Остаток товара ") + quoted(facts->name) + QStringLiteral(" составляет ")
+                 + TradeRules::Amount(Value(line->remainder)) + QStringLiteral(" из необходимых ")
+                 + TradeRules::Amount(Value(whole)));
+        return false;
+    }
+    return writeRemainder(*recno, line->remainder - whole);
+}
+
+bool InvoiceItem::Retrieve()
+{
+    Contents* lines = contents();
+    const qint64 batch = lines->field(kBatch).toInt();
+    const std::optional<ItemFacts> facts =
+        batch != 0 ? ItemFacts::find(*database(), lines->field(QStringLiteral("itemid")).toText()) : std::nullopt;
+    const std::optional<qint64> recno = facts ? findBatchRow(batch) : std::nullopt;
+    if (!recno)
+        return true;
+    const std::optional<BatchLine> line = lockBatchRow(*recno);
+    if (!line)
+        return false;
+    const Currency stored = lines->field(kAmount).toCurrency();
+    const Currency back = line->remainder + stored;
+    if (back > line->amount) {
+        addError(QStringLiteral("Остаток товара ") + quoted(facts->name) + QChar(' ') + TradeRules::Amount(Value(back))
+                 + QStringLiteral(" будет больше объема поставки ") + TradeRules::Amount(Value(line->amount)));
+        return false;
+    }
+    return writeRemainder(*recno, back);
+}
+
+void InvoiceItem::Unlock()
+{
+    Database* db = m_lockedRows.isEmpty() ? nullptr : database();
+    for (qint64 recno : std::as_const(m_lockedRows)) {
+        if (db)
+            db->unlockRow(kSupData, recno);
+    }
+    m_lockedRows.clear();
+}

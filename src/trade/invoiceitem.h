@@ -1,0 +1,46 @@
+// InvoiceItem: the line handler of invoice lines: display columns on load, the whole
+// quantity taken from its batch on save (checked against the remainder, the batch row
+// locked until the transaction ends), and quantities given back on retrieve and delete.
+#pragma once
+
+#include "core/currency.h"
+#include "documents/baseclass.h"
+
+#include <QList>
+#include <optional>
+
+class Contents;
+class Database;
+
+class InvoiceItem : public BaseClass {
+    Q_OBJECT
+
+public:
+    using BaseClass::BaseClass;
+    ~InvoiceItem() override;
+
+    Q_INVOKABLE bool Load();
+    Q_INVOKABLE bool Save();
+    Q_INVOKABLE bool Retrieve();
+    Q_INVOKABLE bool Delete() { return Retrieve(); }
+    Q_INVOKABLE bool Create() { return true; }
+    // The document's unlock, after its commit or rollback, frees the batch rows.
+    Q_INVOKABLE void Unlock() override;
+
+private:
+    struct BatchLine {
+        qint64 recno = 0;
+        Currency amount;
+        Currency remainder;
+    };
+
+    Contents* contents() const;
+    Database* database() const;
+    void addError(const QString& text) const;
+    std::optional<qint64> findBatchRow(qint64 batch) const;
+    // Locks the supply line and reads it afresh; nullopt (error listed) when refused.
+    std::optional<BatchLine> lockBatchRow(qint64 recno);
+    bool writeRemainder(qint64 recno, const Currency& remainder);
+
+    QList<qint64> m_lockedRows;
+};

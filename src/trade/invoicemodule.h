@@ -1,0 +1,7 @@
+// Registration of the invoice document type with the kernel, called by the module that
+// registers every trade type in its fixed order.
+#pragma once
+
+class Kernel;
+
+void registerInvoiceTypes(Kernel& kernel);

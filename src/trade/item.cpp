@@ -1,0 +1,111 @@
+#include "trade/item.h"
+
+#include "core/globals.h"
+#include "core/picture.h"
+#include "documents/documentwindows.h"
+#include "documents/errors.h"
+#include "trade/storagecounts.h"
+#include "trade/storagetitle.h"
+
+namespace {
+
+constexpr int kExclamation = 48;
+constexpr int kInformation = 64;
+
+GridColumn column(const QString& source, const QString& header, int searchStyle = 0,
+                  const QString& picture = QString())
+{
+    GridColumn c;
+    c.source = source;
+    c.header = header;
+    c.searchStyle = searchStyle;
+    c.picture = picture;
+    return c;
+}
+
+} // namespace
+
+Item::Item(QObject* container) : Document(container)
+{
+    name = QStringLiteral("ITEM");
+    alias = QStringLiteral("Item");
+    formname = QStringLiteral("Item");
+    listclsid = QStringLiteral("Item.View.1");
+    listcaption = QStringLiteral("Список ");
+    keyfield = QStringLiteral("ITEMID");
+    facemask = 16;
+    currentTitle();
+}
+
+QString Item::currentTitle()
+{
+    title = StorageTitle::pick(QString(), QString::fromUtf8(kTitle));
+    return title;
+}
+
+GridDefinition Item::gridDefinition()
+{
+    GridDefinition grid;
+    grid.childOrder = QStringLiteral("SORT");
+    grid.relation = QStringLiteral("GROUPID");
+    grid.masterAlias = QStringLiteral("Part");
+    grid.columns.append(column(QStringLiteral("name"), QStringLiteral("Товар"), 3));
+    grid.columns.append(column(QStringLiteral("unit"), QStringLiteral("Ед.изм")));
+    grid.columns.append(column(QStringLiteral("packing"), QStringLiteral("Фасовка")));
+    for (int i = 1; i <= 5; ++i)
+        grid.columns.append(column(QStringLiteral("Price%1").arg(i), QStringLiteral("Цена %1").arg(i), 0,
+                                   QStringLiteral("@Z ") + globals().pic_price));
+    return grid;
+}
+
+QString Item::packingOf(const Value& pack, const Value& box)
+{
+    QString text = QStringLiteral("1");
+    for (const Value& each : {pack, box}) {
+        if (!each.toDecimal().isZero())
+            text += QChar('x') + Picture::transform(each, globals().pic_amount).trimmed();
+    }
+    return text;
+}
+
+void Item::Packing()
+{
+    setField(QStringLiteral("packing"),
+             Value(packingOf(field(QStringLiteral("pack")), field(QStringLiteral("box")))));
+    if (form())
+        DocumentWindows::current().refreshDocumentWindow(form(), *this);
+}
+
+bool Item::Tested()
+{
+    currentTitle();
+    if (!field(QStringLiteral("name")).toText().trimmed().isEmpty())
+        return true;
+    ask(QStringLiteral("Наименование товара не указано"), kInformation);
+    return false;
+}
+
+bool Item::refuseUsed(const QString& linesTable, const QString& headerTable)
+{
+    const std::optional<qint64> lines =
+        StorageCounts::linesOfItem(linesTable, headerTable, field(QStringLiteral("itemid")).toText());
+    if (!lines) {
+        errors()->Add(QStringLiteral("Не удалось проверить ссылки на товар."));
+        return true;
+    }
+    if (*lines == 0)
+        return false;
+    ask(QStringLiteral("Удалить товар \"%1\" нельзя, на него есть ссылки в документх.")
+            .arg(field(QStringLiteral("name")).toText().trimmed()),
+        kExclamation);
+    return true;
+}
+
+bool Item::MyDelete()
+{
+    currentTitle();
+    return !refuseUsed(QStringLiteral("SupData"), QStringLiteral("Supply"))
+        && !refuseUsed(QStringLiteral("InvData"), QStringLiteral("Invoice"));
+}
+
+void Item::Grid(const Value& ogrid) { gridDefinition().applyTo(ogrid.toObject()); }

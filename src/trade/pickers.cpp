@@ -1,0 +1,110 @@
+#include "trade/pickers.h"
+
+#include "app/userinterface.h"
+#include "core/globals.h"
+#include "trade/pickerscursor.h"
+#include "trade/pickerswindows.h"
+
+namespace {
+
+constexpr int kInformation = 64;
+
+GridColumn column(const QString& source, const QString& header, int searchStyle = 0, const QString& sortTag = QString(),
+                  int width = 0, const QString& picture = QString())
+{
+    GridColumn c;
+    c.source = source;
+    c.header = header;
+    c.searchStyle = searchStyle;
+    c.sortTag = sortTag;
+    c.width = width;
+    c.picture = picture;
+    return c;
+}
+
+// The key of the row the user took, or nullopt when the list was left without a choice.
+std::optional<PickersCursor*> choose(const PickersSetup& setup, PickersCursor& cursor)
+{
+    if (!cursor.isValid() || !PickersWindows::current().showPicker(setup, cursor) || !cursor.onRow())
+        return std::nullopt;
+    return &cursor;
+}
+
+} // namespace
+
+PickersSetup Pickers::customerSetup()
+{
+    PickersSetup setup;
+    setup.caption = QStringLiteral("Выбор клиента");
+    setup.layoutKey = QStringLiteral("CustView.1");
+    setup.columns = {column(QStringLiteral("shortname"), QStringLiteral("Кратко"), 2, QStringLiteral("shortname"), 100),
+                     column(QStringLiteral("name"), QStringLiteral("Клиент"), 3, QStringLiteral("name"), 200),
+                     column(QStringLiteral("address"), QStringLiteral("Адрес"), 3, QString(), 200),
+                     column(QStringLiteral("phones"), QStringLiteral("Телефоны"), 3, QString(), 200)};
+    setup.geometry.widthLess = 100;
+    setup.geometry.heightLess = 20;
+    setup.geometry.centred = true;
+    return setup;
+}
+
+PickersSetup Pickers::groupSetup()
+{
+    PickersSetup setup;
+    setup.caption = QStringLiteral("Выбор группы");
+    setup.layoutKey = QStringLiteral("GetGroup.View.1");
+    setup.columns = {column(QStringLiteral("name"), QStringLiteral("Группа"), 3, QStringLiteral("name"), 180)};
+    setup.geometry.width = 200;
+    setup.geometry.height = 200;
+    return setup;
+}
+
+PickersSetup Pickers::itemSetup()
+{
+    PickersSetup setup;
+    setup.caption = QStringLiteral("Выбор товара");
+    setup.layoutKey = QStringLiteral("GetItem.View.1");
+    setup.columns = {column(QStringLiteral("name"), QStringLiteral("Товар"), 3, QStringLiteral("name"), 180),
+                     column(QStringLiteral("unit"), QStringLiteral("Ед.изм")),
+                     column(QStringLiteral("packing"), QStringLiteral("Фасовка")),
+                     column(QStringLiteral("Price1"), QStringLiteral("Цена"), 0, QString(), 0,
+                            QStringLiteral("@Z ") + globals().pic_price)};
+    setup.geometry.widthLess = 200;
+    setup.geometry.heightLess = 150;
+    setup.geometry.centred = true;
+    return setup;
+}
+
+bool Pickers::getcust(Value& custid, Value& name)
+{
+    PickersCursor cursor(QStringLiteral("Customer"), QStringLiteral("NAME"));
+    cursor.startOn(QStringLiteral("custid"), custid);
+    const std::optional<PickersCursor*> chosen = choose(customerSetup(), cursor);
+    if (!chosen)
+        return false;
+    custid = (*chosen)->field(QStringLiteral("custid"));
+    name = (*chosen)->field(QStringLiteral("name"));
+    return true;
+}
+
+Value Pickers::getgroup(const Value& groupid)
+{
+    PickersCursor cursor(QStringLiteral("Part"), QStringLiteral("NAME"));
+    cursor.startOn(QStringLiteral("groupid"), groupid);
+    const std::optional<PickersCursor*> chosen = choose(groupSetup(), cursor);
+    return chosen ? (*chosen)->field(QStringLiteral("groupid")) : groupid;
+}
+
+Value Pickers::getitem(const Value& itemid, const Value& groupid)
+{
+    if (groupid.toText().trimmed().isEmpty()) {
+        if (UserInterface* ui = UserInterface::current())
+            ui->messageBox(QStringLiteral("Группа не выбрана"), kInformation, QStringLiteral("Выбор товара"));
+        return itemid;
+    }
+    // The SORT order begins with the group: the group's items, by name.
+    PickersCursor cursor(QStringLiteral("Item"), QStringLiteral("SORT"), QStringLiteral("groupid"),
+                         Value(groupid.toText().trimmed()));
+    cursor.startOn(QStringLiteral("itemid"), itemid);
+    const std::optional<PickersCursor*> chosen = choose(itemSetup(), cursor);
+    return chosen ? (*chosen)->field(QStringLiteral("itemid")) : itemid;
+}

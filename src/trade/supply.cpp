@@ -1,0 +1,108 @@
+#include "trade/supply.h"
+
+#include "app/methodcall.h"
+#include "app/userinterface.h"
+#include "core/globals.h"
+#include "core/profile.h"
+#include "documents/documentwindows.h"
+#include "documents/traderules.h"
+#include "trade/datasupin.h"
+#include "trade/supplydata.h"
+
+#include <QDate>
+
+namespace {
+
+constexpr int kInformation = 64;
+
+} // namespace
+
+Supply::Supply(QObject* container) : MyDocument(container)
+{
+    name = alias = formname = QStringLiteral("SUPPLY");
+    title = QStringLiteral("Поставка");
+    listclsid = QStringLiteral("SUPPLY.View.1");
+    listcaption = QStringLiteral("Список поставок");
+    keyfield = QStringLiteral("DOCID");
+    facemask = 16 + 32 + 64;
+    documentoption = QStringLiteral("SupOptn");
+    m_data = BaseClass::make<SupplyData>(this);
+}
+
+bool Supply::Default()
+{
+    setField(QStringLiteral("ownerid"), Value(Profiles::GetDefault(QStringLiteral("Common"), QStringLiteral("Owner"), Value(QString())).toText().trimmed()));
+    setField(QStringLiteral("date"), Value(QDate::currentDate()));
+    if (std::optional<TradeRules> rules = TradeRules::forWorkAreas())
+        setField(QStringLiteral("number"), Value(rules->GetNewDocumentNumber(QStringLiteral("Supply"), record())));
+    setField(QStringLiteral("doctype"), Value(2));
+    setField(QStringLiteral("cashtype"), Value(2));
+    return true;
+}
+
+bool Supply::refuse(const QString& text)
+{
+    if (UserInterface* ui = UserInterface::current())
+        ui->MBox(text, kInformation, title);
+    return false;
+}
+
+bool Supply::Tested()
+{
+    if (field(QStringLiteral("date")).toDate().isNull())
+        return refuse(QStringLiteral("Не указана дата оприходования."));
+    if (field(QStringLiteral("name")).toText().trimmed().isEmpty())
+        return refuse(QStringLiteral("Не указан поставщик."));
+    if (field(QStringLiteral("total")).toCurrency() == Currency())
+        return refuse(QStringLiteral("Документ не заполнен"));
+    if (field(QStringLiteral("doctype")).toInt() == 4) {
+        std::optional<TradeRules> rules = TradeRules::forWorkAreas();
+        if (rules && !rules->CanSupplyBeReserved(field(QStringLiteral("docid")).toText()))
+            return refuse(QStringLiteral("Невозможно перевести поставку в резерв, так как часть товара поставки продана"));
+    }
+    return true;
+}
+
+QList<ListColumn> Supply::listColumns()
+{
+    const Globals& g = globals();
+    return {
+        {QStringLiteral("Date"), QStringLiteral("Дата"), QString(), 0, QStringLiteral("Date")},
+        {QStringLiteral("Number"), QStringLiteral("Номер"), g.pic_number, 0, QStringLiteral("number")},
+        {QStringLiteral("name"), QStringLiteral("Поставщик"), QString(), 3, QStringLiteral("name")},
+        {QStringLiteral("Total"), QStringLiteral("Сумма"), g.pic_total, 0, QString()},
+    };
+}
+
+void Supply::Grid(const Value& ogrid)
+{
+    QObject* grid = ogrid.isObject() ? ogrid.toObject() : nullptr;
+    if (!grid)
+        return;
+    for (const ListColumn& column : listColumns()) {
+        MethodCall::call(grid, QStringLiteral("AddColumn"),
+                         {Value(column.source), Value(column.header), Value(column.picture),
+                          Value(column.searchStyle), Value(column.sortTag)});
+    }
+    MethodCall::call(grid, QStringLiteral("SetSummary"), {Value(summaryColumn())});
+}
+
+RowColour Supply::PaintSupply(const RowColour& normal, const Value& doctype, const Value& archive)
+{
+    const qint64 type = doctype.toInt();
+    if (archive.toBool() || type == 1)
+        return {192, 192, 192};
+    if (type == 4)
+        return {0, 128, 0};
+    return normal;
+}
+
+void Supply::GetData()
+{
+    DataSupIn entry(*this);
+    entry.run();
+    if (form()) {
+        Calculate();
+        DocumentWindows::current().refreshDocumentWindow(form(), *this);
+    }
+}

@@ -1,0 +1,38 @@
+// SupplyItem: the line handler of supply lines: display columns on load, a batch and
+// its remainder on save, and no release or deletion of a batch that has sales.
+#pragma once
+
+#include "core/currency.h"
+#include "documents/baseclass.h"
+
+#include <optional>
+
+class Contents;
+class Database;
+struct ItemFacts;
+
+class SupplyItem : public BaseClass {
+    Q_OBJECT
+
+public:
+    using BaseClass::BaseClass;
+
+    Q_INVOKABLE bool Load();
+    Q_INVOKABLE bool Save();
+    // A stored line may leave the supply, or shrink, only down to what was sold of it.
+    Q_INVOKABLE bool Retrieve();
+    Q_INVOKABLE bool Delete();
+    Q_INVOKABLE bool Create() { return true; }
+
+    static QString soldMessage(const QString& itemName, const Currency& sales);
+
+private:
+    Contents* contents() const;
+    Database* database() const;
+    std::optional<ItemFacts> item() const;
+    void addError(const QString& text) const;
+    // The highest batch the working cursor holds: lines of this supply not yet written back.
+    qint64 highestWorkingBatch() const;
+    // The quantity the working cursor keeps under the batch; nullopt when no line has it.
+    std::optional<Currency> workingAmount(qint64 batch) const;
+};

@@ -1,0 +1,54 @@
+#include "ui/mycolumn.h"
+
+#include "engine/table.h"
+#include "ui/mygrid.h"
+#include "ui/mygridtext.h"
+#include "ui/myheader.h"
+
+MyColumn::MyColumn(MyGrid* grid, int index, int section, const ListColumnDefinition& definition)
+    : QObject(grid)
+    , m_grid(grid)
+    , m_header(nullptr)
+    , m_text(nullptr)
+    , m_index(index)
+    , m_section(section)
+    , m_controlsource(definition.source)
+    , m_inputmask(definition.picture)
+    , m_tag(definition.sortTag)
+    , m_fieldname(definition.searchField)
+{
+    setObjectName(QStringLiteral("Column%1").arg(index));
+    m_header = new MyHeader(this);
+    m_text = new MyGridText(this);
+    m_text->setSearchStyle(definition.searchStyle);
+    // A tag named exactly like the field wins over the one given.
+    if (Table* table = grid->table(); table && !definition.source.trimmed().isEmpty()) {
+        for (const IndexDefinition& tag : table->database().tags(table->name())) {
+            if (tag.tag.compare(definition.source.trimmed(), Qt::CaseInsensitive) == 0)
+                m_tag = definition.source.trimmed();
+        }
+    }
+}
+
+int MyColumn::searchstyle() const
+{
+    return m_text->searchstyle();
+}
+
+void MyColumn::setSearchStyle(int style)
+{
+    m_text->setSearchStyle(style);
+}
+
+QString MyColumn::searchField() const
+{
+    QString field = m_fieldname.trimmed().isEmpty() ? m_controlsource.trimmed() : m_fieldname.trimmed();
+    if (field.startsWith(QLatin1Char('(')) && field.endsWith(QLatin1Char(')')))
+        field = field.mid(1, field.size() - 2).trimmed();
+    return field;
+}
+
+void MyColumn::RightClick()
+{
+    Q_EMIT m_grid->rightClicked(m_index);
+}

@@ -1,0 +1,329 @@
+#include "ui/mygrid.h"
+
+#include "core/globals.h"
+#include "engine/table.h"
+#include "ui/mycolumn.h"
+#include "ui/mygridtext.h"
+#include "ui/myheader.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <algorithm>
+
+MyGrid::MyGrid(QWidget* parent) : QTableView(parent)
+{
+    setObjectName(QStringLiteral("grid"));
+    verticalHeader()->hide();   // no deletion-mark column
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setSectionsMovable(true);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    horizontalHeader()->viewport()->installEventFilter(this);
+    horizontalHeader()->setContextMenuPolicy(Qt::PreventContextMenu);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setWordWrap(false);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    applyFont();
+    applyHighlight();
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+        if (MyColumn* column = columnAtSection(section))
+            column->header()->Click();
+    });
+}
+
+MyGrid::~MyGrid()
+{
+    // The view lets go of the model before the model goes.
+    setModel(nullptr);
+}
+
+void MyGrid::applyFont()
+{
+    QFont font(globals().fontname, 8);
+    setFont(font);
+    horizontalHeader()->setFont(font);
+    const int character = QFontMetrics(font).height();
+    verticalHeader()->setDefaultSectionSize(character + 2);
+    horizontalHeader()->setFixedHeight(character + 4 + 2);
+}
+
+void MyGrid::setTable(Table* table)
+{
+    setModel(nullptr);
+    m_columns.clear();
+    m_table = table;
+    m_model = table ? std::make_unique<ListModel>(*table) : nullptr;
+    setModel(m_model.get());
+}
+
+MyColumn* MyGrid::AddColumn(int index, const QString& field, const QString& caption, const Value& inputmask,
+                            const Value& tag)
+{
+    ListColumnDefinition definition;
+    definition.source = field;
+    definition.header = caption.isEmpty() ? field : caption;
+    if (inputmask.isNumeric())
+        definition.searchStyle = int(inputmask.toInt());
+    else if (inputmask.isText())
+        definition.picture = inputmask.toText();
+    if (tag.isNumeric())
+        definition.width = int(tag.toInt());
+    else if (tag.isText())
+        definition.sortTag = tag.toText();
+    MyColumn* column = addColumn(definition);
+    if (column && index > 0 && index != column->index()) {
+        // The number the owner gave names the column.
+        column->setObjectName(QStringLiteral("Column%1").arg(index));
+    }
+    return column;
+}
+
+MyColumn* MyGrid::addColumn(const ListColumnDefinition& definition)
+{
+    if (!m_model)
+        return nullptr;
+    const int section = m_model->columns();
+    m_model->addColumn(definition);
+    auto* column = new MyColumn(this, section + 1, section, definition);
+    m_columns.append(column);
+    // Without a width the column fits its header, its picture and (up to 30 characters)
+    // its field, so that a first opening shows readable cells.
+    const FieldSchema* field = m_table->schema().field(column->searchField());
+    const int characters = field && field->width() > 0 ? qMin(field->width(), 30) : 0;
+    const int width = definition.width > 0
+        ? definition.width
+        : std::max({fontMetrics().horizontalAdvance(m_model->headerCaption(section)),
+                fontMetrics().horizontalAdvance(definition.picture),
+                fontMetrics().averageCharWidth() * characters}) + 12;
+    horizontalHeader()->resizeSection(section, width);
+    return column;
+}
+
+MyColumn* MyGrid::gridColumn(int number) const
+{
+    return number >= 1 && number <= m_columns.size() ? m_columns.at(number - 1) : nullptr;
+}
+
+MyColumn* MyGrid::columnAtSection(int section) const
+{
+    for (MyColumn* column : m_columns) {
+        if (column->section() == section)
+            return column;
+    }
+    return nullptr;
+}
+
+MyColumn* MyGrid::currentColumn() const
+{
+    const QModelIndex current = currentIndex();
+    MyColumn* column = current.isValid() ? columnAtSection(current.column()) : nullptr;
+    if (!column) {
+        // No cell yet: the first column shown takes the keys.
+        for (int visual = 0; visual < horizontalHeader()->count() && !column; ++visual) {
+            const int section = horizontalHeader()->logicalIndex(visual);
+            if (!horizontalHeader()->isSectionHidden(section))
+                column = columnAtSection(section);
+        }
+    }
+    return column;
+}
+
+void MyGrid::setRowColour(ListModel::RowColour colour)
+{
+    if (m_model)
+        m_model->setRowColour(std::move(colour));
+}
+
+void MyGrid::setRowBold(ListModel::RowBold bold)
+{
+    if (m_model)
+        m_model->setRowBold(std::move(bold));
+}
+
+void MyGrid::setAllowCellSelection(bool allow)
+{
+    m_allowcellselection = allow;
+    applyHighlight();
+}
+
+void MyGrid::setReadonly(bool readonly)
+{
+    m_readonly = readonly;
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+void MyGrid::applyHighlight()
+{
+    // The current row stands out; with cells to enter only the cell does.
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    QPalette colours = palette();
+    const QPalette system = QApplication::palette();
+    if (m_allowcellselection) {
+        colours.setColor(QPalette::Highlight, system.color(QPalette::Base));
+        colours.setColor(QPalette::HighlightedText, system.color(QPalette::Text));
+    } else {
+        colours.setColor(QPalette::Highlight, system.color(QPalette::Highlight));
+        colours.setColor(QPalette::HighlightedText, system.color(QPalette::HighlightedText));
+    }
+    setPalette(colours);
+}
+
+void MyGrid::syncToTable()
+{
+    if (!m_model || !m_table)
+        return;
+    syncToRow(m_model->currentRow());
+}
+
+void MyGrid::syncToRow(int row)
+{
+    if (!m_model || row < 0 || row >= m_model->rowCount())
+        return;
+    MyColumn* column = currentColumn();
+    const QModelIndex target = m_model->index(row, column ? column->section() : 0);
+    m_syncing = true;
+    setCurrentIndex(target);
+    scrollTo(target);
+    m_syncing = false;
+}
+
+void MyGrid::goTop()
+{
+    if (m_table && m_table->goTop())
+        syncToRow(0);
+}
+
+void MyGrid::goBottom()
+{
+    if (m_table && m_table->goBottom())
+        syncToRow(m_model->rowCount() - 1);
+}
+
+void MyGrid::setOrder(MyColumn* sorted, int order)
+{
+    if (!m_table || !m_model)
+        return;
+    const qint64 remembered = m_table->recNo();
+    setUpdatesEnabled(false);
+    for (MyColumn* column : std::as_const(m_columns)) {
+        if (column != sorted)
+            column->header()->clearOrder();
+    }
+    if (order < 1)
+        m_table->setOrder(QString());
+    else
+        m_table->setOrder(sorted->tag(), order == 2);
+    m_model->reload();
+    if (remembered >= 1 && remembered <= m_table->recCount() && m_table->goTo(remembered))
+        syncToTable();
+    setUpdatesEnabled(true);
+}
+
+void MyGrid::fitColumnWidths()
+{
+    // Fitted to the rows on screen: measuring a million rows is not wanted.
+    resizeColumnsToContents();
+}
+
+QString MyGrid::containerClsid() const
+{
+    for (QWidget* widget = parentWidget(); widget; widget = widget->parentWidget()) {
+        const QVariant clsid = widget->property("clsid");
+        if (clsid.isValid())
+            return clsid.toString();
+    }
+    return QString();
+}
+
+GridDescription::Column MyGrid::column(int number) const
+{
+    Column description;
+    const MyColumn* column = gridColumn(number);
+    if (!column)
+        return description;
+    const QHeaderView* header = horizontalHeader();
+    description.order = header->visualIndex(column->section()) + 1;
+    description.visible = !header->isSectionHidden(column->section());
+    description.width = description.visible ? header->sectionSize(column->section()) : 0;
+    description.searchStyle = column->searchstyle();
+    description.resizable = header->sectionResizeMode(column->section()) != QHeaderView::Fixed;
+    return description;
+}
+
+void MyGrid::setColumn(int number, const GridDescription::Column& description)
+{
+    MyColumn* column = gridColumn(number);
+    if (!column)
+        return;
+    QHeaderView* header = horizontalHeader();
+    const int section = column->section();
+    if (description.order >= 1 && description.order <= header->count())
+        header->moveSection(header->visualIndex(section), description.order - 1);
+    header->setSectionHidden(section, !description.visible);
+    if (description.visible && description.width > 0)
+        header->resizeSection(section, description.width);
+    header->setSectionResizeMode(section, description.resizable ? QHeaderView::Interactive : QHeaderView::Fixed);
+    column->setSearchStyle(description.searchStyle);
+}
+
+QString MyGrid::tableAlias() const
+{
+    return m_table ? m_table->alias() : QString();
+}
+
+void MyGrid::keyPressEvent(QKeyEvent* event)
+{
+    if (MyColumn* column = currentColumn())
+        column->text()->KeyPress(*event);
+    // Letters move nothing in a list: the view's own keyboard search would jump about.
+    if (!event->text().isEmpty() && event->text().at(0).isPrint()
+        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void MyGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (m_syncing || !current.isValid() || !m_model || !m_table)
+        return;
+    const qint64 recno = m_model->recnoAt(current.row());
+    if (recno > 0 && recno != m_table->recNo())
+        m_table->goTo(recno);
+}
+
+void MyGrid::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    for (QWidget* widget = parentWidget(); widget; widget = widget->parentWidget()) {
+        if (widget->property("activegrid").isValid()) {
+            widget->setProperty("activegrid", QVariant::fromValue<QObject*>(this));
+            break;
+        }
+    }
+    applyHighlight();
+}
+
+bool MyGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == horizontalHeader()->viewport()) {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            const QPoint at = mouse->position().toPoint();
+            if (MyColumn* column = columnAtSection(horizontalHeader()->logicalIndexAt(at.x()))) {
+                column->header()->MouseUp(int(mouse->button()), int(mouse->modifiers()), at.x(), at.y());
+                if (mouse->button() == Qt::RightButton) {
+                    column->header()->RightClick();
+                    return true;
+                }
+            }
+        }
+    }
+    return QTableView::eventFilter(watched, event);
+}

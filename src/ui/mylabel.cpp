@@ -1,0 +1,9 @@
+#include "ui/mylabel.h"
+
+#include "ui/controllook.h"
+
+MyLabel::MyLabel(QWidget* parent) : QLabel(parent)
+{
+    setWordWrap(true);
+    setFont(ControlLook::programFont());
+}

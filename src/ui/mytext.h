@@ -1,0 +1,48 @@
+// MyText: the text box of every window: selects its contents on entry, types the current
+// decimal point in number boxes, and asks the change() hook once per edit on leaving.
+#pragma once
+
+#include "core/value.h"
+
+#include <QLineEdit>
+#include <functional>
+
+class MyText : public QLineEdit {
+    Q_OBJECT
+public:
+    using ChangeHook = std::function<bool(MyText*)>;
+
+    explicit MyText(QWidget* parent = nullptr);
+
+    // The value keeps the type it was given: a number box stays a number box.
+    void setValue(const Value& value);
+    Value value() const;
+    Value::Type valueType() const { return m_type; }
+    bool isNumberBox() const;
+    // The value remembered on entry (`tmpval`).
+    const Value& enteredValue() const { return m_entered; }
+
+    // The window's hook; its answer decides whether the changed value is accepted.
+    void setChangeHook(ChangeHook hook) { m_change = std::move(hook); }
+    virtual bool change();
+    // Valid: true when unchanged since entry, else what change() answers.
+    bool validate();
+
+Q_SIGNALS:
+    void valueChanged();
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    static QString textOf(const Value& value);
+    void remember();
+
+    Value::Type m_type = Value::Type::Text;
+    Value m_entered;
+    ChangeHook m_change;
+    bool m_refusing = false;
+};

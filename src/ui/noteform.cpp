@@ -1,0 +1,38 @@
+#include "ui/noteform.h"
+
+#include "ui/controllook.h"
+#include "ui/controlpictures.h"
+#include "ui/myedit.h"
+#include "ui/mylabel.h"
+
+#include <QGridLayout>
+#include <QLabel>
+
+NoteForm::NoteForm(QWidget* parent) : DialogForm(parent), m_edit(new MyEdit(container()))
+{
+    setWindowTitle(QStringLiteral("Примечание"));
+    resize(420, 260);
+    auto* picture = new QLabel(container());
+    picture->setPixmap(ControlPictures::pixmap(QStringLiteral("dialogs/note"), QSize(32, 32)));
+    auto* caption = new MyLabel(container());
+    caption->setText(QStringLiteral("Примечание к документу"));
+    ControlLook::setStatusText(m_edit, QStringLiteral("Примечание к документу"));
+    m_edit->setObjectName(QStringLiteral("note"));
+    auto* layout = new QGridLayout(container());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(picture, 0, 0);
+    layout->addWidget(caption, 0, 1);
+    layout->addWidget(m_edit, 1, 0, 1, 2);
+    layout->setColumnStretch(1, 1);
+}
+
+bool NoteForm::note(QObject* record)
+{
+    if (!record)
+        return false;
+    NoteForm form;
+    form.edit()->setValue(record->property("note").toString());
+    if (form.showModal())
+        record->setProperty("note", form.edit()->value());
+    return true;
+}

@@ -1,0 +1,20 @@
+// NoteForm: the "Примечание" dialog editing a copy of a document's free-text note; the
+// copy goes back into the record only when the dialog is accepted.
+#pragma once
+
+#include "ui/dialogform.h"
+
+class MyEdit;
+
+class NoteForm : public DialogForm {
+    Q_OBJECT
+public:
+    explicit NoteForm(QWidget* parent = nullptr);
+
+    MyEdit* edit() const { return m_edit; }
+    // note(orecord): edits the record's property "note"; false without a record.
+    static bool note(QObject* record);
+
+private:
+    MyEdit* m_edit;
+};

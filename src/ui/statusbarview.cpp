@@ -1,0 +1,19 @@
+#include "ui/statusbarview.h"
+
+#include "ui/mygrid.h"
+#include "ui/statusbar.h"
+
+StatusBarView::StatusBarView(QMdiArea* area, QWidget* parent)
+    : View(area, parent)
+    , m_statusbar(new StatusBar(this))
+{
+    m_statusbar->setObjectName(QStringLiteral("statusbar"));
+}
+
+void StatusBarView::layoutGrid()
+{
+    if (!grid()->noresize())
+        grid()->setGeometry(-1, -1, QWidget::width() + 2, QWidget::height() + 2 - StatusBar::kHeight);
+    m_statusbar->layoutPanels();
+    m_statusbar->raise();
+}

@@ -1,0 +1,97 @@
+// View: a list window: a child window of the main window holding one grid over one open
+// table, with the list keys, printing through its owner and per-user saved layout.
+#pragma once
+
+#include "app/windowdescription.h"
+
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QWidget>
+
+class MyGrid;
+class QMdiArea;
+
+class View : public QWidget, public WindowDescription {
+    Q_OBJECT
+    Q_PROPERTY(QString caption READ caption WRITE setCaption)
+    Q_PROPERTY(QString clsid READ clsid WRITE setClsid)
+    Q_PROPERTY(QString alias READ alias WRITE setAlias)
+    Q_PROPERTY(QObject* parentobject READ parentobject WRITE setParentobject)
+    Q_PROPERTY(QString reportform MEMBER m_reportform)
+    Q_PROPERTY(int facemask MEMBER m_facemask)
+    Q_PROPERTY(QObject* activegrid MEMBER m_activegrid)
+    Q_PROPERTY(bool escaped MEMBER m_escaped)
+    Q_PROPERTY(bool unusedalias MEMBER m_unusedalias)
+    Q_PROPERTY(bool saveviewonresize MEMBER m_saveviewonresize)
+    Q_PROPERTY(bool forcenormalview MEMBER m_forcenormalview)
+    Q_PROPERTY(int minwidth MEMBER m_minwidth)
+    Q_PROPERTY(int minheight MEMBER m_minheight)
+    Q_PROPERTY(bool view READ isView CONSTANT)
+public:
+    // The window goes into the MDI area (null: it stands alone, as in some tests).
+    explicit View(QMdiArea* area, QWidget* parent = nullptr);
+    ~View() override;
+
+    MyGrid* grid() const { return m_grid; }
+    QMdiSubWindow* subWindow() const { return m_sub; }
+    QString caption() const { return windowTitle(); }
+    void setCaption(const QString& caption);
+    void setClsid(const QString& clsid) { m_clsid = clsid; }
+    const QString& alias() const { return m_alias; }
+    // Shows the table of that alias (from the open work areas) in the grid.
+    void setAlias(const QString& alias);
+    QObject* parentobject() const { return m_parentobject; }
+    void setParentobject(QObject* owner) { m_parentobject = owner; }
+    bool isView() const { return true; }
+    bool escaped() const { return m_escaped; }
+
+    Q_INVOKABLE void Show(int style = 0);
+    Q_INVOKABLE bool Close();
+    Q_INVOKABLE bool QueryUnload();
+    Q_INVOKABLE void SaveView();
+    Q_INVOKABLE void RestoreView();
+    Q_INVOKABLE QVariant Print(int what = 0);
+    Q_INVOKABLE QVariant Preview() { return Print(1); }
+    Q_INVOKABLE QVariant PrintModify() { return Print(2); }
+    Q_INVOKABLE QVariant RightClick(int column);
+    // The key handling of the list; true when the key was used.
+    virtual bool KeyPress(int key, Qt::KeyboardModifiers modifiers);
+    bool isMinimisedWindow() const;
+
+    // WindowDescription
+    QString clsid() const override { return m_clsid; }
+    QString comment() const override { return objectName(); }
+    int top() const override;
+    int left() const override;
+    int height() const override;
+    int width() const override;
+    int state() const override;
+    std::optional<bool> forceNormalView() const override { return m_forcenormalview; }
+    bool isSizable() const override { return true; }
+    void setPosition(int top, int left) override;
+    void setSize(int height, int width) override;
+    void setState(int state) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    QWidget* frame() const;
+    virtual void layoutGrid();
+
+private:
+    MyGrid* m_grid;
+    QPointer<QMdiSubWindow> m_sub;
+    QString m_clsid;
+    QString m_alias;
+    QPointer<QObject> m_parentobject;
+    QString m_reportform;
+    int m_facemask = 2;
+    QObject* m_activegrid = nullptr;
+    bool m_escaped = true;
+    bool m_unusedalias = false;
+    bool m_saveviewonresize = false;
+    bool m_forcenormalview = true;
+    int m_minwidth = 100;
+    int m_minheight = 50;
+    bool m_closing = false;
+};

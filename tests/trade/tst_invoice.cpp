@@ -1,0 +1,220 @@
+// The invoice document: starting prices and price questions of the data entry, offered
+// remainders, the remainder check of the line save, quantities given back on delete,
+// reserves never offered, and the number check repeated under the save's locks.
+#include "tst_supplyfixture.h"
+
+#include "documents/errors.h"
+#include "engine/tempcursor.h"
+#include "trade/datainvin.h"
+#include "trade/invoice.h"
+#include "trade/invoicedata.h"
+
+#include <QDate>
+
+#define OPEN_BACKEND() \
+    do { \
+        if (!openBackend()) \
+            QSKIP("no PostgreSQL test server"); \
+        QVERIFY(invoice); \
+    } while (false)
+
+// An invoice whose lock first lets another workstation store the same number.
+class RacedInvoice : public Invoice {
+public:
+    std::function<void()> beforeLock;
+    bool Lock() override
+    {
+        if (beforeLock)
+            beforeLock();
+        return Invoice::Lock();
+    }
+};
+
+class TstInvoice : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TradeFixture> fx;
+    RacedInvoice* invoice = nullptr;
+
+    bool openBackend()
+    {
+        QFETCH(QString, backend);
+        fx = std::make_unique<TradeFixture>();
+        const QString skip = fx->open(backend);
+        if (!skip.isEmpty()) {
+            fx.reset();
+            if (backend != QLatin1String("postgres"))
+                qFatal("%s", qPrintable(skip));
+            return false;
+        }
+        fx->addPart(QStringLiteral("G1"), QStringLiteral("Метизы"));
+        fx->addItem(QStringLiteral("G"), QStringLiteral("Гвозди"),
+                    {{"Price1", Value(units(150))}, {"Price2", Value(units(100))}, {"Minprice", Value(units(90))}});
+        // Batch 1: 5 left of 8, bought at 110 with 10 of delivery; batch 2 of a reserve.
+        addSupply(QStringLiteral("_SUP1"), 2, 1, 8, 5);
+        addSupply(QStringLiteral("_SUP2"), 4, 2, 9, 9);
+        invoice = BaseClass::make<RacedInvoice>();
+        return invoice != nullptr;
+    }
+
+    void addSupply(const QString& docid, int doctype, qint64 batch, qint64 amount, qint64 remainder)
+    {
+        Table header(fx->db(), QStringLiteral("Supply"));
+        QVERIFY(header.append({{"docid", Value(docid)}, {"doctype", Value(doctype)}, {"date", Value(QDate::currentDate())}}));
+        Table lines(fx->db(), QStringLiteral("SupData"));
+        QVERIFY(lines.append({{"docid", Value(docid)}, {"itemid", Value(QStringLiteral("G"))}, {"batch", Value(batch)},
+                              {"amount", Value(units(amount))}, {"remainder", Value(units(remainder))},
+                              {"price", Value(units(110))}, {"ship", Value(units(10))}}));
+    }
+
+    void createInvoice(int pricetype = 1)
+    {
+        QVERIFY(invoice->Create());
+        invoice->setField("ownerid", Value(QStringLiteral("OWN")));
+        invoice->setField("name", Value(QStringLiteral("Покупатель")));
+        invoice->setField("number", Value(7));
+        invoice->setField("pricetype", Value(pricetype));
+    }
+
+    // Runs the data entry with one edit of the batch's row.
+    void enter(const std::function<void(DataInvIn&, qint64 row)>& edit, qint64 batch = 1)
+    {
+        DataInvIn::setWindow([&](DataInvIn& entry) { edit(entry, entry.rowOfBatch(batch)); });
+        invoice->GetData();
+        DataInvIn::setWindow({});
+        invoice->changes = true;
+    }
+
+    Currency remainderOf(qint64 batch)
+    {
+        auto query = fx->db().run(QStringLiteral("SELECT remainder FROM \"SupData\" WHERE batch = %1").arg(batch));
+        return query && query->next() ? Currency::fromRaw(query->value(0).toLongLong()) : Currency::fromInt(-1);
+    }
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        delete invoice;
+        invoice = nullptr;
+        fx.reset();
+    }
+
+    void newInvoiceDefaults_data() { TradeFixture::addBackendRows(); }
+    void newInvoiceDefaults()
+    {
+        OPEN_BACKEND();
+        QVERIFY(invoice->Create());
+        QCOMPARE(invoice->field("doctype").toInt(), 1);
+        QCOMPARE(invoice->field("cashtype").toInt(), 1);
+        QCOMPARE(invoice->field("pricetype").toInt(), 1);
+    }
+
+    void startingPriceAndOffer_data() { TradeFixture::addBackendRows(); }
+    void startingPriceAndOffer()
+    {
+        OPEN_BACKEND();
+        createInvoice(2);
+        enter([](DataInvIn& entry, qint64 row) {
+            QVERIFY(row > 0);
+            QCOMPARE(entry.rows()->count(), 1);   // the reserve's batch 2 is never offered
+            QCOMPARE(entry.rowOfBatch(2), 0);
+            entry.rows()->goTo(row);
+            QCOMPARE(entry.rows()->field("price").toCurrency(), units(120));
+            QCOMPARE(entry.rows()->field("remainder").toCurrency(), units(5));
+        });
+    }
+
+    void priceQuestions_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("all OK") << "sqlite" << QList<int>{1, 1, 1} << true;
+        QTest::newRow("cancel at minimum") << "sqlite" << QList<int>{2} << false;
+        QTest::newRow("cancel at cost") << "sqlite" << QList<int>{1, 2} << false;
+        QTest::newRow("cancel at purchase") << "sqlite" << QList<int>{1, 1, 2} << false;
+    }
+    void priceQuestions()
+    {
+        QFETCH(QList<int>, answers);
+        QFETCH(bool, accepted);
+        OPEN_BACKEND();
+        createInvoice(2);
+        for (int answer : answers)
+            fx->ui.answer(answer);
+        enter([&](DataInvIn& entry, qint64 row) {
+            QCOMPARE(entry.setPrice(row, units(80)), accepted);
+            entry.rows()->goTo(row);
+            QCOMPARE(entry.rows()->field("price").toCurrency(), accepted ? units(80) : units(120));
+        });
+        const QStringList expected{QStringLiteral("Цена ниже мимнимальной цены 90,00"),
+                                   QStringLiteral("Цена ниже себестоимости 120,00"),
+                                   QStringLiteral("Цена ниже закупа 110,00")};
+        QCOMPARE(fx->ui.messages().size(), answers.size());
+        for (int i = 0; i < answers.size(); ++i) {
+            QCOMPARE(fx->ui.messages().at(i).text, expected.at(i));
+            QCOMPARE(fx->ui.messages().at(i).code, 64 + 1 + 256);
+        }
+    }
+
+    void saveTakesFromBatchAndOffersHeldAgain_data() { TradeFixture::addBackendRows(); }
+    void saveTakesFromBatchAndOffersHeldAgain()
+    {
+        OPEN_BACKEND();
+        createInvoice();
+        enter([](DataInvIn& entry, qint64 row) { QVERIFY(entry.setAmount(row, units(3))); });
+        QVERIFY(invoice->Save());
+        QCOMPARE(remainderOf(1), units(2));
+        enter([](DataInvIn& entry, qint64 row) {
+            entry.rows()->goTo(row);
+            QCOMPARE(entry.rows()->field("remainder").toCurrency(), units(5));
+            QVERIFY(!entry.setAmount(row, units(6)));
+        });
+        QCOMPARE(fx->ui.messages().last().text,
+                 QStringLiteral("Количе") + QLatin1String("c") + QStringLiteral("тво больше остатка 5"));
+        // Deleting gives the quantity back.
+        fx->ui.answer(UserInterface::Yes);
+        QVERIFY(invoice->Delete());
+        QCOMPARE(remainderOf(1), units(5));
+    }
+
+    void lineAboveRemainderRefused_data() { TradeFixture::addBackendRows(); }
+    void lineAboveRemainderRefused()
+    {
+        OPEN_BACKEND();
+        createInvoice();
+        enter([](DataInvIn& entry, qint64 row) { QVERIFY(entry.setAmount(row, units(5))); });
+        // The window offered 5; the line is raised past it behind its back.
+        TempCursor* working = invoice->data()->cursor();
+        working->goTop();
+        working->replace("amount", Value(units(6)));
+        QVERIFY(!invoice->Save());
+        QVERIFY(fx->windows.errorTexts.last().contains(
+            QStringLiteral("Остаток товара \"Гвозди\" составляет 5 из необходимых 6")));
+        QCOMPARE(remainderOf(1), units(5));
+        QCOMPARE(WorkAreas::instance().table("INVOICE")->count(), 0);
+        working->goTop();
+        working->replace("amount", Value(units(5)));
+        QVERIFY(invoice->Save());
+        QCOMPARE(remainderOf(1), Currency());
+    }
+
+    void numberRepeatedUnderLock_data() { TradeFixture::addBackendRows(); }
+    void numberRepeatedUnderLock()
+    {
+        OPEN_BACKEND();
+        createInvoice();
+        enter([](DataInvIn& entry, qint64 row) { QVERIFY(entry.setAmount(row, units(1))); });
+        invoice->beforeLock = [this] {
+            Table other(fx->db(), QStringLiteral("Invoice"));
+            other.append({{"docid", Value(QStringLiteral("_OTHER"))}, {"ownerid", Value(QStringLiteral("OWN"))},
+                          {"number", Value(7)}, {"date", Value(QDate::currentDate())}});
+        };
+        QVERIFY(!invoice->Save());
+        QVERIFY(fx->windows.errorTexts.last().contains(Invoice::repeatedNumberText()));
+        QCOMPARE(remainderOf(1), units(5));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstInvoice)
+#include "tst_invoice.moc"

@@ -1,0 +1,309 @@
+// List windows over a real SQLite database: lazy paging, header sorting and its menu,
+// incremental search with a controlled clock, the list keys and layouts kept per user.
+#include "app/workareas.h"
+#include "core/globals.h"
+#include "engine/database.h"
+#include "engine/table.h"
+#include "ui/interface.h"
+#include "ui/interfaceitems.h"
+#include "ui/listmodel.h"
+#include "ui/mainwindow.h"
+#include "ui/mycolumn.h"
+#include "ui/mygrid.h"
+#include "ui/mygridtext.h"
+#include "ui/myheader.h"
+#include "ui/myview.h"
+
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMenu>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+constexpr int kCustomers = 500;
+
+QString nameOf(int i)
+{
+    // Names in an order of their own, so that sorting by name differs from record order.
+    static const QStringList words{"Ромашка", "Берёза", "Альфа", "Вега", "Гранит", "Дельта", "Europa"};
+    return QStringLiteral("%1 %2").arg(words.at(i % words.size())).arg(kCustomers - i, 4, 10, QChar('0'));
+}
+
+struct Data {
+    QTemporaryDir dir;
+    std::unique_ptr<Database> db;
+    MainWindow window;
+    double clock = 1000;
+
+    Data()
+    {
+        ConnectionOptions options;
+        options.folder = dir.path();
+        QString error;
+        db = Database::open(options, &error);
+        QVERIFY2(db && db->createTables(), qPrintable(error));
+        WorkAreas::instance().setDatabase(db.get());
+        WorkAreas::instance().open(QStringLiteral("CONFIG"));
+        Table* customers = WorkAreas::instance().open(QStringLiteral("Customer"));
+        db->begin_transaction();
+        for (int i = 1; i <= kCustomers; ++i)
+            customers->append({{"custid", QStringLiteral("_%1").arg(i, 9, 10, QChar('0'))}, {"name", nameOf(i)}});
+        db->commit_transaction();
+        customers->goTop();
+        globals().userid = QStringLiteral("tester");
+        MyGridText::setClock([this] { return clock; });
+    }
+    ~Data()
+    {
+        MyGridText::setClock({});
+        WorkAreas::instance().setDatabase(nullptr);
+    }
+    Table* customers() { return WorkAreas::instance().table(QStringLiteral("Customer")); }
+
+    MyView* open()
+    {
+        auto* view = new MyView(window.mdiArea());
+        view->setClsid(QStringLiteral("CUSTOMER.View.1"));
+        view->setAlias(QStringLiteral("Customer"));
+        MyGrid* grid = view->grid();
+        grid->AddColumn(1, QStringLiteral("custid"), QStringLiteral("Код"), Value(qint64(1)));
+        grid->AddColumn(2, QStringLiteral("(name)"), QStringLiteral("Наименование"), Value(qint64(3)),
+                        Value(QStringLiteral("name")));
+        grid->AddColumn(3, QStringLiteral("shortname"), QStringLiteral("Кратко"));
+        grid->setReadonly(true);
+        view->RestoreView();
+        view->subWindow()->resize(500, 300);
+        view->Show();
+        return view;
+    }
+};
+
+
+void type(MyGrid* grid, const QString& text)
+{
+    for (QChar c : text) {
+        QKeyEvent event(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(grid, &event);
+    }
+}
+
+} // namespace
+
+class TestListWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void opensLazily()
+    {
+        Data data;
+        MyView* view = data.open();
+        QCOMPARE(view->grid()->model()->rowCount(), kCustomers);
+        view->grab();
+        // Only the pages on screen are read, not the table.
+        QVERIFY(view->grid()->listModel()->pagesRead() <= 2);
+        QCOMPARE(view->grid()->listModel()->value(0, 0).toText(), QStringLiteral("_000000001"));
+        QCOMPARE(view->grid()->listModel()->value(kCustomers - 1, 1).toText(), nameOf(kCustomers));
+        QCOMPARE(view->property("facemask").toInt(), 2);
+        QVERIFY(view->property("view").toBool());
+    }
+
+    void headerClicks()
+    {
+        Data data;
+        MyView* view = data.open();
+        MyGrid* grid = view->grid();
+        MyHeader* code = grid->gridColumn(1)->header();
+        MyHeader* name = grid->gridColumn(2)->header();
+        QCOMPARE(grid->gridColumn(1)->tag(), QStringLiteral("custid"));   // a tag named like the field
+        QVERIFY(grid->gridColumn(3)->tag().isEmpty());
+
+        const int middle = grid->horizontalHeader()->sectionViewportPosition(1)
+                           + grid->horizontalHeader()->sectionSize(1) / 2;
+        name->MouseUp(1, 0, middle, 5);
+        name->Click();
+        QCOMPARE(name->sortorder(), 2);
+        QCOMPARE(data.customers()->order(), QStringLiteral("NAME"));
+        QVERIFY(data.customers()->isDescending());
+        QCOMPARE(grid->listModel()->headerData(1, Qt::Horizontal, Qt::FontRole).value<QFont>().bold(), true);
+        name->Click();
+        QCOMPARE(name->sortorder(), 1);
+        QVERIFY(!data.customers()->isDescending());
+        QCOMPARE(grid->listModel()->value(0, 1).toText(), QStringLiteral("Альфа 0001"));
+
+        // The sizing edge of a header is a width drag, not a click.
+        const int edge = grid->horizontalHeader()->sectionViewportPosition(1) + grid->horizontalHeader()->sectionSize(1) - 1;
+        name->MouseUp(1, 0, edge, 5);
+        name->Click();
+        QCOMPARE(name->sortorder(), 1);
+
+        // A column without a tag does not sort; sorting by another clears this header.
+        grid->gridColumn(3)->header()->Click();
+        QCOMPARE(data.customers()->order(), QStringLiteral("NAME"));
+        code->choose(MyHeader::Descending);
+        QCOMPARE(name->sortorder(), 0);
+        QCOMPARE(grid->listModel()->headerData(1, Qt::Horizontal, Qt::FontRole).value<QFont>().bold(), false);
+        QCOMPARE(grid->listModel()->value(0, 0).toText(), QStringLiteral("_000000500"));
+    }
+
+    void headerMenuRemovesTheSortAndKeepsTheRow()
+    {
+        Data data;
+        MyView* view = data.open();
+        MyGrid* grid = view->grid();
+        MyHeader* name = grid->gridColumn(2)->header();
+        std::unique_ptr<QMenu> menu(name->menu(grid));
+        QStringList entries;
+        for (QAction* action : menu->actions())
+            entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        QCOMPARE(entries, QStringList({"Убрать сортировку", "-", "По возрастанию", "По убыванию", "-",
+                                       "Ширина колонок"}));
+        name->choose(MyHeader::Ascending);
+        data.customers()->goTo(123);
+        grid->syncToTable();
+        name->choose(MyHeader::NoSort);
+        QVERIFY(data.customers()->order().isEmpty());
+        QCOMPARE(data.customers()->recNo(), 123);
+        QCOMPARE(grid->currentIndex().row(), 122);
+    }
+
+    void incrementalSearch_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("pause");   // seconds before the last character
+        QTest::addColumn<qint64>("recno");
+        QTest::addColumn<QString>("searchText");
+        // Style 3: anywhere in the name, case ignored.
+        QTest::newRow("anywhere") << 2 << QStringLiteral("ьф") << 0.5 << qint64(2) << QStringLiteral("ЬФ");
+        QTest::newRow("pause starts anew") << 2 << QStringLiteral("ьв") << 2.5 << qint64(3) << QStringLiteral("в");
+        QTest::newRow("not found keeps row and text") << 2 << QStringLiteral("ьщ") << 0.5 << qint64(2)
+                                                      << QStringLiteral("ь");
+        // Style 1 in the CUSTID index.
+        QTest::newRow("seek") << 1 << QStringLiteral("_0000002") << 0.1 << qint64(200) << QStringLiteral("_0000002");
+    }
+
+    void incrementalSearch()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(double, pause);
+        QFETCH(qint64, recno);
+        QFETCH(QString, searchText);
+        Data data;
+        MyView* view = data.open();
+        MyGrid* grid = view->grid();
+        grid->setCurrentIndex(grid->model()->index(0, column - 1));
+        data.customers()->goTop();
+        for (int i = 0; i < typed.size(); ++i) {
+            data.clock += i + 1 == typed.size() ? pause : 0.1;
+            type(grid, typed.mid(i, 1));
+        }
+        QCOMPARE(data.customers()->recNo(), recno);
+        QCOMPARE(grid->currentIndex().row(), int(recno - 1));
+        QCOMPARE(grid->gridColumn(column)->text()->tag().toUpper(), searchText.toUpper());
+    }
+
+    void styleOneWithoutIndexSearchesAsTwo()
+    {
+        Data data;
+        MyView* view = data.open();
+        MyGrid* grid = view->grid();
+        MyColumn* brief = grid->gridColumn(3);
+        brief->setSearchStyle(1);
+        grid->setCurrentIndex(grid->model()->index(0, 2));
+        type(grid, QStringLiteral("x"));
+        QCOMPARE(brief->searchstyle(), 2);
+    }
+
+    void keys()
+    {
+        Data data;
+        MyView* view = data.open();
+        MyGrid* grid = view->grid();
+        int opened = 0;
+        view->setFallbackOpen([&opened] { ++opened; });
+        QTest::keyClick(grid, Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(data.customers()->recNo(), kCustomers);
+        QCOMPARE(grid->currentIndex().row(), kCustomers - 1);
+        QTest::keyClick(grid, Qt::Key_PageUp, Qt::ControlModifier);
+        QCOMPARE(data.customers()->recNo(), 1);
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(opened, 1);
+        QTest::keyClick(grid, Qt::Key_Return, Qt::ShiftModifier);
+        QCOMPARE(opened, 1);
+        view->subWindow()->showMinimized();
+        QVERIFY(!view->KeyPress(Qt::Key_Return, Qt::NoModifier));
+        QCOMPARE(opened, 1);
+        view->subWindow()->showNormal();
+        QPointer<QMdiSubWindow> sub = view->subWindow();
+        QTest::keyClick(grid, Qt::Key_Escape);
+        QTRY_VERIFY(sub.isNull());
+    }
+
+    void layoutsAreKeptPerUser()
+    {
+        Data data;
+        {
+            MyView* view = data.open();
+            QHeaderView* header = view->grid()->horizontalHeader();
+            header->resizeSection(0, 140);
+            header->setSectionHidden(2, true);
+            view->grid()->gridColumn(2)->setSearchStyle(-1);
+            data.customers()->goTo(42);
+            view->Close();
+            QCoreApplication::processEvents();
+        }
+        data.customers()->goTop();
+        MyView* view = data.open();
+        QHeaderView* header = view->grid()->horizontalHeader();
+        QCOMPARE(header->sectionSize(0), 140);
+        QVERIFY(header->isSectionHidden(2));
+        QCOMPARE(view->grid()->column(3).width, 0);
+        QCOMPARE(view->grid()->gridColumn(2)->searchstyle(), -1);
+        QCOMPARE(data.customers()->recNo(), 42);
+        QCOMPARE(view->grid()->currentIndex().row(), 41);
+        // A column switched off does not search.
+        view->grid()->setCurrentIndex(view->grid()->model()->index(41, 1));
+        type(view->grid(), QStringLiteral("а"));
+        QCOMPARE(data.customers()->recNo(), 42);
+    }
+
+    // A picture of the main window with its menus, toolbar and a list, kept in the build
+    // folder to be looked at.
+    void screenshot()
+    {
+        Data data;
+        InterFace face(&data.window);
+        InterfaceItems::add(face);
+        face.Show();
+        MyView* view = data.open();
+        view->setCaption(QStringLiteral("Клиенты"));
+        view->grid()->gridColumn(2)->header()->ShowOrder(1);
+        data.window.resize(900, 500);
+        data.window.show();
+        face.ActivateForm(view);
+        QVERIFY(data.window.grab().save(QStringLiteral(AMBAR_BINARY_DIR "/screenshot-listwindow.png")));
+    }
+
+    void rowColoursAndBold()
+    {
+        Data data;
+        MyView* view = data.open();
+        MyGrid* grid = view->grid();
+        grid->setRowBold([](const Record& row) { return row.value("name").toText().startsWith("Вега"); });
+        grid->setRowColour([](const Record& row) -> std::optional<QColor> {
+            return row.value("name").toText().startsWith("Альфа") ? std::optional<QColor>(Qt::red) : std::nullopt;
+        });
+        grid->listModel()->reload();
+        const QModelIndex vega = grid->model()->index(2, 1);     // record 3: "Вега"
+        const QModelIndex alpha = grid->model()->index(1, 1);    // record 2: "Альфа"
+        QVERIFY(grid->model()->data(vega, Qt::FontRole).value<QFont>().bold());
+        QCOMPARE(grid->model()->data(alpha, Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
+        QVERIFY(!grid->model()->data(vega, Qt::ForegroundRole).isValid());
+    }
+};
+
+QTEST_MAIN(TestListWindow)
+#include "tst_listwindow.moc"
