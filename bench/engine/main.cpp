@@ -58,7 +58,7 @@ int main(int argc, char** argv)
     QString error;
     const std::optional<BenchOptions> options = BenchOptions::parse(app.arguments(), &error);
     if (!options) {
-        err() << error << Qt::endl << BenchOptions::usage() << Qt::endl;
+        err() << error << Qt::endl << BenchOptions::usage(QStringLiteral("bench_engine")) << Qt::endl;
         return 2;
     }
     bool ok = true;

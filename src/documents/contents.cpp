@@ -120,34 +120,31 @@ Value Contents::documentId() const
 
 QList<qint64> Contents::lineRows(const Value& docid)
 {
+    // An empty link marks free rows, which belong to no document.
+    if (docid.toText().trimmed().isEmpty())
+        return {};
+    return rowsLinkedTo(docid);
+}
+
+QList<qint64> Contents::rowsLinkedTo(const Value& docid)
+{
     QList<qint64> rows;
     Table* lines = linesTable();
     const FieldSchema* link = lines ? lines->schema().field(kDocid) : nullptr;
-    // An empty link marks free rows, which belong to no document.
-    if (!link || docid.toText().trimmed().isEmpty())
+    if (!link)
         return rows;
     Database& db = lines->database();
-    auto query = db.run(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4 AND %5 = 0 ORDER BY %1")
-                            .arg(SqlBackend::quote(TableSchema::kRecno), SqlBackend::quote(lines->name()),
-                                 SqlBackend::quote(link->name()), db.backend().placeholder(link->type()),
-                                 SqlBackend::quote(TableSchema::kDeleted)),
-                        {db.backend().encode(docid, *link)});
+    // Asked at every save and load: the statement stays prepared.
+    QSqlQuery* query = db.runPrepared(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4 AND %5 = 0 ORDER BY %1")
+                                          .arg(SqlBackend::quote(TableSchema::kRecno), SqlBackend::quote(lines->name()),
+                                               SqlBackend::quote(link->name()), db.backend().placeholder(link->type()),
+                                               SqlBackend::quote(TableSchema::kDeleted)),
+                                      {db.backend().encode(docid, *link)});
     while (query && query->next())
         rows.append(query->value(0).toLongLong());
+    if (query)
+        query->finish();
     return rows;
-}
-
-qint64 Contents::firstFreeRow()
-{
-    Table* lines = linesTable();
-    const FieldSchema* link = lines->schema().field(kDocid);
-    Database& db = lines->database();
-    auto query = db.run(QStringLiteral("SELECT MIN(%1) FROM %2 WHERE %3 = %4 AND %5 = 0")
-                            .arg(SqlBackend::quote(TableSchema::kRecno), SqlBackend::quote(lines->name()),
-                                 SqlBackend::quote(link->name()), db.backend().placeholder(link->type()),
-                                 SqlBackend::quote(TableSchema::kDeleted)),
-                        {db.backend().encode(Value(QString()), *link)});
-    return query && query->next() && !query->value(0).isNull() ? query->value(0).toLongLong() : 0;
 }
 
 void Contents::beginProgress(const QString& status)
@@ -197,27 +194,36 @@ bool Contents::Load()
         lines->goTo(recno);
         m_record = lines->record();
         m_hasRecord = true;
-        if (!m_cursor->appendBlank() || !m_cursor->replace(m_record))
+        if (!m_cursor->append(m_record))
             return Abort();
         const qint64 working = m_cursor->recNo();
         m_record = m_cursor->record();
+        const Record copied = m_record;
         if (!EnumChilds(QStringLiteral("Load")))
             return Abort();
-        m_cursor->goTo(working);
-        m_cursor->replace(m_record);
+        // Only a line a handler filled in is written again.
+        if (m_record != copied) {
+            m_cursor->goTo(working);
+            m_cursor->replace(m_record);
+        }
     }
     Abort();
     return true;
 }
 
-bool Contents::fillLine(Table& lines, const Record& values)
+Record Contents::storedFields(const Table& lines, const Record& values)
 {
     Record stored;
     for (const FieldSchema& each : lines.schema().fields()) {
         if (RecordAccess::has(values, each.name()))
             stored.insert(each.name(), RecordAccess::get(values, each.name()));
     }
-    if (lines.replace(stored))
+    return stored;
+}
+
+bool Contents::fillLine(Table& lines, const Record& values)
+{
+    if (lines.replace(storedFields(lines, values)))
         return true;
     addError(lines.lastError());
     return false;
@@ -254,27 +260,41 @@ bool Contents::writeCursorLines(Table& lines, const Value& docid, qint64* done, 
         working.append(row.recNo());
         return true;
     });
+    // Rows freed by this save or any earlier one are taken first, in table order. The
+    // tables are locked for the save, so the free rows are asked for once.
+    const QList<qint64> free = rowsLinkedTo(Value(QString()));
+    qsizetype nextFree = 0;
     for (qint64 recno : working) {
         m_cursor->goTo(recno);
         m_record = m_cursor->record();
         m_hasRecord = true;
         setField(kDocid, docid);
-        // Rows freed by this save or any earlier one are taken first, in table order.
-        const qint64 slot = firstFreeRow();
-        const bool placed = slot > 0 ? lines.goTo(slot) : lines.appendBlank();
-        if (!placed) {
-            addError(lines.lastError());
+        if (!placeLine(lines, nextFree < free.size() ? free.at(nextFree++) : 0))
             return false;
-        }
         const qint64 target = lines.recNo();
-        if (!fillLine(lines, m_record) || !EnumChilds(QStringLiteral("Save")))
+        const Record written = m_record;
+        if (!EnumChilds(QStringLiteral("Save")))
             return false;
-        lines.goTo(target);
-        if (!fillLine(lines, m_record))
+        // A handler that changed the line has it written again.
+        if (m_record != written && (!lines.goTo(target) || !fillLine(lines, m_record)))
             return false;
         Process(Value(++*done), Value(all));
     }
     return true;
+}
+
+bool Contents::placeLine(Table& lines, qint64 slot)
+{
+    if (slot > 0) {
+        if (lines.goTo(slot))
+            return fillLine(lines, m_record);
+        addError(lines.lastError());
+        return false;
+    }
+    if (lines.append(storedFields(lines, m_record)))
+        return true;
+    addError(lines.lastError());
+    return false;
 }
 
 bool Contents::Save()
@@ -295,6 +315,29 @@ bool Contents::Save()
     return true;
 }
 
+bool Contents::markLinesDeleted(Table& lines, const QList<qint64>& rows)
+{
+    if (rows.isEmpty())
+        return true;
+    // One statement for the whole document: the tables are locked, so these rows are
+    // still the document's lines.
+    QStringList numbers;
+    for (qint64 recno : rows)
+        numbers << QString::number(recno);
+    Database& db = lines.database();
+    const bool marked = bool(db.run(QStringLiteral("UPDATE %1 SET %2 = 1 WHERE %3 IN (%4)")
+                                        .arg(SqlBackend::quote(lines.name()), SqlBackend::quote(TableSchema::kDeleted),
+                                             SqlBackend::quote(TableSchema::kRecno),
+                                             numbers.join(QStringLiteral(", ")))));
+    if (!marked) {
+        addError(db.lastError());
+        return false;
+    }
+    // The work area shows the last line as deleted, as marking them one by one left it.
+    lines.goTo(rows.last());
+    return true;
+}
+
 bool Contents::Delete()
 {
     Table* lines = linesTable();
@@ -310,12 +353,8 @@ bool Contents::Delete()
         if (!EnumChilds(QStringLiteral("Delete")))
             return false;
     }
-    for (qint64 recno : rows) {
-        if (!lines->goTo(recno) || !lines->markDeleted()) {
-            addError(lines->lastError());
-            return false;
-        }
-    }
+    if (!markLinesDeleted(*lines, rows))
+        return false;
     if (m_document)
         DocumentTables::select(m_document->alias);
     return true;

@@ -72,12 +72,18 @@ protected:
 private:
     Value documentId() const;
     QList<qint64> lineRows(const Value& docid);
-    qint64 firstFreeRow();
+    // The record numbers of the lines table's rows whose link equals `docid`, in table
+    // order; an empty docid gives the free rows.
+    QList<qint64> rowsLinkedTo(const Value& docid);
     bool emptyCursor();
     void beginProgress(const QString& status);
+    static Record storedFields(const Table& lines, const Record& values);
     bool fillLine(Table& lines, const Record& values);
+    // Writes the line into the free row `slot`, or into a new row when it is 0.
+    bool placeLine(Table& lines, qint64 slot);
     bool retrieveStoredLines(Table& lines, const QList<qint64>& rows, qint64* done, qint64 all);
     bool releaseStoredLines(Table& lines, const QList<qint64>& rows);
+    bool markLinesDeleted(Table& lines, const QList<qint64>& rows);
     bool writeCursorLines(Table& lines, const Value& docid, qint64* done, qint64 all);
 
     QPointer<Document> m_document;

@@ -47,11 +47,14 @@ bool KeyGenerator::keyTaken(const QString& calias, const QString& keyfield, cons
         return false;
     const FieldSchema* field = table->schema().field(keyfield);
     Database& db = table->database();
-    auto query = db.run(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3")
-                            .arg(SqlBackend::quote(table->name()), SqlBackend::quote(field->name()),
-                                 db.backend().placeholder(field->type())),
-                        {db.backend().encode(Value(key), *field)});
-    return query && query->next() && query->value(0).toLongLong() > 0;
+    QSqlQuery* query = db.runPrepared(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3")
+                                          .arg(SqlBackend::quote(table->name()), SqlBackend::quote(field->name()),
+                                               db.backend().placeholder(field->type())),
+                                      {db.backend().encode(Value(key), *field)});
+    const bool taken = query && query->next() && query->value(0).toLongLong() > 0;
+    if (query)
+        query->finish();
+    return taken;
 }
 
 QString KeyGenerator::gencid(const QString& calias, const QString& keyfield)

@@ -116,10 +116,15 @@ std::optional<TradeRules> TradeRules::forWorkAreas()
 
 std::optional<qint64> TradeRules::scalar(const QString& sql, const QVariantList& params)
 {
-    auto query = m_db.run(sql, params);
-    if (!query || !query->next())
+    // Balances are asked line after line: the statement stays prepared between calls.
+    QSqlQuery* query = m_db.runPrepared(sql, params);
+    if (!query)
         return std::nullopt;
-    const QVariant value = query->value(0);
+    const bool found = query->next();
+    const QVariant value = found ? query->value(0) : QVariant();
+    query->finish();
+    if (!found)
+        return std::nullopt;
     return value.isNull() ? 0 : value.toLongLong();
 }
 

@@ -10,17 +10,19 @@ public:
     // One round of work; answers a checksum of what it found, so that the two sides
     // are seen to have done the same work.
     using Work = std::function<qint64()>;
+    // Untimed preparation of a side's next round (a document to delete, say).
+    using Setup = std::function<bool()>;
 
     Measurement(const QString& name, int repeat) : m_name(name), m_repeat(repeat) {}
 
     // False when the sides disagree or a side failed (checksum below zero).
-    bool run(const Work& ours, const Work& raw);
+    bool run(const Work& ours, const Work& raw, const Setup& oursSetup = {}, const Setup& rawSetup = {});
     // "<name> ours=<ms> raw=<ms> ratio=<ours/raw>"
     QString line() const;
     const QString& error() const { return m_error; }
 
 private:
-    static qint64 timed(const Work& work, qint64* checksum);
+    static qint64 timed(const Setup& setup, const Work& work, qint64* checksum);
     static qint64 median(QList<qint64> values);
 
     QString m_name;

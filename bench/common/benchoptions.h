@@ -1,4 +1,4 @@
-// BenchOptions: the command line of bench_engine: how many invoice lines to generate,
+// BenchOptions: the command line of a benchmark: how many invoice lines to generate,
 // which backends to measure and how many timed repetitions make each median.
 #pragma once
 
@@ -14,5 +14,5 @@ struct BenchOptions {
 
     // Nullopt with `error` set for an unknown option or a value out of range.
     static std::optional<BenchOptions> parse(const QStringList& arguments, QString* error);
-    static QString usage();
+    static QString usage(const QString& program);
 };

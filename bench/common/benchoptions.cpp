@@ -16,9 +16,9 @@ bool readCount(const QString& text, qint64 minimum, qint64* count)
 
 } // namespace
 
-QString BenchOptions::usage()
+QString BenchOptions::usage(const QString& program)
 {
-    return QStringLiteral("usage: bench_engine [--rows N] [--backend sqlite|postgres|both] [--repeat N]");
+    return QStringLiteral("usage: %1 [--rows N] [--backend sqlite|postgres|both] [--repeat N]").arg(program);
 }
 
 std::optional<BenchOptions> BenchOptions::parse(const QStringList& arguments, QString* error)

@@ -38,7 +38,59 @@ QString textKey(qint64 number)
     return QChar('_') + QString::number(number, 36).toUpper().rightJustified(9, QChar('0'));
 }
 
+constexpr int kOwners = 3;
+constexpr int kYears = 5;
+constexpr int kFirstYear = 2020;
+
 } // namespace
+
+QString DataGenerator::key(qint64 number) { return textKey(number); }
+
+int DataGenerator::items() { return kItems; }
+
+QStringList DataGenerator::owners() const
+{
+    QStringList keys;
+    for (int i = 1; i <= kOwners; ++i)
+        keys << textKey(i);
+    return keys;
+}
+
+bool DataGenerator::generateHeaders()
+{
+    const qint64 invoices = (m_invoiceLines + kLinesPerDocument - 1) / kLinesPerDocument;
+    const qint64 supplies = (m_supplyLines + kLinesPerDocument - 1) / kLinesPerDocument;
+    const qint64 orders = qMax<qint64>(1, invoices / 10);
+    return fillHeaders(QStringLiteral("Invoice"), invoices) && fillHeaders(QStringLiteral("Supply"), supplies)
+        && fillHeaders(QStringLiteral("Order"), orders) && fillHeaders(QStringLiteral("Payment"), orders)
+        && analyze({QStringLiteral("Invoice"), QStringLiteral("Supply"), QStringLiteral("Order"),
+                    QStringLiteral("Payment")});
+}
+
+QVariantList DataGenerator::headerRow(const QString& table, qint64 i, qint64 count)
+{
+    // Dates grow with the document, as a firm's documents are entered day after day.
+    const QDate date = QDate(kFirstYear, 1, 1).addDays(i * 365 * kYears / qMax<qint64>(1, count));
+    const QString owner = textKey(m_random.bounded(kOwners) + 1);
+    const qint64 number = ++m_numbers[table + owner + QString::number(date.year())];
+    const qint64 total = qint64(m_random.bounded(100, 1000000)) * 100;
+    return {textKey(i + 1),
+            number,
+            date.toString(Qt::ISODate),
+            textKey(qint64(m_random.bounded(quint64(m_customers))) + 1),
+            owner,
+            qint64(m_random.bounded(1, 6)),
+            total,
+            qint64(m_random.bounded(50) == 0),
+            qint64(m_random.bounded(200) == 0)};
+}
+
+bool DataGenerator::fillHeaders(const QString& table, qint64 count)
+{
+    const QStringList columns{"docid", "number", "date", "custid", "ownerid", "doctype", "total", "archive",
+                              "_deleted"};
+    return load(table, columns, count, [&](qint64 i) { return headerRow(table, i, count); });
+}
 
 bool DataGenerator::fail(const QString& error)
 {
@@ -51,7 +103,8 @@ bool DataGenerator::generate(qint64 invoiceLines)
     m_invoiceLines = invoiceLines;
     m_customers = qMax<qint64>(1, invoiceLines / 10);
     m_supplyLines = qMax<qint64>(1, invoiceLines / 10);
-    return fillCustomers() && fillSupplyLines() && fillInvoiceLines() && analyze();
+    return fillCustomers() && fillSupplyLines() && fillInvoiceLines()
+        && analyze({QStringLiteral("Customer"), QStringLiteral("SupData"), QStringLiteral("InvData")});
 }
 
 bool DataGenerator::load(const QString& table, const QStringList& columns, qint64 count, const RowMaker& row)
@@ -167,13 +220,16 @@ bool DataGenerator::fillInvoiceLines()
     });
 }
 
-bool DataGenerator::analyze()
+bool DataGenerator::analyze(const QStringList& tables)
 {
     // The server's own statistics daemon would have done this by the time a clerk works;
     // SQLite is left as the program leaves it, without statistics.
     if (m_db.kind() != SqlBackend::Kind::PostgreSQL)
         return true;
-    return m_db.run(QStringLiteral("ANALYZE \"Customer\", \"SupData\", \"InvData\""))
+    QStringList quoted;
+    for (const QString& table : tables)
+        quoted << SqlBackend::quote(table);
+    return m_db.run(QStringLiteral("ANALYZE ") + quoted.join(QStringLiteral(", ")))
         ? true
         : fail(m_db.lastError());
 }

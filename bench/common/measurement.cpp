@@ -4,8 +4,12 @@
 #include <QList>
 #include <algorithm>
 
-qint64 Measurement::timed(const Work& work, qint64* checksum)
+qint64 Measurement::timed(const Setup& setup, const Work& work, qint64* checksum)
 {
+    if (setup && !setup()) {
+        *checksum = -1;
+        return 0;
+    }
     QElapsedTimer timer;
     timer.start();
     *checksum = work();
@@ -19,15 +23,15 @@ qint64 Measurement::median(QList<qint64> values)
     return values.size() % 2 ? values.at(middle) : (values.at(middle - 1) + values.at(middle)) / 2;
 }
 
-bool Measurement::run(const Work& ours, const Work& raw)
+bool Measurement::run(const Work& ours, const Work& raw, const Setup& oursSetup, const Setup& rawSetup)
 {
     QList<qint64> oursNs, rawNs;
     qint64 oursSum = 0;
     qint64 rawSum = 0;
     for (int round = 0; round <= m_repeat; ++round) {
         // Alternating the sides spreads the machine's noise over both alike.
-        const qint64 a = timed(ours, &oursSum);
-        const qint64 b = timed(raw, &rawSum);
+        const qint64 a = timed(oursSetup, ours, &oursSum);
+        const qint64 b = timed(rawSetup, raw, &rawSum);
         if (oursSum < 0 || rawSum < 0 || oursSum != rawSum) {
             m_error = QStringLiteral("%1: ours and raw disagree (%2, %3)").arg(m_name).arg(oursSum).arg(rawSum);
             return false;
