@@ -186,13 +186,14 @@ bool Contents::Load()
     emptyCursor();
     const Value docid = documentId();
     beginProgress(QStringLiteral("Загрузка документа ..."));
-    Table* lines = linesTable();
-    const QList<qint64> rows = lineRows(docid);
+    // An empty link marks free rows, which belong to no document.
+    const QList<Table::LinkedRow> rows = docid.toText().trimmed().isEmpty()
+                                             ? QList<Table::LinkedRow>()
+                                             : linesTable()->rowsWhere(kDocid, docid);
     qint64 done = 0;
-    for (qint64 recno : rows) {
+    for (const Table::LinkedRow& row : rows) {
         Process(Value(++done), Value(qint64(rows.size())));
-        lines->goTo(recno);
-        m_record = lines->record();
+        m_record = row.values;
         m_hasRecord = true;
         if (!m_cursor->append(m_record))
             return Abort();

@@ -8,6 +8,7 @@
 #include "core/picture.h"
 #include "core/russiandates.h"
 #include "documents/recordaccess.h"
+#include "engine/keyexpression.h"
 #include "engine/database.h"
 
 namespace {
@@ -92,14 +93,16 @@ std::pair<QDate, QDate> monthOf(const QDate& date)
     return {first, first.addMonths(1)};
 }
 
-QString inPeriod(Bindings& b, const QString& column, const QDate& date, bool wholeYear)
+// `key` is the date as the owner-and-date index holds it, so that the range is read
+// through that index; for a real date it compares as the column itself.
+QString inPeriod(Bindings& b, const QString& column, const QString& key, const QDate& date, bool wholeYear)
 {
     if (!date.isValid())
         return column + QStringLiteral(" IS NULL");
     const auto [from, to] = wholeYear ? yearOf(date) : monthOf(date);
     const QString lower = b.date(from);
     const QString upper = b.date(to);
-    return QStringLiteral("%1 >= %2 AND %1 < %3").arg(column, lower, upper);
+    return QStringLiteral("%1 >= %2 AND %1 < %3").arg(key, lower, upper);
 }
 
 QString trimmedText(const Value& value) { return value.toText().trimmed(); }
@@ -128,6 +131,16 @@ std::optional<qint64> TradeRules::scalar(const QString& sql, const QVariantList&
     return value.isNull() ? 0 : value.toLongLong();
 }
 
+QString TradeRules::dateKey(const QString& table) const
+{
+    const TableSchema* schema = m_db.schema(table);
+    QString error;
+    const QList<KeyExpression::Part> parts =
+        schema ? KeyExpression::translateKey(QStringLiteral("DTOS(date)"), *schema, m_db.backend(), &error)
+               : QList<KeyExpression::Part>();
+    return parts.isEmpty() ? q(QStringLiteral("date")) : parts.first().sql;
+}
+
 qint64 TradeRules::GetNewDocumentNumber(const QString& table, const Record& record)
 {
     const QString owner = trimmedText(RecordAccess::get(record, QStringLiteral("ownerid")));
@@ -136,7 +149,8 @@ qint64 TradeRules::GetNewDocumentNumber(const QString& table, const Record& reco
     Bindings b(m_db);
     const QString ownerValue = b.text(owner);
     const QString year =
-        inPeriod(b, q(QStringLiteral("date")), RecordAccess::get(record, QStringLiteral("date")).toDate(), true);
+        inPeriod(b, q(QStringLiteral("date")), dateKey(table), RecordAccess::get(record, QStringLiteral("date")).toDate(),
+                 true);
     const QString sql = QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = %4 AND %5 AND %1 <> 0 AND %6")
                             .arg(q(QStringLiteral("number")), q(table), q(QStringLiteral("ownerid")), ownerValue, year,
                                  live({}));
@@ -154,7 +168,8 @@ bool TradeRules::CheckDocumentNumber(const QString& table, Record& record, bool 
     const QString numberValue = b.integer(number);
     const QString docidValue = b.text(trimmedText(RecordAccess::get(record, QStringLiteral("docid"))));
     const QString month =
-        inPeriod(b, q(QStringLiteral("date")), RecordAccess::get(record, QStringLiteral("date")).toDate(), false);
+        inPeriod(b, q(QStringLiteral("date")), dateKey(table), RecordAccess::get(record, QStringLiteral("date")).toDate(),
+                 false);
     const QString sql =
         QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3 AND %4 = %5 AND %6 <> %7 AND %8 AND %9")
             .arg(q(table), q(QStringLiteral("ownerid")), ownerValue, q(QStringLiteral("number")), numberValue,

@@ -47,5 +47,8 @@ public:
 private:
     std::optional<qint64> scalar(const QString& sql, const QVariantList& params);
 
+    // The date as the tables' owner-and-date index holds it.
+    QString dateKey(const QString& table) const;
+
     Database& m_db;
 };

@@ -77,10 +77,12 @@ TableSchema part()
     return t;
 }
 
-// The trade rules' numbers and balances select a header's rows by owner or customer.
+// The trade rules' numbers and balances select a header's rows by owner or customer;
+// the next number of an owner's year is found through the owner and the date together.
 void addBalanceTags(TableSchema& t)
 {
     t.addIndex({"OWNERID", "ownerid"});
+    t.addIndex({"OWNER", "ownerid+DTOS(date)"});
     t.addIndex({"CUSTID", "custid"});
 }
 

@@ -120,6 +120,31 @@ QList<Table::Row> Table::fetch(const QStringList& conditions, const QVariantList
     return rows;
 }
 
+QList<Table::LinkedRow> Table::rowsWhere(const QString& field, const Value& value)
+{
+    QList<LinkedRow> rows;
+    const FieldSchema* column = m_schema.field(field);
+    if (!column) {
+        fail(QStringLiteral("Поле %1 не найдено в таблице %2").arg(field, m_schema.name()));
+        return rows;
+    }
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4 AND %5 = 0 ORDER BY %6")
+                            .arg(m_columns, SqlBackend::quote(m_schema.name()), SqlBackend::quote(column->name()),
+                                 m_db.backend().placeholder(column->type()), SqlBackend::quote(TableSchema::kDeleted),
+                                 SqlBackend::quote(TableSchema::kRecno));
+    QSqlQuery* query = m_db.runPrepared(sql, {m_db.backend().encode(value, *column)});
+    if (!query) {
+        fail(m_db.lastError());
+        return rows;
+    }
+    while (query->next()) {
+        const Row row = readRow(*query);
+        rows.append({row.recno, row.values});
+    }
+    query->finish();
+    return rows;
+}
+
 Table::Row Table::readRow(const QSqlQuery& query) const
 {
     Row row;

@@ -57,6 +57,13 @@ public:
     // How many visible rows come before the current one in the current order; -1 when
     // there is no current row. Lets a grid place the row without reading the rows above.
     qint64 rowsBefore();
+    // The visible rows whose field equals the value, in record-number order, read in one
+    // query (a document's lines); the current row does not move.
+    struct LinkedRow {
+        qint64 recno = 0;
+        Record values;
+    };
+    QList<LinkedRow> rowsWhere(const QString& field, const Value& value);
     // Visits every visible row in the current order from the top until `visit` says
     // false; reads pages of rows, so a long scan costs few queries. The last visited
     // row stays current.
