@@ -133,6 +133,9 @@ bool runBackend(BenchDatabase::Backend backend, const BenchOptions& options)
     const qint64 before = residentKb();
     std::unique_ptr<View> view = openList();
     view->grab();
+    // The window settles as the program's event loop lets it: the real count replaces
+    // the estimate the first page was painted with.
+    QCoreApplication::processEvents();
     MyGrid* grid = view->grid();
     const int last = grid->listModel()->rowCount() - 1;
 

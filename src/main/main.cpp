@@ -13,6 +13,9 @@
 #include "ui/ambarapplication.h"
 #include "ui/interface.h"
 #include "ui/interfaceitems.h"
+#include "trade/pickerswindows.h"
+#include "ui/documentwindowsui.h"
+#include "ui/pickerdialogs.h"
 #include "ui/mainwindow.h"
 #include "ui/widgetinterface.h"
 
@@ -30,6 +33,12 @@ int main(int argc, char** argv)
     MainWindow window;
     WidgetInterface ui(&window);
     UserInterface::setCurrent(&ui);
+    // The kernel's list operation opens its lists in the main window; documents open
+    // their own windows, and the pickers their modal lists.
+    DocumentWindowsUi lists(window.mdiArea());
+    DocumentWindows::setCurrent(&lists);
+    PickerDialogs pickers;
+    PickersWindows::setCurrent(&pickers);
     // Transactions left open by a pass are rolled back on the connected database.
     DatabaseTransactionLevel transactions;
     Application application(&ui, &transactions);
@@ -65,6 +74,8 @@ int main(int argc, char** argv)
     const int code = application.main();
     // Before the Qt application goes, which the SQL drivers need.
     DataConnection::instance().close();
+    PickersWindows::setCurrent(nullptr);
+    DocumentWindows::setCurrent(nullptr);
     UserInterface::setCurrent(nullptr);
     return code;
 }

@@ -29,10 +29,9 @@ void IntegrityCheck::remainders(QStringList& found)
     const QString sql =
         QStringLiteral("SELECT d.batch, d.amount, d.remainder, COALESCE((SELECT SUM(l.amount) FROM %1 l JOIN %2 h "
                        "ON h.docid = l.docid WHERE l.batch = d.batch AND l._deleted = 0 AND h._deleted = 0 AND "
-                       "h.archive = %3), 0) AS sold FROM %4 d WHERE d._deleted = 0 AND d.batch <> 0 AND d.docid <> '' "
+                       "h.archive = 0), 0) AS sold FROM %3 d WHERE d._deleted = 0 AND d.batch <> 0 AND d.docid <> '' "
                        "ORDER BY d.batch")
-            .arg(Q::q("InvData"), Q::q("Invoice"), m_db.kind() == SqlBackend::Kind::PostgreSQL ? "false" : "0",
-                 Q::q("SupData"));
+            .arg(Q::q("InvData"), Q::q("Invoice"), Q::q("SupData"));
     auto query = m_db.run(sql);
     if (!query) {
         found << QStringLiteral("Запрос остатков партий не выполнен: ") + m_db.lastError();

@@ -1,6 +1,5 @@
 #include "trade/invoice.h"
 
-#include "app/methodcall.h"
 #include "app/userinterface.h"
 #include "core/globals.h"
 #include "core/profile.h"
@@ -11,6 +10,22 @@
 #include "trade/invoicedata.h"
 
 #include <QDate>
+
+namespace {
+
+GridColumn listColumn(const QString& source, const QString& header, const QString& picture, int searchStyle,
+                      const QString& sortTag)
+{
+    GridColumn column;
+    column.source = source;
+    column.header = header;
+    column.picture = picture;
+    column.searchStyle = searchStyle;
+    column.sortTag = sortTag;
+    return column;
+}
+
+} // namespace
 
 Invoice::Invoice(QObject* container) : MyDocument(container)
 {
@@ -73,29 +88,21 @@ bool Invoice::MySave()
     return false;
 }
 
-QList<ListColumn> Invoice::listColumns()
+GridDefinition Invoice::gridDefinition()
 {
     const Globals& g = globals();
-    return {
-        {QStringLiteral("Date"), QStringLiteral("Дата"), QString(), 0, QStringLiteral("Date")},
-        {QStringLiteral("Number"), QStringLiteral("Номер"), g.pic_number, 0, QStringLiteral("number")},
-        {QStringLiteral("name"), QStringLiteral("Клиент"), QString(), 3, QStringLiteral("name")},
-        {QStringLiteral("Total"), QStringLiteral("Сумма"), QStringLiteral("@Z ") + g.pic_total, 0, QString()},
+    GridDefinition grid;
+    grid.columns = {
+        listColumn(QStringLiteral("Date"), QStringLiteral("Дата"), QString(), 0, QStringLiteral("Date")),
+        listColumn(QStringLiteral("Number"), QStringLiteral("Номер"), g.pic_number, 0, QStringLiteral("number")),
+        listColumn(QStringLiteral("name"), QStringLiteral("Клиент"), QString(), 3, QStringLiteral("name")),
+        listColumn(QStringLiteral("Total"), QStringLiteral("Сумма"), QStringLiteral("@Z ") + g.pic_total, 0, QString()),
     };
+    grid.summary = summaryColumn();
+    return grid;
 }
 
-void Invoice::Grid(const Value& ogrid)
-{
-    QObject* grid = ogrid.isObject() ? ogrid.toObject() : nullptr;
-    if (!grid)
-        return;
-    for (const ListColumn& column : listColumns()) {
-        MethodCall::call(grid, QStringLiteral("AddColumn"),
-                         {Value(column.source), Value(column.header), Value(column.picture),
-                          Value(column.searchStyle), Value(column.sortTag)});
-    }
-    MethodCall::call(grid, QStringLiteral("SetSummary"), {Value(summaryColumn())});
-}
+void Invoice::Grid(const Value& ogrid) { gridDefinition().applyTo(ogrid.toObject()); }
 
 void Invoice::GetData()
 {

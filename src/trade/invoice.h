@@ -4,7 +4,7 @@
 #pragma once
 
 #include "documents/mydocument.h"
-#include "trade/supplylistcolumn.h"
+#include "documents/gridcolumn.h"
 
 #include <QList>
 
@@ -28,7 +28,8 @@ public:
     Q_INVOKABLE void GetData();
     Q_INVOKABLE void Calculate() {}
 
-    static QList<ListColumn> listColumns();
+    // The list window's columns, summary and (for supplies) row colours.
+    static GridDefinition gridDefinition();
     static QString summaryColumn() { return QStringLiteral("Total"); }
     static QString repeatedNumberText() { return QStringLiteral("Номера документов повторяются"); }
 

@@ -1,10 +1,10 @@
 #include "trade/supply.h"
 
-#include "app/methodcall.h"
 #include "app/userinterface.h"
 #include "core/globals.h"
 #include "core/profile.h"
 #include "documents/documentwindows.h"
+#include "documents/recordaccess.h"
 #include "documents/traderules.h"
 #include "trade/datasupin.h"
 #include "trade/supplydata.h"
@@ -14,6 +14,18 @@
 namespace {
 
 constexpr int kInformation = 64;
+
+GridColumn listColumn(const QString& source, const QString& header, const QString& picture, int searchStyle,
+                      const QString& sortTag)
+{
+    GridColumn column;
+    column.source = source;
+    column.header = header;
+    column.picture = picture;
+    column.searchStyle = searchStyle;
+    column.sortTag = sortTag;
+    return column;
+}
 
 } // namespace
 
@@ -63,29 +75,30 @@ bool Supply::Tested()
     return true;
 }
 
-QList<ListColumn> Supply::listColumns()
+GridDefinition Supply::gridDefinition()
 {
     const Globals& g = globals();
-    return {
-        {QStringLiteral("Date"), QStringLiteral("Дата"), QString(), 0, QStringLiteral("Date")},
-        {QStringLiteral("Number"), QStringLiteral("Номер"), g.pic_number, 0, QStringLiteral("number")},
-        {QStringLiteral("name"), QStringLiteral("Поставщик"), QString(), 3, QStringLiteral("name")},
-        {QStringLiteral("Total"), QStringLiteral("Сумма"), g.pic_total, 0, QString()},
+    GridDefinition grid;
+    grid.columns = {
+        listColumn(QStringLiteral("Date"), QStringLiteral("Дата"), QString(), 0, QStringLiteral("Date")),
+        listColumn(QStringLiteral("Number"), QStringLiteral("Номер"), g.pic_number, 0, QStringLiteral("number")),
+        listColumn(QStringLiteral("name"), QStringLiteral("Поставщик"), QString(), 3, QStringLiteral("name")),
+        listColumn(QStringLiteral("Total"), QStringLiteral("Сумма"), g.pic_total, 0, QString()),
     };
+    grid.summary = summaryColumn();
+    grid.rowStyle = [](const Record& row) {
+        const RowColour normal;
+        const RowColour colour = PaintSupply(normal, RecordAccess::get(row, QStringLiteral("doctype")),
+                                             RecordAccess::get(row, QStringLiteral("archive")));
+        GridRowStyle style;
+        if (!(colour == normal))
+            style.foreground = GridRowStyle::Colour{colour.red, colour.green, colour.blue};
+        return style;
+    };
+    return grid;
 }
 
-void Supply::Grid(const Value& ogrid)
-{
-    QObject* grid = ogrid.isObject() ? ogrid.toObject() : nullptr;
-    if (!grid)
-        return;
-    for (const ListColumn& column : listColumns()) {
-        MethodCall::call(grid, QStringLiteral("AddColumn"),
-                         {Value(column.source), Value(column.header), Value(column.picture),
-                          Value(column.searchStyle), Value(column.sortTag)});
-    }
-    MethodCall::call(grid, QStringLiteral("SetSummary"), {Value(summaryColumn())});
-}
+void Supply::Grid(const Value& ogrid) { gridDefinition().applyTo(ogrid.toObject()); }
 
 RowColour Supply::PaintSupply(const RowColour& normal, const Value& doctype, const Value& archive)
 {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "documents/mydocument.h"
-#include "trade/supplylistcolumn.h"
+#include "documents/gridcolumn.h"
 
 #include <QList>
 
@@ -27,13 +27,13 @@ public:
 
     Q_INVOKABLE bool Default() override;
     Q_INVOKABLE bool Tested() override;
-    // Hands the list window its columns and summary when it offers AddColumn/SetSummary.
     Q_INVOKABLE void Grid(const Value& ogrid) override;
     Q_INVOKABLE void ShortCutMenu() {}
     Q_INVOKABLE void GetData();
     Q_INVOKABLE void Calculate() {}
 
-    static QList<ListColumn> listColumns();
+    // The list window's columns, summary and (for supplies) row colours.
+    static GridDefinition gridDefinition();
     static QString summaryColumn() { return QStringLiteral("Total"); }
     // The text colour of a list row: grey for an archived or opening-stock supply, dark
     // green for a reserve, the column's normal colour otherwise.

@@ -2,9 +2,12 @@
 
 #include "core/expressionerror.h"
 #include "core/picture.h"
+#include "engine/sqlbackend.h"
 #include "ui/recordcontext.h"
 
 #include <QBrush>
+#include <QSqlQuery>
+#include <QTimer>
 
 namespace {
 
@@ -70,9 +73,76 @@ int ListModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid())
         return 0;
-    if (m_count < 0)
-        m_count = m_table.count();
-    return int(qMin<qint64>(m_count, std::numeric_limits<int>::max()));
+    return int(qMin<qint64>(shownCount(), std::numeric_limits<int>::max()));
+}
+
+qint64 ListModel::shownCount() const
+{
+    const auto known = m_counts.constFind(m_table.order());
+    if (known != m_counts.cend())
+        return *known;
+    if (m_estimate >= 0)
+        return m_estimate;
+    // The largest record number bounds the visible rows and costs one index step; a
+    // COUNT over a million rows would hold the first paint back.
+    std::optional<QSqlQuery> query = m_table.database().run(
+        QStringLiteral("SELECT MAX(%1) FROM %2").arg(TableSchema::kRecno, SqlBackend::quote(m_table.name())));
+    const qint64 bound = query && query->next() ? query->value(0).toLongLong() : 0;
+    if (bound <= s_countedAtOnce)
+        return m_counts[m_table.order()] = m_table.count();
+    m_estimate = bound;
+    QTimer::singleShot(0, const_cast<ListModel*>(this), &ListModel::settleCount);
+    return m_estimate;
+}
+
+bool ListModel::isCountEstimated() const
+{
+    return !m_counts.contains(m_table.order());
+}
+
+qint64 ListModel::exactCount() const
+{
+    const auto known = m_counts.constFind(m_table.order());
+    if (known != m_counts.cend())
+        return *known;
+    if (m_measured < 0)
+        measured(m_table.count());
+    return m_measured;
+}
+
+void ListModel::measured(qint64 exact) const
+{
+    // Rows may not come or go while the view paints: the change is announced after it.
+    m_measured = exact;
+    if (!m_announcing) {
+        m_announcing = true;
+        QTimer::singleShot(0, const_cast<ListModel*>(this), &ListModel::settleCount);
+    }
+}
+
+void ListModel::settleCount()
+{
+    m_announcing = false;
+    if (!isCountEstimated())
+        return;
+    const qint64 shown = shownCount();
+    const qint64 exact = exactCount();
+    const QString order = m_table.order();
+    if (exact < shown) {
+        beginRemoveRows(QModelIndex(), int(exact), int(shown - 1));
+        m_counts.insert(order, exact);
+        for (auto it = m_pages.begin(); it != m_pages.end();)
+            it = qint64(it.key()) * kPageSize >= exact ? m_pages.erase(it) : std::next(it);
+        endRemoveRows();
+    } else if (exact > shown) {
+        beginInsertRows(QModelIndex(), int(shown), int(exact - 1));
+        m_counts.insert(order, exact);
+        endInsertRows();
+    } else {
+        m_counts.insert(order, exact);
+    }
+    m_estimate = -1;
+    m_measured = -1;
 }
 
 int ListModel::columnCount(const QModelIndex& parent) const
@@ -145,10 +215,30 @@ qint64 ListModel::recnoAt(int row) const
 
 int ListModel::currentRow() const
 {
+    const qint64 recno = m_table.recNo();
+    if (recno <= 0 || m_table.eof())
+        return -1;
+    const int cached = cachedRowOf(recno);
+    if (cached >= 0)
+        return cached;
     const qint64 before = m_table.rowsBefore();
     if (before < 0)
         return -1;
-    return int(qMin<qint64>(before, rowCount() - 1));
+    const int row = int(qMin<qint64>(before, rowCount() - 1));
+    m_anchorRow = row;
+    m_anchorRecno = recno;
+    return row;
+}
+
+int ListModel::cachedRowOf(qint64 recno) const
+{
+    for (auto it = m_pages.cbegin(); it != m_pages.cend(); ++it) {
+        for (int i = 0; i < it->rows.size(); ++i) {
+            if (it->rows.at(i).recno == recno)
+                return it.key() * kPageSize + i;
+        }
+    }
+    return -1;
 }
 
 Value ListModel::value(int row, int column) const
@@ -160,10 +250,26 @@ Value ListModel::value(int row, int column) const
 void ListModel::reload()
 {
     beginResetModel();
-    m_pages.clear();
-    m_count = -1;
-    m_reader->setOrder(m_table.order(), m_table.isDescending());
+    m_counts.clear();
+    resetPages();
     endResetModel();
+}
+
+void ListModel::reorder()
+{
+    beginResetModel();
+    resetPages();
+    endResetModel();
+}
+
+void ListModel::resetPages()
+{
+    m_pages.clear();
+    m_estimate = -1;
+    m_measured = -1;
+    m_anchorRow = -1;
+    m_anchorRecno = 0;
+    m_reader->setOrder(m_table.order(), m_table.isDescending());
 }
 
 const ListModel::CachedRow* ListModel::rowAt(int row) const
@@ -198,6 +304,9 @@ ListModel::Page* ListModel::page(int number) const
             break;
         fresh.rows.append(makeRow(m_reader->record(), m_reader->recNo()));
     }
+    // The end came before the estimate said: now the count is known without counting.
+    if (fresh.rows.size() < wanted && isCountEstimated() && m_measured < 0)
+        measured(first + fresh.rows.size());
     ++m_pagesRead;
     dropOldPages();
     fresh.used = ++m_clock;
@@ -214,10 +323,15 @@ bool ListModel::placeReader(int number) const
     const auto after = m_pages.constFind(number + 1);
     if (after != m_pages.cend() && !after->rows.isEmpty())
         return m_reader->goTo(after->rows.first().recno) && m_reader->skip(-kPageSize);
-    const qint64 count = rowCount();
-    if (first <= count / 2)
+    const qint64 fromAnchor = first - m_anchorRow;
+    if (m_anchorRow >= 0 && qAbs(fromAnchor) <= kPageSize * kCachedPages && m_reader->goTo(m_anchorRecno)
+        && (fromAnchor == 0 || m_reader->skip(fromAnchor)))
+        return true;
+    if (first <= shownCount() / 2)
         return m_reader->goTop() && (first == 0 || m_reader->skip(first));
-    const qint64 fromEnd = count - 1 - first;
+    const qint64 fromEnd = exactCount() - 1 - first;
+    if (fromEnd < 0)
+        return false;
     return m_reader->goBottom() && (fromEnd == 0 || m_reader->skip(-fromEnd));
 }
 

@@ -20,6 +20,11 @@ class ListModel : public QAbstractTableModel {
 public:
     static constexpr int kPageSize = 64;
     static constexpr int kCachedPages = 32;
+    // Up to this many rows the count is taken at once; above it the list opens on an
+    // estimate and the count follows once the first page is on screen.
+    static constexpr qint64 kCountedAtOnce = 50000;
+    // Lets the tests reach the estimated count on a small table.
+    static void setCountedAtOnce(qint64 rows) { s_countedAtOnce = rows; }
 
     using RowColour = std::function<std::optional<QColor>(const Record&)>;
     using RowBold = std::function<bool(const Record&)>;
@@ -55,8 +60,15 @@ public:
     int currentRow() const;
     // The raw value of a column at a row (for the exports and tests).
     Value value(int row, int column) const;
-    // Forgets every page and the row count: after a change of order or of the data.
+    // Forgets every page and every count: after the data changed.
     void reload();
+    // Forgets the pages of the old order; counts already taken for an order are kept,
+    // since the order does not change which rows are visible.
+    void reorder();
+    // Replaces an estimated row count by the real one (announcing the rows that come or
+    // go); nothing when the count is known.
+    void settleCount();
+    bool isCountEstimated() const;
     // Forgets the rows read but keeps the count: the next paint reads afresh.
     void dropPages() { m_pages.clear(); }
     // Pages read from the database since the model was made (for tests and benchmarks).
@@ -81,6 +93,13 @@ private:
     CachedRow makeRow(const Record& record, qint64 recno) const;
     Value columnValue(const Record& record, int column) const;
     void dropOldPages() const;
+    qint64 shownCount() const;
+    qint64 exactCount() const;
+    void measured(qint64 exact) const;
+    int cachedRowOf(qint64 recno) const;
+    void resetPages();
+
+    static inline qint64 s_countedAtOnce = kCountedAtOnce;
 
     Table& m_table;
     mutable std::unique_ptr<Table> m_reader;   // moves for pages; the shared row stays
@@ -91,7 +110,14 @@ private:
     RowColour m_rowColour;
     RowBold m_rowBold;
     mutable QHash<int, Page> m_pages;
-    mutable qint64 m_count = -1;
+    mutable QHash<QString, qint64> m_counts;   // exact counts by order tag
+    mutable qint64 m_estimate = -1;            // shown while the order's count is unknown
+    mutable qint64 m_measured = -1;            // the real count, not yet announced
+    mutable bool m_announcing = false;
+    // A row whose place is known (the table's current row after a search): pages near it
+    // are read from it instead of from an end of the table.
+    mutable int m_anchorRow = -1;
+    mutable qint64 m_anchorRecno = 0;
     mutable quint64 m_clock = 0;
     mutable int m_pagesRead = 0;
 };

@@ -1,6 +1,7 @@
 #include "ui/mygrid.h"
 
 #include "core/globals.h"
+#include "documents/gridcolumn.h"
 #include "engine/table.h"
 #include "ui/mycolumn.h"
 #include "ui/mygridtext.h"
@@ -92,15 +93,32 @@ MyColumn* MyGrid::addColumn(const ListColumnDefinition& definition)
     m_columns.append(column);
     // Without a width the column fits its header, its picture and (up to 30 characters)
     // its field, so that a first opening shows readable cells.
-    const FieldSchema* field = m_table->schema().field(column->searchField());
-    const int characters = field && field->width() > 0 ? qMin(field->width(), 30) : 0;
     const int width = definition.width > 0
         ? definition.width
         : std::max({fontMetrics().horizontalAdvance(m_model->headerCaption(section)),
                 fontMetrics().horizontalAdvance(definition.picture),
-                fontMetrics().averageCharWidth() * characters}) + 12;
+                fieldWidth(m_table->schema().field(column->searchField()))}) + 12;
     horizontalHeader()->resizeSection(section, width);
     return column;
+}
+
+int MyGrid::fieldWidth(const FieldSchema* field) const
+{
+    if (!field)
+        return 0;
+    const QFontMetrics metrics = fontMetrics();
+    switch (field->type()) {
+    case FieldSchema::Type::Date:
+        return metrics.horizontalAdvance(QStringLiteral("00.00.0000"));
+    case FieldSchema::Type::DateTime:
+        return metrics.horizontalAdvance(QStringLiteral("00.00.0000 00:00:00"));
+    case FieldSchema::Type::Memo:
+        return metrics.averageCharWidth() * 30;
+    case FieldSchema::Type::Logical:
+        return 0;
+    default:
+        return metrics.averageCharWidth() * (field->width() > 0 ? qMin(field->width(), 30) : 10);
+    }
 }
 
 MyColumn* MyGrid::gridColumn(int number) const
@@ -142,6 +160,37 @@ void MyGrid::setRowBold(ListModel::RowBold bold)
 {
     if (m_model)
         m_model->setRowBold(std::move(bold));
+}
+
+void MyGrid::applyGridDefinition(const QVariant& definition)
+{
+    if (!definition.canConvert<GridDefinition>() || !m_model)
+        return;
+    const GridDefinition grid = definition.value<GridDefinition>();
+    for (const GridColumn& column : grid.columns) {
+        ListColumnDefinition shown;
+        shown.source = column.source;
+        shown.header = column.header;
+        shown.picture = column.picture;
+        shown.searchStyle = column.searchStyle;
+        shown.sortTag = column.sortTag;
+        shown.width = column.width;
+        addColumn(shown);
+    }
+    setSummary(grid.summary);
+    if (!grid.rowStyle) {
+        setRowColour({});
+        setRowBold({});
+        return;
+    }
+    const auto style = grid.rowStyle;
+    setRowColour([style](const Record& row) -> std::optional<QColor> {
+        const std::optional<GridRowStyle::Colour> colour = style(row).foreground;
+        if (!colour)
+            return std::nullopt;
+        return QColor(colour->red, colour->green, colour->blue);
+    });
+    setRowBold([style](const Record& row) { return style(row).bold; });
 }
 
 void MyGrid::setAllowCellSelection(bool allow)
@@ -199,7 +248,11 @@ void MyGrid::goTop()
 
 void MyGrid::goBottom()
 {
-    if (m_table && m_table->goBottom())
+    if (!m_table || !m_model)
+        return;
+    // The last row needs the real count, not the estimate the list opened on.
+    m_model->settleCount();
+    if (m_table->goBottom())
         syncToRow(m_model->rowCount() - 1);
 }
 
@@ -217,8 +270,9 @@ void MyGrid::setOrder(MyColumn* sorted, int order)
         m_table->setOrder(QString());
     else
         m_table->setOrder(sorted->tag(), order == 2);
-    m_model->reload();
-    if (remembered >= 1 && remembered <= m_table->recCount() && m_table->goTo(remembered))
+    m_model->reorder();
+    // goTo refuses a record that is not there: no count of the table is needed first.
+    if (remembered >= 1 && m_table->goTo(remembered))
         syncToTable();
     setUpdatesEnabled(true);
 }

@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <memory>
 
+class FieldSchema;
 class MyColumn;
 class Table;
 
@@ -40,6 +41,10 @@ public:
     MyColumn* currentColumn() const;
     void setRowColour(ListModel::RowColour colour);
     void setRowBold(ListModel::RowBold bold);
+    // What a document type's Grid hook hands over (a GridDefinition): its columns, the
+    // summary column and the drawing of each row replace the grid's own.
+    Q_INVOKABLE void applyGridDefinition(const QVariant& definition);
+    Q_INVOKABLE void SetSummary(const QString& summary) { setSummary(summary); }
 
     const QString& summary() const { return m_summary; }
     void setSummary(const QString& summary) { m_summary = summary; }
@@ -81,6 +86,8 @@ protected:
 private:
     void applyHighlight();
     void applyFont();
+    // The pixels a field's values need at most (texts up to 30 characters).
+    int fieldWidth(const FieldSchema* field) const;
 
     Table* m_table = nullptr;
     std::unique_ptr<ListModel> m_model;

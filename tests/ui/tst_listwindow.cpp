@@ -1,11 +1,15 @@
 // List windows over a real SQLite database: lazy paging, header sorting and its menu,
 // incremental search with a controlled clock, the list keys and layouts kept per user.
+#include "app/kernel.h"
+#include "app/scriptedinterface.h"
 #include "app/workareas.h"
 #include "core/globals.h"
 #include "engine/database.h"
 #include "engine/table.h"
 #include "ui/interface.h"
+#include "documents/document.h"
 #include "ui/interfaceitems.h"
+#include "ui/listwindows.h"
 #include "ui/listmodel.h"
 #include "ui/mainwindow.h"
 #include "ui/mycolumn.h"
@@ -13,11 +17,13 @@
 #include "ui/mygridtext.h"
 #include "ui/myheader.h"
 #include "ui/myview.h"
+#include "trade/trademodule.h"
 
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMenu>
 #include <QPointer>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -82,6 +88,61 @@ struct Data {
 };
 
 
+// The program as a clerk starts it on the demo firm: its tables open, the kernel with
+// the trade types, and the list windows going into the main window.
+struct DemoFirm {
+    std::unique_ptr<Database> db;
+    ScriptedInterface ui;
+    MainWindow window;
+    ListWindows lists{window.mdiArea()};
+    std::unique_ptr<Kernel> kernel;
+
+    explicit DemoFirm(const QString& folder)
+    {
+        globals().tables = folder + QChar('/');
+        ConnectionOptions options;
+        options.folder = folder;
+        QString error;
+        db = Database::open(options, &error);
+        QVERIFY2(db, qPrintable(error));
+        WorkAreas::instance().setDatabase(db.get());
+        for (const char* table : {"CONFIG", "Customer", "Item", "Part", "Supply", "SupData", "Invoice", "InvData",
+                                  "Order", "Payment", "support", "Grant"})
+            WorkAreas::instance().open(QString::fromLatin1(table));
+        UserInterface::setCurrent(&ui);
+        DocumentWindows::setCurrent(&lists);
+        kernel = std::make_unique<Kernel>(&ui);
+        TradeModule::registerTypes(*kernel);
+    }
+    ~DemoFirm()
+    {
+        kernel.reset();
+        DocumentWindows::setCurrent(nullptr);
+        UserInterface::setCurrent(nullptr);
+        WorkAreas::instance().setDatabase(nullptr);
+    }
+
+    // The list operation with the type chosen in the kernel's chooser, as from F4.
+    Document* list(const QString& type)
+    {
+        for (int i = 1; i <= kernel->documentcount(); ++i) {
+            auto* document = qobject_cast<Document*>(kernel->document(i));
+            if (!document || document->property("name").toString() != type)
+                continue;
+            ui.chooseLine(0);
+            kernel->Shell(Value(qint64(14)));
+            const QList<UserInterface::ChooserLine> lines = ui.choices().last().lines;
+            for (int line = 0; line < lines.size(); ++line) {
+                if (lines.at(line).key == i) {
+                    ui.chooseLine(line + 1);
+                    return kernel->Shell(Value(qint64(14))).toBool() ? document : nullptr;
+                }
+            }
+        }
+        return nullptr;
+    }
+};
+
 void type(MyGrid* grid, const QString& text)
 {
     for (QChar c : text) {
@@ -94,7 +155,128 @@ void type(MyGrid* grid, const QString& text)
 
 class TestListWindow : public QObject {
     Q_OBJECT
+    QTemporaryDir m_demo;
+
+    QString demoFolder() const { return m_demo.path() + QStringLiteral("/demo"); }
+
 private Q_SLOTS:
+    void initTestCase()
+    {
+        QProcess tool;
+        tool.start(QStringLiteral(AMBAR_BINARY_DIR "/src/ctl/ambarctl"), {"init", "--demo", demoFolder()});
+        QVERIFY(tool.waitForFinished(120000));
+        QCOMPARE(tool.exitCode(), 0);
+    }
+
+    void kernelListShowsTheGridHook_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QStringList>("headers");
+        QTest::addColumn<QString>("summary");
+        QTest::newRow("customers") << "CUSTOMER" << QStringList{"Кратко", "Наименование", "Адрес", "Телефон"} << "";
+        QTest::newRow("supplies") << "SUPPLY" << QStringList{"Дата", "Номер", "Поставщик", "Сумма"} << "Total";
+        QTest::newRow("invoices") << "INVOICE" << QStringList{"Дата", "Номер", "Клиент", "Сумма"} << "Total";
+        QTest::newRow("orders") << "ORDER" << QStringList{"Дата", "Номер", "Плательщик", "Сумма", "Оплата"} << "Total";
+        QTest::newRow("payments") << "PAYMENT" << QStringList{"Дата", "Номер", "Получатель", "Сумма", "Оплата"}
+                                  << "Total";
+    }
+
+    void kernelListShowsTheGridHook()
+    {
+        QFETCH(QString, type);
+        QFETCH(QStringList, headers);
+        QFETCH(QString, summary);
+        DemoFirm firm(demoFolder());
+        Document* document = firm.list(type);
+        QVERIFY2(document, qPrintable(firm.ui.messages().isEmpty() ? type : firm.ui.messages().last().text));
+        auto* view = qobject_cast<MyView*>(document->listform());
+        QVERIFY(view);
+        QCOMPARE(view->caption(), document->property("listcaption").toString());
+        MyGrid* grid = view->grid();
+        QStringList shown;
+        for (int section = 0; section < grid->listModel()->columns(); ++section)
+            shown << grid->listModel()->headerData(section, Qt::Horizontal).toString();
+        QCOMPARE(shown, headers);
+        QCOMPARE(grid->summary(), summary);
+        QVERIFY(grid->model()->rowCount() > 0);
+        // Every column's cell is drawn from the row, numbers through their pictures.
+        for (int column = 0; column < grid->listModel()->columns(); ++column) {
+            if (!grid->listModel()->value(0, column).isEmpty())
+                QVERIFY(!grid->model()->data(grid->model()->index(0, column)).toString().trimmed().isEmpty());
+        }
+        // The same operation again brings the open list forward instead of a second one.
+        QVERIFY(firm.list(type) == document);
+        QCOMPARE(document->listform(), view);
+        view->subWindow()->resize(760, 420);
+        firm.window.resize(800, 480);
+        firm.window.show();
+        QVERIFY(firm.window.grab().save(
+            QStringLiteral(AMBAR_BINARY_DIR "/screenshot-list-%1.png").arg(type.toLower())));
+    }
+
+    // Sorting by a header click reorders the rows of the hook's sort tag.
+    void kernelListSortsByTheHooksTag()
+    {
+        DemoFirm firm(demoFolder());
+        Document* document = firm.list(QStringLiteral("INVOICE"));
+        QVERIFY(document);
+        MyGrid* grid = qobject_cast<MyView*>(document->listform())->grid();
+        grid->gridColumn(3)->header()->ShowOrder(1);
+        const int rows = grid->model()->rowCount();
+        QVERIFY(rows > 1);
+        QString previous;
+        for (int row = 0; row < qMin(rows, 200); ++row) {
+            const QString name = grid->listModel()->value(row, 2).toText().trimmed().toLower();
+            QVERIFY2(previous <= name, qPrintable(previous + " > " + name));
+            previous = name;
+        }
+    }
+
+    // A long table opens on an estimate; the real count (here less: rows were deleted)
+    // replaces it without blank rows at the end, and the last row is the last live one.
+    void estimatedCountIsCorrected()
+    {
+        Data data;
+        Table* customers = data.customers();
+        for (int recno : {kCustomers, kCustomers - 1, 7}) {
+            QVERIFY(customers->goTo(recno));
+            QVERIFY(customers->markDeleted());
+        }
+        customers->goTop();
+        ListModel::setCountedAtOnce(10);
+        MyView* view = data.open();
+        MyGrid* grid = view->grid();
+        const bool estimated = grid->listModel()->isCountEstimated();
+        const int shownFirst = grid->model()->rowCount();
+        QCoreApplication::processEvents();
+        ListModel::setCountedAtOnce(ListModel::kCountedAtOnce);
+        QVERIFY(estimated);
+        QCOMPARE(shownFirst, kCustomers);
+        QVERIFY(!grid->listModel()->isCountEstimated());
+        QCOMPARE(grid->model()->rowCount(), kCustomers - 3);
+        grid->goBottom();
+        QCOMPARE(data.customers()->recNo(), qint64(kCustomers - 2));
+        QCOMPARE(grid->currentIndex().row(), kCustomers - 4);
+        QCOMPARE(grid->listModel()->recnoAt(kCustomers - 4), qint64(kCustomers - 2));
+    }
+
+    // The bottom reached while the count is still an estimate: the real count is taken.
+    void jumpToEndBeforeTheCount()
+    {
+        Data data;
+        Table* customers = data.customers();
+        QVERIFY(customers->goTo(kCustomers));
+        QVERIFY(customers->markDeleted());
+        customers->goTop();
+        ListModel::setCountedAtOnce(10);
+        MyView* view = data.open();
+        ListModel::setCountedAtOnce(ListModel::kCountedAtOnce);
+        view->grid()->goBottom();
+        QCOMPARE(view->grid()->model()->rowCount(), kCustomers - 1);
+        QCOMPARE(view->grid()->listModel()->recnoAt(kCustomers - 2), qint64(kCustomers - 1));
+        QCOMPARE(view->grid()->currentIndex().row(), kCustomers - 2);
+    }
+
     void opensLazily()
     {
         Data data;
