@@ -25,6 +25,19 @@ struct GridColumn {
     // showing the stored code as its text.
     QString cellControl;
     bool readOnly = false;
+
+    // A column as most lists give it.
+    static GridColumn of(const QString& source, const QString& header, const QString& picture = {},
+                         int searchStyle = 0, const QString& sortTag = {})
+    {
+        GridColumn column;
+        column.source = source;
+        column.header = header;
+        column.picture = picture;
+        column.searchStyle = searchStyle;
+        column.sortTag = sortTag;
+        return column;
+    }
 };
 
 // How one row is drawn: a colour of its own for every column's text, bold or not.

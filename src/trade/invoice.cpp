@@ -11,22 +11,6 @@
 
 #include <QDate>
 
-namespace {
-
-GridColumn listColumn(const QString& source, const QString& header, const QString& picture, int searchStyle,
-                      const QString& sortTag)
-{
-    GridColumn column;
-    column.source = source;
-    column.header = header;
-    column.picture = picture;
-    column.searchStyle = searchStyle;
-    column.sortTag = sortTag;
-    return column;
-}
-
-} // namespace
-
 Invoice::Invoice(QObject* container) : MyDocument(container)
 {
     name = alias = formname = QStringLiteral("INVOICE");
@@ -93,10 +77,10 @@ GridDefinition Invoice::gridDefinition()
     const Globals& g = globals();
     GridDefinition grid;
     grid.columns = {
-        listColumn(QStringLiteral("Date"), QStringLiteral("Дата"), QString(), 0, QStringLiteral("Date")),
-        listColumn(QStringLiteral("Number"), QStringLiteral("Номер"), g.pic_number, 0, QStringLiteral("number")),
-        listColumn(QStringLiteral("name"), QStringLiteral("Клиент"), QString(), 3, QStringLiteral("name")),
-        listColumn(QStringLiteral("Total"), QStringLiteral("Сумма"), QStringLiteral("@Z ") + g.pic_total, 0, QString()),
+        GridColumn::of(QStringLiteral("Date"), QStringLiteral("Дата"), QString(), 0, QStringLiteral("Date")),
+        GridColumn::of(QStringLiteral("Number"), QStringLiteral("Номер"), g.pic_number, 0, QStringLiteral("number")),
+        GridColumn::of(QStringLiteral("name"), QStringLiteral("Клиент"), QString(), 3, QStringLiteral("name")),
+        GridColumn::of(QStringLiteral("Total"), QStringLiteral("Сумма"), QStringLiteral("@Z ") + g.pic_total, 0, QString()),
     };
     grid.summary = summaryColumn();
     return grid;

@@ -15,17 +15,6 @@ namespace {
 
 constexpr int kInformation = 64;
 
-GridColumn listColumn(const QString& source, const QString& header, const QString& picture, int searchStyle,
-                      const QString& sortTag)
-{
-    GridColumn column;
-    column.source = source;
-    column.header = header;
-    column.picture = picture;
-    column.searchStyle = searchStyle;
-    column.sortTag = sortTag;
-    return column;
-}
 
 } // namespace
 
@@ -80,10 +69,10 @@ GridDefinition Supply::gridDefinition()
     const Globals& g = globals();
     GridDefinition grid;
     grid.columns = {
-        listColumn(QStringLiteral("Date"), QStringLiteral("Дата"), QString(), 0, QStringLiteral("Date")),
-        listColumn(QStringLiteral("Number"), QStringLiteral("Номер"), g.pic_number, 0, QStringLiteral("number")),
-        listColumn(QStringLiteral("name"), QStringLiteral("Поставщик"), QString(), 3, QStringLiteral("name")),
-        listColumn(QStringLiteral("Total"), QStringLiteral("Сумма"), g.pic_total, 0, QString()),
+        GridColumn::of(QStringLiteral("Date"), QStringLiteral("Дата"), QString(), 0, QStringLiteral("Date")),
+        GridColumn::of(QStringLiteral("Number"), QStringLiteral("Номер"), g.pic_number, 0, QStringLiteral("number")),
+        GridColumn::of(QStringLiteral("name"), QStringLiteral("Поставщик"), QString(), 3, QStringLiteral("name")),
+        GridColumn::of(QStringLiteral("Total"), QStringLiteral("Сумма"), g.pic_total, 0, QString()),
     };
     grid.summary = summaryColumn();
     grid.rowStyle = [](const Record& row) {
