@@ -14,8 +14,10 @@ MyText::MyText(QWidget* parent) : QLineEdit(parent)
     ControlLook::apply(this);
 }
 
-QString MyText::textOf(const Value& value)
+QString MyText::textOf(const Value& value) const
 {
+    if (value.isNumeric() && !m_picture.isEmpty())
+        return Picture::transform(value, m_picture).trimmed();
     if (value.isDateLike())
         return DateTimes::formatDate(value.toDate());
     if (value.isText())
@@ -48,7 +50,7 @@ Value MyText::value() const
     case Value::Type::Number:
         return Value(Decimal::leadingNumber(plain, point));
     case Value::Type::Currency:
-        return Value(Currency::parse(plain, point).value_or(Currency()));
+        return Value(Decimal::leadingNumber(plain, point).toCurrency());
     case Value::Type::Date:
         return Value(DateTimes::parseDate(plain));
     case Value::Type::DateTime:

@@ -19,6 +19,10 @@ public:
     Value value() const;
     Value::Type valueType() const { return m_type; }
     bool isNumberBox() const;
+    // The display picture of a number box ("999 999.99"); its blanks are read back as
+    // nothing, so what is shown can be edited as it stands.
+    void setPicture(const QString& picture) { m_picture = picture; }
+    const QString& picture() const { return m_picture; }
     // The value remembered on entry (`tmpval`).
     const Value& enteredValue() const { return m_entered; }
 
@@ -38,10 +42,11 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    static QString textOf(const Value& value);
+    QString textOf(const Value& value) const;
     void remember();
 
     Value::Type m_type = Value::Type::Text;
+    QString m_picture;
     Value m_entered;
     ChangeHook m_change;
     bool m_refusing = false;

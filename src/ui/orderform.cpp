@@ -1,5 +1,6 @@
 #include "ui/orderform.h"
 
+#include "core/globals.h"
 #include "documents/document.h"
 #include "documents/mydocument.h"
 #include "trade/cashorder.h"
@@ -103,6 +104,12 @@ void OrderForm::build()
     grid->addWidget(addBox(QStringLiteral("tax"), QStringLiteral("Ставка налога с продаж")), 6, 2);
     grid->addWidget(label(page, QStringLiteral("Без налогов")), 7, 0);
     grid->addWidget(addBox(QStringLiteral("summa"), QStringLiteral("Сумма по документу")), 7, 1);
+    const Globals& g = globals();
+    box(QStringLiteral("total"))->setPicture(g.pic_total);
+    for (const char* field : {"ndssum", "taxsum", "summa"})
+        box(QString::fromLatin1(field))->setPicture(g.pic_summa);
+    for (const char* field : {"nds", "tax"})
+        box(QString::fromLatin1(field))->setPicture(g.pic_percent);
     // Every amount and rate recalculates the taxes once its value has changed.
     for (const char* field : {"total", "ndssum", "taxsum", "nds", "tax", "summa"})
         box(QString::fromLatin1(field))->setChangeHook([this](MyText*) {

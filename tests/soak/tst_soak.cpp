@@ -1,0 +1,204 @@
+// Concurrent writers on one data folder (SQLite, and a PostgreSQL schema when a test
+// server is named): afterwards the stock rules hold, every save a writer was told
+// succeeded is there with its content unless that writer later changed or deleted it,
+// and no refused save left anything behind.
+#include "support_soak.h"
+
+#include "engine/datafolder.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+struct Run {
+    int code = -1;
+    QString out;
+};
+
+Run ambarctl(const QStringList& arguments)
+{
+    QProcess tool;
+    tool.start(QStringLiteral(AMBAR_CTL), arguments);
+    Run r;
+    if (!tool.waitForFinished(600000) || tool.exitStatus() != QProcess::NormalExit)
+        return r;
+    r.code = tool.exitCode();
+    r.out = QString::fromUtf8(tool.readAllStandardOutput() + tool.readAllStandardError());
+    return r;
+}
+
+int setting(const char* name, int fallback)
+{
+    const int value = qEnvironmentVariableIntValue(name);
+    return value > 0 ? value : fallback;
+}
+
+// What one writer's log says the data must hold: docid -> (type, digest); an empty
+// digest for a document that must not be there.
+struct Expected {
+    QString type;
+    QString digest;
+};
+
+struct Tally {
+    int saved = 0;
+    int deleted = 0;
+    int refused = 0;
+};
+
+} // namespace
+
+class TstSoak : public QObject {
+    Q_OBJECT
+
+    QString m_schema;
+
+    // Empty when the folder was made; a reason to skip otherwise.
+    QString makeFolder(const QString& backend, const QString& folder)
+    {
+        QStringList args{QStringLiteral("init"), QStringLiteral("--demo"), folder};
+        if (backend == QLatin1String("postgres")) {
+            if (qEnvironmentVariableIsEmpty("AMBAR_PG_HOST"))
+                return QStringLiteral("AMBAR_PG_HOST is not set: no PostgreSQL test server");
+            m_schema = QStringLiteral("soak_%1_%2").arg(QCoreApplication::applicationPid()).arg(QDateTime::currentMSecsSinceEpoch());
+            args << QStringLiteral("--server") << qEnvironmentVariable("AMBAR_PG_HOST") << QStringLiteral("--database")
+                 << qEnvironmentVariable("AMBAR_PG_DB", QStringLiteral("ambar_test")) << QStringLiteral("--schema")
+                 << m_schema;
+            if (!qEnvironmentVariableIsEmpty("AMBAR_PG_PORT"))
+                args << QStringLiteral("--port") << qEnvironmentVariable("AMBAR_PG_PORT");
+            if (!qEnvironmentVariableIsEmpty("AMBAR_PG_USER"))
+                args << QStringLiteral("--user") << qEnvironmentVariable("AMBAR_PG_USER");
+        }
+        const Run made = ambarctl(args);
+        if (made.code != 0)
+            qFatal("ambarctl init failed: %s", qPrintable(made.out));
+        return QString();
+    }
+
+    void dropSchema(const QString& folder)
+    {
+        if (m_schema.isEmpty())
+            return;
+        QString error;
+        if (std::unique_ptr<Database> db = DataFolder(folder).open(&error))
+            db->run(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(SqlBackend::quote(m_schema)));
+        m_schema.clear();
+    }
+
+    // Replays one writer's log: the last word on each of its documents stands.
+    static void replay(const QString& path, QHash<QString, Expected>& expected, Tally& tally)
+    {
+        QFile file(path);
+        QVERIFY2(file.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(path));
+        while (!file.atEnd()) {
+            const QStringList words = QString::fromUtf8(file.readLine()).trimmed().split(QChar(' '));
+            QVERIFY2(words.size() >= 3, qPrintable(words.join(QChar(' '))));
+            const QString& docid = words.at(2);
+            if (words.first() == Soak::kSaved) {
+                ++tally.saved;
+                expected.insert(docid, {words.at(1), words.value(3)});
+            } else if (words.first() == Soak::kDeleted) {
+                ++tally.deleted;
+                expected.insert(docid, {words.at(1), QString()});
+            } else {
+                ++tally.refused;
+                // A refused new document must leave nothing; a refused edit or delete
+                // leaves what the last reported save wrote.
+                if (docid != QLatin1String("-") && !expected.contains(docid))
+                    expected.insert(docid, {words.at(1), QString()});
+            }
+        }
+    }
+
+private Q_SLOTS:
+    void writersKeepEveryRule_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::newRow("sqlite") << QStringLiteral("sqlite");
+        QTest::newRow("postgres") << QStringLiteral("postgres");
+    }
+
+    void writersKeepEveryRule()
+    {
+        QFETCH(QString, backend);
+        const int writers = setting("AMBAR_SOAK_WRITERS", 4);
+        const int documents = setting("AMBAR_SOAK_DOCUMENTS", 100);
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QStringLiteral("/firm");
+        if (const QString reason = makeFolder(backend, folder); !reason.isEmpty())
+            QSKIP(qPrintable(reason));
+        auto cleanup = qScopeGuard([&] { dropSchema(folder); });
+
+        QElapsedTimer timer;
+        timer.start();
+        std::vector<std::unique_ptr<QProcess>> running;
+        for (int w = 0; w < writers; ++w) {
+            auto process = std::make_unique<QProcess>();
+            process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            process->start(QStringLiteral(AMBAR_SOAK_WRITER),
+                           {folder, QString::number(w), QString::number(1000 + w), QString::number(documents),
+                            dir.filePath(QStringLiteral("writer%1.log").arg(w))});
+            QVERIFY(process->waitForStarted());
+            running.push_back(std::move(process));
+        }
+        for (auto& process : running) {
+            QVERIFY(process->waitForFinished(-1));
+            QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+            QCOMPARE(process->exitCode(), 0);
+        }
+        const qint64 writing = timer.elapsed();
+
+        const Run integrity = ambarctl({QStringLiteral("integrity"), folder});
+        QVERIFY2(integrity.code == 0, qPrintable(integrity.out));
+
+        QString error;
+        std::unique_ptr<Database> db = DataFolder(folder).open(&error);
+        QVERIFY2(db, qPrintable(error));
+        QHash<QString, QHash<QString, QString>> stored;
+        for (const Soak::Kind& kind : Soak::kinds())
+            stored.insert(kind.type, Soak::storedDigests(*db, kind));
+        db.reset();
+
+        Tally tally;
+        QStringList wrong;
+        for (int w = 0; w < writers; ++w) {
+            QHash<QString, Expected> expected;
+            replay(dir.filePath(QStringLiteral("writer%1.log").arg(w)), expected, tally);
+            for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+                const QHash<QString, QString>& kind = stored.value(it->type);
+                if (it->digest.isEmpty() && kind.contains(it.key()))
+                    wrong << QStringLiteral("%1 %2 of writer %3 is there but must not be").arg(it->type, it.key()).arg(w);
+                else if (!it->digest.isEmpty() && kind.value(it.key()) != it->digest)
+                    wrong << QStringLiteral("%1 %2 of writer %3: stored %4, reported %5")
+                                 .arg(it->type, it.key())
+                                 .arg(w)
+                                 .arg(kind.value(it.key(), QStringLiteral("nothing")), it->digest);
+            }
+        }
+        qInfo("%s: %d writers x %d operations in %lld ms: %d saves, %d deletions, %d refusals", qPrintable(backend),
+              writers, documents, writing, tally.saved, tally.deleted, tally.refused);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.mid(0, 20).join(QChar('\n'))));
+        // A busy table lock is refused at once, as a clerk is told to try later, so with
+        // many writers most saves are refused; a tenth must still go through.
+        QVERIFY2(tally.saved > writers * documents / 10, "too few saves went through to prove anything");
+    }
+};
+
+int main(int argc, char** argv)
+{
+    // A raised run takes far longer than QtTest's five minutes per test function.
+    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", "86400000");
+    QCoreApplication app(argc, argv);
+    TstSoak test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_soak.moc"
