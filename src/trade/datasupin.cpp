@@ -52,21 +52,7 @@ DataSupIn::DataSupIn(Supply& document) : m_document(document) {}
 
 DataSupIn::~DataSupIn() = default;
 
-QList<ListColumn> DataSupIn::columns()
-{
-    const Globals& g = globals();
-    const QString z = QStringLiteral("@Z ");
-    return {
-        {QStringLiteral("name"), QStringLiteral("Наменование"), QString(), 3, QStringLiteral("Name")},
-        {QStringLiteral("unit"), QStringLiteral("Ед.изм."), QString(), 0, QString()},
-        {QStringLiteral("Price"), QStringLiteral("Цена"), z + g.pic_price, 0, QString()},
-        {QStringLiteral("Amount"), QStringLiteral("Кол-во"), z + g.pic_amount, 0, QString()},
-        {QStringLiteral("Remainder"), QStringLiteral("Остаток"), z + g.pic_amount, 0, QString()},
-        {QStringLiteral("Summa"), QStringLiteral("Сумма"), z + g.pic_summa, 0, QString()},
-        {QStringLiteral("NDSSum"), QStringLiteral("Сумма НДС"), z + g.pic_summa, 0, QString()},
-        {QStringLiteral("NDS"), QStringLiteral("Ставка НДС"), z + g.pic_percent, 0, QString()},
-    };
-}
+QList<ListColumn> DataSupIn::columns() { return DataEntryMath::entryColumns(false); }
 
 void DataSupIn::run()
 {

@@ -76,3 +76,24 @@ QString DataEntryMath::soldBelowText()
 {
     return QStringLiteral("Количе") + QLatin1String("c") + QStringLiteral("тво не может быть меньше уже проданного количества");
 }
+
+QList<ListColumn> DataEntryMath::entryColumns(bool secondQuantities)
+{
+    const Globals& g = globals();
+    const QString z = QStringLiteral("@Z ");
+    QList<ListColumn> columns{
+        {QStringLiteral("name"), QStringLiteral("Наменование"), QString(), 3, QStringLiteral("Name")},
+        {QStringLiteral("unit"), QStringLiteral("Ед.изм."), QString(), 0, QString()},
+        {QStringLiteral("Price"), QStringLiteral("Цена"), z + g.pic_price, 0, QString()},
+        {QStringLiteral("Amount"), QStringLiteral("Кол-во"), z + g.pic_amount, 0, QString()},
+    };
+    if (secondQuantities)
+        columns.append({QStringLiteral("Amount2"), QStringLiteral("Кол-во 2"), z + g.pic_amount, 0, QString()});
+    columns.append({QStringLiteral("Remainder"), QStringLiteral("Остаток"), z + g.pic_amount, 0, QString()});
+    if (secondQuantities)
+        columns.append({QStringLiteral("Remainder2"), QStringLiteral("Остаток 2"), z + g.pic_amount, 0, QString()});
+    columns.append({QStringLiteral("Summa"), QStringLiteral("Сумма"), z + g.pic_summa, 0, QString()});
+    columns.append({QStringLiteral("NDSSum"), QStringLiteral("Сумма НДС"), z + g.pic_summa, 0, QString()});
+    columns.append({QStringLiteral("NDS"), QStringLiteral("Ставка НДС"), z + g.pic_percent, 0, QString()});
+    return columns;
+}

@@ -4,6 +4,9 @@
 
 #include "core/currency.h"
 #include "core/value.h"
+#include "trade/supplylistcolumn.h"
+
+#include <QList>
 
 #include <QString>
 #include <QStringList>
@@ -24,6 +27,9 @@ public:
     // Empties the working cursor and appends, in the rows' order, every row whose sum is
     // not zero, copying the shared fields.
     static bool replaceLines(TempCursor& working, TempCursor& rows, const QStringList& fields);
+    // The columns of a data entry window; the invoice's adds the second quantity and
+    // remainder after the first ones.
+    static QList<ListColumn> entryColumns(bool secondQuantities);
     // "Количеcтво не может быть меньше уже проданного количества" (the c is Latin).
     static QString soldBelowText();
 };
