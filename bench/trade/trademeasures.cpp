@@ -20,6 +20,7 @@
 namespace {
 
 constexpr int kInvoiceLines = 20;
+constexpr int kSaveRoundsPerRepeat = 20;
 constexpr qint64 kUnit = 10000;
 
 class SilentWindows : public DocumentWindows {
@@ -213,7 +214,8 @@ qint64 TradeMeasures::rawSave()
 
 bool TradeMeasures::measureSave()
 {
-    Measurement m(QStringLiteral("%1_invoice_save_20_lines").arg(m_backend), m_repeat);
+    // A save is short: more rounds than the data entry's keep its median steady.
+    Measurement m(QStringLiteral("%1_invoice_save_20_lines").arg(m_backend), m_repeat * kSaveRoundsPerRepeat);
     const bool ok = m.run([&]() -> qint64 { return m_invoice->Save() ? kInvoiceLines : -1; }, [&] { return rawSave(); },
                           [&] { return prepareInvoice(); });
     if (!ok)

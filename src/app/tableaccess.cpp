@@ -24,11 +24,13 @@ bool sqliteReadOnly(Database& db)
 
 bool postgresReadOnly(Database& db, const QString& table)
 {
-    auto query = db.run(QStringLiteral("SELECT current_setting('transaction_read_only') = 'on' "
-                                       "OR NOT has_table_privilege(?, 'INSERT, UPDATE')"),
-                        {SqlBackend::quote(table)});
+    // Asked on every save: the statement stays prepared.
+    const std::optional<QVariantList> row =
+        db.firstRow(QStringLiteral("SELECT current_setting('transaction_read_only') = 'on' "
+                                   "OR NOT has_table_privilege(?, 'INSERT, UPDATE')"),
+                    {SqlBackend::quote(table)});
     // A question the server cannot answer is no proof of a right to write.
-    return !query || !query->next() || query->value(0).toBool();
+    return !row || row->isEmpty() || row->first().toBool();
 }
 
 } // namespace

@@ -24,7 +24,7 @@ bool otherAreaShows(const QString& alias, const QString& table)
 
 void releaseEverything(Table& table)
 {
-    table.database().locks().releaseTable(table.name());
+    table.database().releaseTableLocks(table.name());
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 #include "core/numbertext.h"
 #include "documents/documenttables.h"
 
-#include <QRegularExpression>
 
 BaseClass::BaseClass(QObject* container) : QObject(container) {}
 
@@ -51,7 +50,10 @@ bool BaseClass::Reg(QObject* ochild)
 
 bool BaseClass::EnumChilds(const QString& cmethod, const Value&)
 {
-    const qsizetype open = cmethod.indexOf(QRegularExpression(QStringLiteral("[(\\[]")));
+    // Called for every line of a document: a plain search, not a pattern compiled anew.
+    const qsizetype paren = cmethod.indexOf(QChar('('));
+    const qsizetype bracket = cmethod.indexOf(QChar('['));
+    const qsizetype open = paren < 0 ? bracket : (bracket < 0 ? paren : qMin(paren, bracket));
     const QString name = (open < 0 ? cmethod : cmethod.left(open)).trimmed();
     ValueList args;
     if (open >= 0) {

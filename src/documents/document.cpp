@@ -339,25 +339,15 @@ bool Document::lockUnchangedRow(StoredRow* seen)
 
 bool Document::writeHeader(Table& t)
 {
-    Record plain;
-    QList<const FieldSchema*> memos;
+    // One statement for the row; an unchanged memo is not rewritten.
+    Record values;
     for (const FieldSchema& each : t.schema().fields()) {
         if (!RecordAccess::has(m_record, each.name()))
             continue;
-        if (each.type() == FieldSchema::Type::Memo)
-            memos.append(&each);
-        else
-            plain.insert(each.name(), field(each.name()));
+        if (each.type() != FieldSchema::Type::Memo || field(each.name()).toText() != t.field(each.name()).toText())
+            values.insert(each.name(), field(each.name()));
     }
-    if (!t.replace(plain))
-        return false;
-    // An unchanged memo is not rewritten.
-    Record changedMemos;
-    for (const FieldSchema* memo : memos) {
-        if (field(memo->name()).toText() != t.field(memo->name()).toText())
-            changedMemos.insert(memo->name(), field(memo->name()));
-    }
-    return changedMemos.isEmpty() || t.replace(changedMemos);
+    return t.replace(values);
 }
 
 bool Document::saveInTransaction(Table& t, const StoredRow& seen)
@@ -383,7 +373,8 @@ bool Document::saveInTransaction(Table& t, const StoredRow& seen)
         return false;
     }
     DocumentTables::select(alias);
-    if (recno > 0)
+    // The hooks may have moved the work area; the row itself is rewritten below.
+    if (recno > 0 && t.recNo() != recno)
         t.goTo(recno);
     RecordLog::WriteLog(m_record, isNew ? QStringLiteral("CREATE") : QStringLiteral("SAVE"));
     if (hasStamp())

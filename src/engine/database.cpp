@@ -3,6 +3,7 @@
 #include <QAtomicInt>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QThread>
 
 namespace {
 
@@ -10,6 +11,7 @@ const QString kSchemaTable = QStringLiteral("_schema");
 const QString kTagsTable = QStringLiteral("_tags");
 const QString kTablesTable = QStringLiteral("_tables");
 constexpr qsizetype kPreparedLimit = 256;
+constexpr unsigned long kRowRetryDelayMs = 50;   // as the whole-table locks wait before their retry
 
 QString nextConnectionName()
 {
@@ -56,6 +58,7 @@ Database::~Database()
     m_prepared.clear();   // no statement may outlive its connection
     if (m_level > 0)
         execute(QStringLiteral("ROLLBACK"));
+    m_serverRows.clear();
     m_locks.releaseAll();
     {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
@@ -109,6 +112,21 @@ std::optional<QSqlQuery> Database::run(const QString& sql, const QVariantList& p
         return std::nullopt;
     }
     return query;
+}
+
+std::optional<QVariantList> Database::firstRow(const QString& sql, const QVariantList& params)
+{
+    QSqlQuery* query = runPrepared(sql, params);
+    if (!query)
+        return std::nullopt;
+    QVariantList row;
+    if (query->next()) {
+        const int columns = query->record().count();
+        for (int i = 0; i < columns; ++i)
+            row << query->value(i);
+    }
+    query->finish();
+    return row;
 }
 
 QSqlQuery* Database::runPrepared(const QString& sql, const QVariantList& params)
@@ -415,6 +433,7 @@ bool Database::begin_transaction()
         if (!execute(m_backend->beginStatement()))
             return false;
         m_aborted = m_lost = false;
+        m_serverRows.newEpoch();
     } else if (!execute(QStringLiteral("SAVEPOINT ") + savepoint(m_level))) {
         return false;
     }
@@ -462,6 +481,7 @@ bool Database::rollback_transaction()
 {
     if (m_level == 0)
         return false;
+    m_serverRows.newEpoch();   // rows locked at this level are the server's no more
     if (m_lost) {
         // The engine already undid the whole transaction; only the levels remain to close.
         if (--m_level == 0)
@@ -502,31 +522,139 @@ void Database::unlockTable(const QString& table)
 
 bool Database::lockRow(const QString& table, qint64 recno)
 {
+    return lockRowReading(table, recno, {}).has_value();
+}
+
+std::optional<Record> Database::lockRowReading(const QString& table, qint64 recno, const QStringList& fields)
+{
     const TableSchema* schema = m_catalogue.table(table);
-    if (!schema || !m_locks.lockRow(schema->name(), recno))
-        return false;
-    if (kind() != SqlBackend::Kind::PostgreSQL || m_level == 0 || m_aborted)
-        return true;
-    // Inside a transaction the row is also locked for writers that know no advisory
-    // locks; a savepoint keeps a refusal from aborting the caller's transaction.
-    execute(QStringLiteral("SAVEPOINT rowlock"));
-    QSqlQuery query(connection());
-    query.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? FOR UPDATE NOWAIT")
-                      .arg(SqlBackend::quote(schema->name()), SqlBackend::quote(TableSchema::kRecno)));
-    query.addBindValue(recno);
-    const bool locked = query.exec();
-    if (!locked) {
-        m_lastError = query.lastError().text();
-        execute(QStringLiteral("ROLLBACK TO SAVEPOINT rowlock"));
+    if (!schema) {
+        m_lastError = QStringLiteral("Нет таблицы %1").arg(table);
+        return std::nullopt;
     }
-    execute(QStringLiteral("RELEASE SAVEPOINT rowlock"));
-    if (!locked)
+    for (const QString& field : fields) {
+        if (!schema->field(field)) {
+            m_lastError = QStringLiteral("Нет поля %1 в таблице %2").arg(field, schema->name());
+            return std::nullopt;
+        }
+    }
+    if (serverLocksRows())
+        return lockServerRow(*schema, recno, fields);
+    if (!m_locks.lockRow(schema->name(), recno)) {
+        m_lastError = QStringLiteral("Запись %1 таблицы %2 занята").arg(recno).arg(schema->name());
+        return std::nullopt;
+    }
+    if (fields.isEmpty())
+        return Record();
+    std::optional<Record> row = readFields(*schema, recno, fields);
+    if (!row)
         m_locks.unlockRow(schema->name(), recno);
-    return locked;
+    return row;
+}
+
+// Inside a PostgreSQL transaction the server's own row lock serves, with the row's advisory
+// key held until the transaction ends: it also stops writers that know no advisory locks,
+// and the row is read under it in the same statement.
+bool Database::serverLocksRows() const
+{
+    return kind() == SqlBackend::Kind::PostgreSQL && m_level > 0 && !m_aborted;
+}
+
+std::optional<Record> Database::lockServerRow(const TableSchema& table, qint64 recno, const QStringList& fields)
+{
+    const QString& name = table.name();
+    const bool wanted = m_serverRows.wanted(name, recno);
+    if (!wanted && !m_locks.lockTableShared(name)) {
+        m_lastError = QStringLiteral("Таблица %1 занята").arg(name);
+        return std::nullopt;
+    }
+    std::optional<Record> row = m_serverRows.holds(name, recno) && fields.isEmpty()
+                                    ? std::optional<Record>(Record())
+                                    : selectForUpdate(table, recno, fields);
+    if (!row) {
+        if (!wanted)
+            m_locks.unlockTableShared(name);
+        return std::nullopt;
+    }
+    m_serverRows.add(name, recno);
+    return row;
+}
+
+std::optional<Record> Database::selectForUpdate(const TableSchema& table, qint64 recno, const QStringList& fields)
+{
+    // The row's advisory key is taken for the transaction in the same statement, so a
+    // row lock of a connection outside any transaction still excludes this one. SKIP
+    // LOCKED gives no row instead of an error, so a refusal leaves the caller's
+    // transaction usable without a savepoint around every lock.
+    QStringList columns{SqlBackend::quote(TableSchema::kRecno)};
+    for (const QString& field : fields)
+        columns << SqlBackend::quote(field);
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND pg_try_advisory_xact_lock(CAST(? AS bigint)) "
+                       "FOR UPDATE SKIP LOCKED")
+            .arg(columns.join(QStringLiteral(", ")), SqlBackend::quote(table.name()),
+                 SqlBackend::quote(TableSchema::kRecno));
+    const QVariantList params{recno, qint64(m_locks.rowKey(table.name(), recno))};
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const std::optional<QVariantList> values = firstRow(sql, params);
+        if (!values)
+            return std::nullopt;
+        if (!values->isEmpty()) {
+            Record row;
+            for (qsizetype i = 0; i < fields.size(); ++i) {
+                const FieldSchema* field = table.field(fields.at(i));
+                row.insert(field->name(), m_backend->decode(values->at(i + 1), *field));
+            }
+            return row;
+        }
+        if (attempt == 0)
+            QThread::msleep(kRowRetryDelayMs);
+    }
+    m_lastError = QStringLiteral("Запись %1 таблицы %2 занята").arg(recno).arg(table.name());
+    return std::nullopt;
+}
+
+std::optional<Record> Database::readFields(const TableSchema& table, qint64 recno, const QStringList& fields)
+{
+    QStringList columns;
+    for (const QString& field : fields)
+        columns << SqlBackend::quote(field);
+    const std::optional<QVariantList> values =
+        firstRow(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                     .arg(columns.join(QStringLiteral(", ")), SqlBackend::quote(table.name()),
+                          SqlBackend::quote(TableSchema::kRecno)),
+                 {recno});
+    if (!values)
+        return std::nullopt;
+    if (values->isEmpty()) {
+        m_lastError = QStringLiteral("Нет записи %1 в таблице %2").arg(recno).arg(table.name());
+        return std::nullopt;
+    }
+    Record row;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const FieldSchema* field = table.field(fields.at(i));
+        row.insert(field->name(), m_backend->decode(values->at(i), *field));
+    }
+    return row;
 }
 
 void Database::unlockRow(const QString& table, qint64 recno)
 {
-    if (const TableSchema* schema = m_catalogue.table(table))
-        m_locks.unlockRow(schema->name(), recno);
+    const TableSchema* schema = m_catalogue.table(table);
+    if (!schema)
+        return;
+    if (m_serverRows.wanted(schema->name(), recno)) {
+        if (m_serverRows.remove(schema->name(), recno))
+            m_locks.unlockTableShared(schema->name());
+        return;
+    }
+    m_locks.unlockRow(schema->name(), recno);
+}
+
+void Database::releaseTableLocks(const QString& table)
+{
+    const TableSchema* schema = m_catalogue.table(table);
+    const QString name = schema ? schema->name() : table;
+    m_serverRows.forgetTable(name);
+    m_locks.releaseTable(name);
 }

@@ -6,6 +6,8 @@
 #include "engine/connectionoptions.h"
 #include "engine/keyexpression.h"
 #include "engine/lockregistry.h"
+#include "engine/record.h"
+#include "engine/serverrowlocks.h"
 #include "engine/sqlbackend.h"
 
 #include <QHash>
@@ -62,9 +64,16 @@ public:
     // Whole-table and row locks seen by every process and workstation.
     bool lockTable(const QString& table);
     void unlockTable(const QString& table);
+    // A row lock taken inside a PostgreSQL transaction is the server's own row lock
+    // (FOR UPDATE) and lasts until that transaction ends, even when unlocked before.
     bool lockRow(const QString& table, qint64 recno);
+    // Locks the row and reads `fields` of it under the lock, in one statement where the
+    // server locks rows; nullopt (error in lastError) when refused or unreadable.
+    std::optional<Record> lockRowReading(const QString& table, qint64 recno, const QStringList& fields);
     void unlockRow(const QString& table, qint64 recno);
-    LockRegistry& locks() { return m_locks; }
+    // Every lock this connection holds on one table, whoever took it.
+    void releaseTableLocks(const QString& table);
+    const LockRegistry& locks() const { return m_locks; }
 
     // Runs one statement with bound values; nullopt (error in lastError) on failure.
     std::optional<QSqlQuery> run(const QString& sql, const QVariantList& params = {});
@@ -73,6 +82,9 @@ public:
     // caller reads what it needs at once and calls finish() before it runs any other
     // statement; null (error in lastError) on failure.
     QSqlQuery* runPrepared(const QString& sql, const QVariantList& params);
+    // The first row of a statement run through the prepared cache (empty when it has
+    // none), the statement finished at once; nullopt (error in lastError) on failure.
+    std::optional<QVariantList> firstRow(const QString& sql, const QVariantList& params);
 
 private:
     Database(const ConnectionOptions& options, const Catalogue& catalogue,
@@ -83,6 +95,10 @@ private:
     bool createBookkeeping();
     bool execute(const QString& sql);   // no values; for transaction control and DDL
     void noteFailure(const QString& error);
+    bool serverLocksRows() const;
+    std::optional<Record> lockServerRow(const TableSchema& table, qint64 recno, const QStringList& fields);
+    std::optional<Record> selectForUpdate(const TableSchema& table, qint64 recno, const QStringList& fields);
+    std::optional<Record> readFields(const TableSchema& table, qint64 recno, const QStringList& fields);
     QString indexName(const QString& table, const QString& tag, const QString& suffix = {}) const;
 
     ConnectionOptions m_options;
@@ -90,6 +106,7 @@ private:
     std::unique_ptr<SqlBackend> m_backend;
     QString m_connectionName;
     LockRegistry m_locks;
+    ServerRowLocks m_serverRows;
     QHash<QString, QList<IndexDefinition>> m_tagCache;   // key: lower-case table name
     QHash<QString, QSqlQuery> m_prepared;                // key: the statement's text
     QString m_lastError;

@@ -113,6 +113,16 @@ void LockRegistry::unlockRow(const QString& table, qint64 recno)
     drop({tableKey(table), LockSpace::Mode::Shared});
 }
 
+bool LockRegistry::lockTableShared(const QString& table)
+{
+    return take({tableKey(table), LockSpace::Mode::Shared});
+}
+
+void LockRegistry::unlockTableShared(const QString& table)
+{
+    drop({tableKey(table), LockSpace::Mode::Shared});
+}
+
 bool LockRegistry::isRowLocked(const QString& table, qint64 recno) const
 {
     return m_counts.contains({rowKey(table, recno), LockSpace::Mode::Exclusive});

@@ -22,6 +22,10 @@ public:
     bool lockRow(const QString& table, qint64 recno);
     void unlockRow(const QString& table, qint64 recno);
     bool isRowLocked(const QString& table, qint64 recno) const;
+    // The table's shared hold alone, for rows the server itself locks (PostgreSQL
+    // FOR UPDATE): a whole-table lock of another connection still excludes them.
+    bool lockTableShared(const QString& table);
+    void unlockTableShared(const QString& table);
 
     void releaseAll();
     // Every hold of this connection on a table: its whole-table lock and its row locks.

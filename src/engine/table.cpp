@@ -145,6 +145,16 @@ QList<Table::LinkedRow> Table::rowsWhere(const QString& field, const Value& valu
     return rows;
 }
 
+QList<Table::LinkedRow> Table::nextRows(int count)
+{
+    QList<LinkedRow> rows;
+    if (m_recno <= 0 || m_eof || count < 1)
+        return rows;
+    for (const Row& row : fetch({afterCurrent(Direction::Forward)}, afterCurrentParams(), Direction::Forward, count))
+        rows.append({row.recno, row.values});
+    return rows;
+}
+
 Table::Row Table::readRow(const QSqlQuery& query) const
 {
     Row row;
@@ -481,22 +491,32 @@ bool Table::append(const Record& values)
         params << m_db.backend().encode(it.value(), *field);
     }
     const QString target = SqlBackend::quote(m_schema.name());
+    // The new row comes back whole from the insert itself: no second query reads it.
     const QString sql = columns.isEmpty()
-        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING %2").arg(target, recnoColumn())
+        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING %2").arg(target, m_columns)
         : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
-              .arg(target, columns.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", ")),
-                   recnoColumn());
+              .arg(target, columns.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", ")), m_columns);
     // Lines are appended one after another with the same text: keep it prepared.
-    QSqlQuery* query = m_db.runPrepared(sql, params);
-    if (!query || !query->next()) {
-        if (query)
-            query->finish();
+    return takeReturnedRow(m_db.runPrepared(sql, params));
+}
+
+// The row a statement's RETURNING clause gave becomes the current one.
+bool Table::takeReturnedRow(QSqlQuery* query)
+{
+    if (!query) {
         fail(m_db.lastError());
         return false;
     }
-    const qint64 recno = query->value(0).toLongLong();
+    if (!query->next()) {
+        query->finish();
+        fail(m_db.lastError());
+        setEnd(true);
+        return false;
+    }
+    const Row row = readRow(*query);
     query->finish();
-    return goTo(recno);
+    setRow(row);
+    return true;
 }
 
 bool Table::writeCurrent(const QString& assignments, const QVariantList& params)
@@ -507,15 +527,10 @@ bool Table::writeCurrent(const QString& assignments, const QVariantList& params)
     }
     QVariantList all = params;
     all << m_recno;
-    QSqlQuery* query = m_db.runPrepared(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                                            .arg(SqlBackend::quote(m_schema.name()), assignments, recnoColumn()),
-                                        all);
-    if (!query) {
-        fail(m_db.lastError());
-        return false;
-    }
-    query->finish();
-    return goTo(m_recno);
+    return takeReturnedRow(m_db.runPrepared(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? RETURNING %4")
+                                                .arg(SqlBackend::quote(m_schema.name()), assignments, recnoColumn(),
+                                                     m_columns),
+                                            all));
 }
 
 bool Table::replace(const QString& field, const Value& value)

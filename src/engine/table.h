@@ -64,6 +64,9 @@ public:
         Record values;
     };
     QList<LinkedRow> rowsWhere(const QString& field, const Value& value);
+    // Up to `count` visible rows that follow the current one in the current order, read
+    // in one query (a page of a list); the current row does not move.
+    QList<LinkedRow> nextRows(int count);
     // Visits every visible row in the current order from the top until `visit` says
     // false; reads pages of rows, so a long scan costs few queries. The last visited
     // row stays current.
@@ -106,6 +109,7 @@ private:
     QString selectSql(const QStringList& conditions, Direction direction, int limit, qint64 offset,
                       bool onlyVisible = true, const QString& extraColumn = {}) const;
     Row readRow(const QSqlQuery& query) const;
+    bool takeReturnedRow(QSqlQuery* query);
     QList<Row> fetch(const QStringList& conditions, const QVariantList& params, Direction direction,
                      int limit, qint64 offset = 0);
     bool moveTo(const std::optional<Row>& row);

@@ -7,6 +7,7 @@
 #include "documents/errors.h"
 #include "documents/traderules.h"
 #include "engine/table.h"
+#include "engine/tempcursor.h"
 #include "trade/supplyitemfacts.h"
 #include "trade/supplysql.h"
 
@@ -49,66 +50,58 @@ bool InvoiceItem::Load()
     return true;
 }
 
-std::optional<qint64> InvoiceItem::findBatchRow(qint64 batch) const
-{
-    SupplySql sql(*database());
-    auto query = sql.run(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4 AND %5 = 0 ORDER BY %1 LIMIT 1")
-                             .arg(Q::q(QStringLiteral("_recno")), Q::q(kSupData), Q::q(kBatch), sql.integer(batch),
-                                  Q::q(QStringLiteral("_deleted"))));
-    if (!query || !query->next())
-        return std::nullopt;
-    return query->value(0).toLongLong();
-}
-
 std::optional<InvoiceItem::BatchLine> InvoiceItem::lockBatchRow(qint64 recno)
 {
     Database& db = *database();
-    if (!m_lockedRows.contains(recno)) {
-        if (!db.lockRow(kSupData, recno)) {
-            addError(fString(QStringLiteral("Нет возможности заблокировать таблицу \"%1\". Поробуйте выполнить эту "
-                                            "операцию позже."),
-                             ValueList{Value(DocumentTables::description(kSupData))}));
-            return std::nullopt;
-        }
-        m_lockedRows.append(recno);
-    }
+    const QStringList fields{kAmount, QStringLiteral("remainder")};
     // Read under the lock: another workstation may have taken from the batch meanwhile.
-    SupplySql sql(db);
-    auto query = sql.run(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = %5")
-                             .arg(Q::q(kAmount), Q::q(QStringLiteral("remainder")), Q::q(kSupData),
-                                  Q::q(QStringLiteral("_recno")), sql.integer(recno)));
-    if (!query || !query->next())
+    const std::optional<Record> row = db.lockRowReading(kSupData, recno, fields);
+    if (row && m_lockedRows.contains(recno))
+        db.unlockRow(kSupData, recno);   // held already: only the fresh reading was wanted
+    else if (row)
+        m_lockedRows.append(recno);
+    if (!row) {
+        addError(fString(QStringLiteral("Нет возможности заблокировать таблицу \"%1\". Поробуйте выполнить эту "
+                                        "операцию позже."),
+                         ValueList{Value(DocumentTables::description(kSupData))}));
         return std::nullopt;
-    return BatchLine{recno, Currency::fromRaw(query->value(0).toLongLong()), Currency::fromRaw(query->value(1).toLongLong())};
+    }
+    return BatchLine{recno, row->value(kAmount).toCurrency(), row->value(QStringLiteral("remainder")).toCurrency()};
 }
 
 bool InvoiceItem::writeRemainder(qint64 recno, const Currency& remainder)
 {
     SupplySql sql(*database());
     const QString value = sql.money(remainder);
-    const bool done = bool(sql.run(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4 = %5")
-                                       .arg(Q::q(kSupData), Q::q(QStringLiteral("remainder")), value,
-                                            Q::q(QStringLiteral("_recno")), sql.integer(recno))));
+    const bool done = bool(sql.first(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4 = %5")
+                                         .arg(Q::q(kSupData), Q::q(QStringLiteral("remainder")), value,
+                                              Q::q(QStringLiteral("_recno")), sql.integer(recno))));
     if (!done)
         addError(database()->lastError());
     return done;
 }
 
+// The first line of a save reads the goods and batches of all its lines at once.
+std::optional<ItemFacts> InvoiceItem::saleFacts(const QString& itemid, qint64 batch)
+{
+    TempCursor* working = contents()->cursor();
+    if (!m_saleFacts.isLoaded() && !(working && m_saleFacts.load(*database(), *working)))
+        return ItemFacts::find(*database(), itemid, batch);
+    return m_saleFacts.find(itemid, batch);
+}
+
 bool InvoiceItem::Save()
 {
     Contents* lines = contents();
-    const std::optional<ItemFacts> facts = ItemFacts::find(*database(), lines->field(QStringLiteral("itemid")).toText());
+    const qint64 batch = lines->field(kBatch).toInt();
+    const std::optional<ItemFacts> facts = saleFacts(lines->field(QStringLiteral("itemid")).toText(), batch);
     if (!facts)
         return true;
     const Currency whole = lines->field(kAmount).toCurrency() + lines->field(kAmount2).toCurrency();
     lines->setField(kAmount, Value(whole));
-    const qint64 batch = lines->field(kBatch).toInt();
-    if (batch == 0 || facts->unlimited)
+    if (batch == 0 || facts->unlimited || facts->batchRow == 0)
         return true;
-    const std::optional<qint64> recno = findBatchRow(batch);
-    if (!recno)
-        return true;
-    const std::optional<BatchLine> line = lockBatchRow(*recno);
+    const std::optional<BatchLine> line = lockBatchRow(facts->batchRow);
     if (!line)
         return false;
     if (whole > line->remainder) {
@@ -117,7 +110,7 @@ bool InvoiceItem::Save()
                  + TradeRules::Amount(Value(whole)));
         return false;
     }
-    return writeRemainder(*recno, line->remainder - whole);
+    return writeRemainder(facts->batchRow, line->remainder - whole);
 }
 
 bool InvoiceItem::Retrieve()
@@ -125,11 +118,11 @@ bool InvoiceItem::Retrieve()
     Contents* lines = contents();
     const qint64 batch = lines->field(kBatch).toInt();
     const std::optional<ItemFacts> facts =
-        batch != 0 ? ItemFacts::find(*database(), lines->field(QStringLiteral("itemid")).toText()) : std::nullopt;
-    const std::optional<qint64> recno = facts ? findBatchRow(batch) : std::nullopt;
-    if (!recno)
+        batch != 0 ? ItemFacts::find(*database(), lines->field(QStringLiteral("itemid")).toText(), batch)
+                   : std::nullopt;
+    if (!facts || facts->batchRow == 0)
         return true;
-    const std::optional<BatchLine> line = lockBatchRow(*recno);
+    const std::optional<BatchLine> line = lockBatchRow(facts->batchRow);
     if (!line)
         return false;
     const Currency stored = lines->field(kAmount).toCurrency();
@@ -139,11 +132,12 @@ bool InvoiceItem::Retrieve()
                  + QStringLiteral(" будет больше объема поставки ") + TradeRules::Amount(Value(line->amount)));
         return false;
     }
-    return writeRemainder(*recno, back);
+    return writeRemainder(facts->batchRow, back);
 }
 
 void InvoiceItem::Unlock()
 {
+    m_saleFacts.clear();
     Database* db = m_lockedRows.isEmpty() ? nullptr : database();
     for (qint64 recno : std::as_const(m_lockedRows)) {
         if (db)

@@ -5,6 +5,7 @@
 
 #include "core/currency.h"
 #include "documents/baseclass.h"
+#include "trade/salefacts.h"
 
 #include <QList>
 #include <optional>
@@ -37,10 +38,11 @@ private:
     Contents* contents() const;
     Database* database() const;
     void addError(const QString& text) const;
-    std::optional<qint64> findBatchRow(qint64 batch) const;
     // Locks the supply line and reads it afresh; nullopt (error listed) when refused.
     std::optional<BatchLine> lockBatchRow(qint64 recno);
     bool writeRemainder(qint64 recno, const Currency& remainder);
+    std::optional<ItemFacts> saleFacts(const QString& itemid, qint64 batch);
 
     QList<qint64> m_lockedRows;
+    SaleFacts m_saleFacts;   // for the lines of the save under way; cleared by Unlock
 };

@@ -22,6 +22,9 @@ public:
     const QVariantList& params() const { return m_params; }
 
     std::optional<QSqlQuery> run(const QString& sql) { return m_db.run(sql, m_params); }
+    // For statements a save repeats line after line: kept prepared, the first row read
+    // at once (empty when none); nullopt when the statement failed.
+    std::optional<QVariantList> first(const QString& sql) { return m_db.firstRow(sql, m_params); }
     // The first column of the first row as a whole number (ten-thousandths for money);
     // nullopt when the statement failed or gave no row.
     std::optional<qint64> scalar(const QString& sql);

@@ -60,20 +60,38 @@ private Q_SLOTS:
         db.unlockTable(QStringLiteral("Customer"));
     }
 
-    void rowLockAcrossProcesses_data() { TestDatabase::addBackendRows(); }
+    void rowLockAcrossProcesses_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<bool>("inTransaction");
+        QTest::addRow("sqlite") << QStringLiteral("sqlite") << false;
+        QTest::addRow("postgres") << QStringLiteral("postgres") << false;
+        // SQLite has one writer at a time: a holder inside a transaction excludes everyone.
+        QTest::addRow("postgres_in_transactions") << QStringLiteral("postgres") << true;
+    }
+    // A row lock excludes the same row and the whole table elsewhere, whether either side
+    // holds it inside a transaction or not; other rows stay free.
     void rowLockAcrossProcesses()
     {
+        QFETCH(bool, inTransaction);
         OPEN_TEST_DATABASE(test);
         Table customers(test.db(), QStringLiteral("Customer"));
         QVERIFY(customers.append({{"custid", "A"}}));
         QVERIFY(customers.append({{"custid", "B"}}));
 
         QProcess holder;
-        QCOMPARE(startHolder(holder, test, {"lock-row", "Customer", "1"}), QStringList{"LOCKED"});
+        const QStringList commands = inTransaction ? QStringList{"begin", "lock-row", "Customer", "1"}
+                                                   : QStringList{"lock-row", "Customer", "1"};
+        QCOMPARE(startHolder(holder, test, commands).last(), QStringLiteral("LOCKED"));
         Database& db = test.db();
         QVERIFY(!db.lockRow(QStringLiteral("Customer"), 1));
         QVERIFY(!db.lockTable(QStringLiteral("Customer")));
-        QVERIFY(db.lockRow(QStringLiteral("Customer"), 2));
+        QVERIFY2(db.begin_transaction(), qPrintable(db.lastError()));
+        QVERIFY(!db.lockRowReading(QStringLiteral("Customer"), 1, {QStringLiteral("custid")}));
+        const std::optional<Record> other = db.lockRowReading(QStringLiteral("Customer"), 2, {QStringLiteral("custid")});
+        QVERIFY2(other, qPrintable(db.lastError()));
+        QCOMPARE(other->value(QStringLiteral("custid")).toText().trimmed(), QStringLiteral("B"));
+        QVERIFY(db.commit_transaction());
         db.unlockRow(QStringLiteral("Customer"), 2);
 
         killHolder(holder);
