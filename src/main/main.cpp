@@ -16,6 +16,7 @@
 #include "trade/pickerswindows.h"
 #include "ui/documentwindowsui.h"
 #include "ui/pickerdialogs.h"
+#include "ui/storageviewsui.h"
 #include "ui/mainwindow.h"
 #include "ui/widgetinterface.h"
 
@@ -39,6 +40,9 @@ int main(int argc, char** argv)
     DocumentWindows::setCurrent(&lists);
     PickerDialogs pickers;
     PickersWindows::setCurrent(&pickers);
+    // The stock type's list: groups and goods side by side in one window.
+    StorageViewsUi storage(window.mdiArea());
+    StorageViews::setCurrent(&storage);
     // Transactions left open by a pass are rolled back on the connected database.
     DatabaseTransactionLevel transactions;
     Application application(&ui, &transactions);
@@ -74,6 +78,7 @@ int main(int argc, char** argv)
     const int code = application.main();
     // Before the Qt application goes, which the SQL drivers need.
     DataConnection::instance().close();
+    StorageViews::setCurrent(nullptr);
     PickersWindows::setCurrent(nullptr);
     DocumentWindows::setCurrent(nullptr);
     UserInterface::setCurrent(nullptr);

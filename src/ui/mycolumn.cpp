@@ -48,6 +48,21 @@ QString MyColumn::searchField() const
     return field;
 }
 
+QString MyColumn::boundField() const
+{
+    const Table* table = m_grid->table();
+    const FieldSchema* field = table ? table->schema().field(m_controlsource.trimmed()) : nullptr;
+    // A logical field wants a check box, not typed text.
+    if (!field || field->type() == FieldSchema::Type::Logical)
+        return QString();
+    return field->name();
+}
+
+bool MyColumn::isEditable() const
+{
+    return !m_grid->readonly() && m_grid->allowcellselection() && m_enabled && !boundField().isEmpty();
+}
+
 void MyColumn::RightClick()
 {
     Q_EMIT m_grid->rightClicked(m_index);

@@ -1,5 +1,6 @@
 // MyColumn: one column of a list grid ("Column" and its number): what it shows, its
-// picture, sort tag and search style, with its header and its cell box.
+// picture, sort tag and search style, whether its cells take typing, with its header
+// and its cell box.
 #pragma once
 
 #include "ui/listcolumndefinition.h"
@@ -18,6 +19,7 @@ class MyColumn : public QObject {
     Q_PROPERTY(int searchstyle READ searchstyle WRITE setSearchStyle)
     Q_PROPERTY(QString fieldname READ fieldname WRITE setFieldname)
     Q_PROPERTY(int index READ index)
+    Q_PROPERTY(bool enabled READ enabled WRITE setEnabled)
 public:
     // `section` is the column's place in the grid's model.
     MyColumn(MyGrid* grid, int index, int section, const ListColumnDefinition& definition);
@@ -37,6 +39,15 @@ public:
     void setFieldname(const QString& name) { m_fieldname = name; }
     // The field searched: `fieldname`, else the source without its parentheses.
     QString searchField() const;
+    bool enabled() const { return m_enabled; }
+    void setEnabled(bool enabled) { m_enabled = enabled; }
+    // The field an edited cell is written to: the source when it names a field of the
+    // grid's table that a text box can hold; empty for an expression such as "(Name)",
+    // which can only be shown.
+    QString boundField() const;
+    // Whether the cells can take typing at all: a grid that is not read-only and lets
+    // cells be entered, an enabled column, and a field to write to.
+    bool isEditable() const;
 
     void RightClick();
 
@@ -50,4 +61,5 @@ private:
     QString m_inputmask;
     QString m_tag;
     QString m_fieldname;
+    bool m_enabled = true;
 };

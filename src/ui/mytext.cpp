@@ -87,7 +87,8 @@ void MyText::focusInEvent(QFocusEvent* event)
         return;
     remember();
     // Deferred: a mouse press right after would put the cursor back and drop the selection.
-    QTimer::singleShot(0, this, &QLineEdit::selectAll);
+    if (m_selectOnEntry)
+        QTimer::singleShot(0, this, &QLineEdit::selectAll);
 }
 
 bool MyText::focusNextPrevChild(bool next)
@@ -109,12 +110,21 @@ void MyText::focusOutEvent(QFocusEvent* event)
     }
 }
 
+bool MyText::isDecimalKey(const QKeyEvent& event)
+{
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    const QString key = event.text();
+    if (key == QStringLiteral(".") || key == QStringLiteral(","))
+        return true;
+    return (event.modifiers() & Qt::KeypadModifier) && (event.key() == Qt::Key_Period || event.key() == Qt::Key_Comma);
+}
+
 void MyText::keyPressEvent(QKeyEvent* event)
 {
-    const QString key = event->text();
     // The keypad's decimal key gives '.' or ',' whatever the settings say; a number
     // box types the decimal point of the current number format instead, once.
-    if (isNumberBox() && (key == QStringLiteral(".") || key == QStringLiteral(","))) {
+    if (isNumberBox() && isDecimalKey(*event)) {
         const QChar point = globals().point;
         if (!text().contains(point) || hasSelectedText())
             insert(QString(point));

@@ -25,6 +25,9 @@ public:
     const QString& picture() const { return m_picture; }
     // The value remembered on entry (`tmpval`).
     const Value& enteredValue() const { return m_entered; }
+    // Whether entering the box selects its contents. A grid cell opened by a typed key
+    // turns it off: the selection would come after the key and swallow it.
+    void setSelectOnEntry(bool select) { m_selectOnEntry = select; }
 
     // The window's hook; its answer decides whether the changed value is accepted.
     void setChangeHook(ChangeHook hook) { m_change = std::move(hook); }
@@ -42,6 +45,9 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // The decimal key of either keyboard layout: '.' or ',' typed, or the keypad's
+    // decimal key whatever character the layout gives it.
+    static bool isDecimalKey(const QKeyEvent& event);
     QString textOf(const Value& value) const;
     void remember();
 
@@ -50,4 +56,5 @@ private:
     Value m_entered;
     ChangeHook m_change;
     bool m_refusing = false;
+    bool m_selectOnEntry = true;
 };

@@ -1,0 +1,361 @@
+#include "ui/dual.h"
+
+#include "app/methodcall.h"
+#include "app/windowpreferences.h"
+#include "app/workareas.h"
+#include "core/globals.h"
+#include "documents/gridcolumn.h"
+#include "engine/table.h"
+#include "ui/contx.h"
+#include "ui/duallink.h"
+#include "ui/dualdata.h"
+#include "ui/mycolumn.h"
+#include "ui/mygrid.h"
+#include "ui/split.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStyle>
+#include <QTimer>
+
+Dual::Dual(QMdiArea* area, const QString& name, QWidget* parent)
+    : QWidget(parent)
+    , m_tree(new ContX(this, QStringLiteral("tree")))
+    , m_list(new ContX(this, QStringLiteral("list")))
+    , m_split(new Split(this))
+{
+    setObjectName(name);
+    setFont(QFont(globals().fontname, 8));
+    setMinimumSize(kMinWidth, kMinHeight);
+    m_split->setReleased([this] { ReSize(); });
+    // The window sees every key before the grids do.
+    leftGrid()->installEventFilter(this);
+    rightGrid()->installEventFilter(this);
+    m_list->data()->setLinker([this](const GridDefinition& definition) { linkPanes(definition); });
+    if (area) {
+        m_sub = area->addSubWindow(this);
+        m_sub->setAttribute(Qt::WA_DeleteOnClose);
+        m_sub->setMinimumSize(kMinWidth, kMinHeight);
+        m_sub->setWindowIcon(area->window()->windowIcon());
+        m_sub->move(0, 0);
+        // A first opening, before any layout was saved, shows both panes readably.
+        m_sub->resize(kFirstWidth, kFirstHeight);
+        m_sub->installEventFilter(this);
+        connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
+            if (active && active == m_sub)
+                refreshSoon();
+        });
+    }
+}
+
+Dual::~Dual()
+{
+    // The grids let go of their tables before the linked rows go.
+    rightGrid()->setTable(nullptr);
+    leftGrid()->setTable(nullptr);
+}
+
+MyGrid* Dual::leftGrid() const { return m_tree->grid(); }
+
+MyGrid* Dual::rightGrid() const { return m_list->grid(); }
+
+QWidget* Dual::frame() const
+{
+    return m_sub ? static_cast<QWidget*>(m_sub.data()) : const_cast<Dual*>(this);
+}
+
+void Dual::setCaption(const QString& caption)
+{
+    setWindowTitle(caption);
+    if (m_sub)
+        m_sub->setWindowTitle(caption);
+}
+
+// ---- building -----------------------------------------------------------------------------
+
+bool Dual::Init(const QString& leftAlias, const QString& rightAlias)
+{
+    Table* left = WorkAreas::instance().table(leftAlias);
+    Table* right = WorkAreas::instance().table(rightAlias);
+    if (!left || !right)
+        return false;
+    leftGrid()->setClsid(objectName() + QStringLiteral(".Grid.1"));
+    rightGrid()->setClsid(objectName() + QStringLiteral(".Grid.2"));
+    leftGrid()->setTable(left);
+    leftGrid()->setReadonly(true);
+    connect(leftGrid()->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { followLeft(); });
+    TreeGrid(*m_tree->data());
+    rightGrid()->setTable(right);
+    rightGrid()->setReadonly(true);
+    ListGrid(*m_list->data());
+    if (m_link) {
+        connect(rightGrid()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this] { followRight(); });
+    }
+    restoreView();
+    m_ready = true;
+    return true;
+}
+
+void Dual::TreeGrid(DualData&) {}
+
+void Dual::ListGrid(DualData&) {}
+
+QObject* Dual::ownerOf(const MyGrid*) const { return nullptr; }
+
+void Dual::linkPanes(const GridDefinition& definition)
+{
+    // The master is always the left pane: that is what the window is for.
+    Table* master = leftGrid()->table();
+    Table* child = rightGrid()->table();
+    if (!master || !child)
+        return;
+    auto link = std::make_unique<DualLink>(*master, *child, definition.relation, definition.childOrder);
+    if (!link->isValid())
+        return;
+    m_link = std::move(link);
+    m_link->followMaster();
+    rightGrid()->setTable(m_link->rows());
+}
+
+void Dual::restoreView()
+{
+    WindowPreferences::ReadListPref(*leftGrid());
+    WindowPreferences::ReadListPref(*rightGrid());
+    int split = 0;
+    WindowPreferences::ReadWindowPref(*this, &split);
+    if (split != 0)
+        m_split->move(split, 0);
+    if (m_link) {
+        // The saved rows: the master's, then the child's among the master's rows.
+        m_link->followMaster();
+        m_link->findChild();
+        rightGrid()->listModel()->reload();
+    }
+    ReSize();
+}
+
+// ---- layout -------------------------------------------------------------------------------
+
+void Dual::ReSize()
+{
+    const int full = QWidget::height();
+    m_split->setGeometry(m_split->x(), 0, m_split->width(), full);
+    m_tree->setGeometry(0, 0, qMax(0, m_split->x() - 1), full);
+    const int right = m_split->x() + m_split->width();
+    m_list->setGeometry(right, 0, qMax(0, QWidget::width() - 1 - right), full);
+    m_split->raise();
+    stretchTreeColumn();
+}
+
+void Dual::stretchTreeColumn()
+{
+    MyColumn* column = leftGrid()->gridColumn(1);
+    if (!column)
+        return;
+    // The grid is as wide as its pane: it overlaps the pane's inner container by a pixel.
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, leftGrid());
+    leftGrid()->horizontalHeader()->resizeSection(column->section(), qMax(0, m_tree->width() - 2 - scrollBar));
+}
+
+void Dual::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    ReSize();
+}
+
+// ---- the panes follow each other ------------------------------------------------------------
+
+void Dual::followLeft()
+{
+    if (!m_link || !m_link->followMaster())
+        return;
+    rightGrid()->listModel()->reload();
+    rightGrid()->syncToTable();
+    m_link->moveChild();
+}
+
+void Dual::followRight()
+{
+    if (m_link)
+        m_link->moveChild();
+}
+
+void Dual::Refresh()
+{
+    m_refreshPending = false;
+    if (leftGrid()->listModel()) {
+        leftGrid()->listModel()->reload();
+        leftGrid()->syncToTable();
+    }
+    if (m_link)
+        m_link->followMaster(true);
+    if (rightGrid()->listModel()) {
+        rightGrid()->listModel()->reload();
+        rightGrid()->syncToTable();
+    }
+    if (m_link)
+        m_link->moveChild();
+}
+
+void Dual::refreshSoon()
+{
+    // After the operation that handed the focus back (a document window closing, a
+    // deletion asked about) has written its rows.
+    if (!m_ready || m_refreshPending || m_closing)
+        return;
+    m_refreshPending = true;
+    QTimer::singleShot(0, this, &Dual::Refresh);
+}
+
+void Dual::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible())
+        refreshSoon();
+}
+
+// ---- showing and closing ----------------------------------------------------------------------
+
+void Dual::Show()
+{
+    frame()->show();
+    if (m_sub && m_sub->mdiArea())
+        m_sub->mdiArea()->setActiveSubWindow(m_sub);
+    MyGrid* pane = activePane() ? activePane() : leftGrid();
+    pane->setFocus();
+    m_activegrid = pane;
+    leftGrid()->syncToTable();
+    rightGrid()->syncToTable();
+}
+
+bool Dual::Close()
+{
+    if (!QueryUnload())
+        return false;
+    m_closing = true;
+    frame()->hide();
+    if (m_sub)
+        m_sub->deleteLater();
+    else
+        deleteLater();
+    return true;
+}
+
+bool Dual::QueryUnload()
+{
+    SaveView();
+    return true;
+}
+
+void Dual::SaveView()
+{
+    WindowPreferences::SaveListPref(*leftGrid());
+    WindowPreferences::SaveListPref(*rightGrid());
+    WindowPreferences::SaveWindowPref(*this, m_split->x());
+}
+
+// ---- keys and the active pane ---------------------------------------------------------------------
+
+MyGrid* Dual::activePane() const
+{
+    if (m_activegrid == leftGrid())
+        return leftGrid();
+    if (m_activegrid == rightGrid())
+        return rightGrid();
+    return nullptr;
+}
+
+QObject* Dual::parentobject() const
+{
+    MyGrid* pane = activePane();
+    return pane ? ownerOf(pane) : nullptr;
+}
+
+bool Dual::isMinimisedWindow() const { return frame()->isMinimized(); }
+
+bool Dual::KeyPress(int key, Qt::KeyboardModifiers modifiers)
+{
+    const bool ctrl = modifiers & Qt::ControlModifier;
+    if (key == Qt::Key_Escape && m_escaped)
+        return Close();
+    MyGrid* pane = activePane();
+    if (ctrl && key == Qt::Key_PageUp && pane) {
+        pane->goTop();
+        return true;
+    }
+    if (ctrl && key == Qt::Key_PageDown && pane) {
+        pane->goBottom();
+        return true;
+    }
+    const bool plain = !(modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && plain && !isMinimisedWindow()) {
+        OpenOnEnter();
+        return true;
+    }
+    return false;
+}
+
+void Dual::OpenOnEnter()
+{
+    if (activePane() == rightGrid() && m_link)
+        m_link->moveChild();
+    if (QObject* owner = parentobject(); owner && MethodCall::has(owner, QStringLiteral("open")))
+        MethodCall::call(owner, QStringLiteral("open"));
+}
+
+bool Dual::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == leftGrid() || watched == rightGrid()) && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (KeyPress(key->key(), key->modifiers()))
+            return true;
+    }
+    if (watched == m_sub && event->type() == QEvent::Close && !m_closing) {
+        // The close box: the layout is kept before the window goes.
+        m_closing = true;
+        if (!QueryUnload()) {
+            m_closing = false;
+            event->ignore();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- WindowDescription ------------------------------------------------------------------------------
+
+int Dual::top() const { return frame()->y(); }
+
+int Dual::left() const { return frame()->x(); }
+
+int Dual::height() const { return frame()->height(); }
+
+int Dual::width() const { return frame()->width(); }
+
+int Dual::state() const
+{
+    if (frame()->isMinimized())
+        return Minimised;
+    if (frame()->isMaximized())
+        return Maximised;
+    return Normal;
+}
+
+void Dual::setPosition(int top, int left) { frame()->move(left, top); }
+
+void Dual::setSize(int height, int width) { frame()->resize(qMax(width, kMinWidth), qMax(height, kMinHeight)); }
+
+void Dual::setState(int state)
+{
+    QWidget* window = frame();
+    if (state == Minimised)
+        window->showMinimized();
+    else if (state == Maximised)
+        window->showMaximized();
+    else if (window->isMinimized() || window->isMaximized())
+        window->showNormal();
+}

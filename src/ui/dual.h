@@ -1,0 +1,125 @@
+// Dual: the generic two-pane window: a child window of the main window with a master
+// pane on the left (`tree`), the rows that belong to the master's current row on the
+// right (`list`) and a splitter (`split`) between them. The window sees every key first,
+// keeps both grids' column layouts, its own place and the split position per user, and
+// answers for the document type of the pane that has the focus.
+#pragma once
+
+#include "app/windowdescription.h"
+
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+class ContX;
+class DualData;
+class DualLink;
+class MyGrid;
+class QMdiArea;
+class Split;
+struct GridDefinition;
+
+class Dual : public QWidget, public WindowDescription {
+    Q_OBJECT
+    Q_PROPERTY(QString caption READ caption WRITE setCaption)
+    Q_PROPERTY(QString clsid READ clsid)
+    Q_PROPERTY(QObject* parentobject READ parentobject)
+    Q_PROPERTY(int facemask READ facemask WRITE setFacemask)
+    Q_PROPERTY(QObject* activegrid READ activegrid WRITE setActivegrid)
+    Q_PROPERTY(bool escaped MEMBER m_escaped)
+    Q_PROPERTY(bool forcenormalview MEMBER m_forcenormalview)
+public:
+    static constexpr int kMinWidth = 120;
+    static constexpr int kMinHeight = 80;
+    static constexpr int kFirstWidth = 640;
+    static constexpr int kFirstHeight = 400;
+
+    // `name` names the window and its layouts; the window goes into the MDI area (null:
+    // it stands alone, as in some tests).
+    Dual(QMdiArea* area, const QString& name, QWidget* parent = nullptr);
+    ~Dual() override;
+
+    ContX* tree() const { return m_tree; }
+    ContX* list() const { return m_list; }
+    Split* split() const { return m_split; }
+    MyGrid* leftGrid() const;
+    MyGrid* rightGrid() const;
+    // The link of the right pane to the left one; null until a Grid hook asked for it.
+    DualLink* link() const { return m_link.get(); }
+    QMdiSubWindow* subWindow() const { return m_sub; }
+
+    // Shows the two open work areas, has TreeGrid and ListGrid add the columns, reads
+    // the saved layouts and lays the panes out. False when either table is not open.
+    bool Init(const QString& leftAlias, const QString& rightAlias);
+    void ReSize();
+    Q_INVOKABLE void Show();
+    Q_INVOKABLE bool Close();
+    Q_INVOKABLE bool QueryUnload();
+    Q_INVOKABLE void SaveView();
+    // Reads both panes afresh (rows were written or deleted), each staying on its row.
+    Q_INVOKABLE void Refresh();
+    // The window's keys; true when the key was used.
+    virtual bool KeyPress(int key, Qt::KeyboardModifiers modifiers);
+    // Enter: the current row of the active pane opens through that pane's owner.
+    Q_INVOKABLE void OpenOnEnter();
+    bool isMinimisedWindow() const;
+
+    QString caption() const { return windowTitle(); }
+    void setCaption(const QString& caption);
+    // The owner of the pane whose grid has the focus; null when neither has it.
+    QObject* parentobject() const;
+    // Interface state bits added while the window is active.
+    int facemask() const { return m_facemask; }
+    void setFacemask(int bits) { m_facemask = bits; }
+    QObject* activegrid() const { return m_activegrid; }
+    void setActivegrid(QObject* grid) { m_activegrid = grid; }
+
+    // WindowDescription
+    QString clsid() const override { return objectName() + QStringLiteral(".View"); }
+    QString comment() const override { return objectName(); }
+    int top() const override;
+    int left() const override;
+    int height() const override;
+    int width() const override;
+    int state() const override;
+    std::optional<bool> forceNormalView() const override { return m_forcenormalview; }
+    bool isSizable() const override { return true; }
+    void setPosition(int top, int left) override;
+    void setSize(int height, int width) override;
+    void setState(int state) override;
+
+protected:
+    // The columns of each pane, from its owner.
+    virtual void TreeGrid(DualData& pane);
+    virtual void ListGrid(DualData& pane);
+    // The document type whose rows a pane shows; null: none.
+    virtual QObject* ownerOf(const MyGrid* pane) const;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QWidget* frame() const;
+    MyGrid* activePane() const;
+    void linkPanes(const GridDefinition& definition);
+    void followLeft();
+    void followRight();
+    void restoreView();
+    void stretchTreeColumn();
+    void refreshSoon();
+
+    ContX* m_tree;
+    ContX* m_list;
+    Split* m_split;
+    std::unique_ptr<DualLink> m_link;
+    QPointer<QMdiSubWindow> m_sub;
+    QPointer<QObject> m_activegrid;
+    int m_facemask = 0;
+    bool m_escaped = true;
+    bool m_forcenormalview = true;
+    bool m_closing = false;
+    bool m_ready = false;
+    bool m_refreshPending = false;
+};

@@ -1,0 +1,76 @@
+#include "ui/storageviewsui.h"
+
+#include "app/kernel.h"
+#include "documents/document.h"
+#include "ui/storageview.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+
+// The kernel's document type of that name, or null.
+Document* typeNamed(const QString& name)
+{
+    Kernel* kernel = Kernel::current();
+    for (int i = 1; kernel && i <= kernel->documentcount(); ++i) {
+        auto* document = qobject_cast<Document*>(kernel->document(i));
+        if (document && document->name.compare(name, Qt::CaseInsensitive) == 0)
+            return document;
+    }
+    return nullptr;
+}
+
+StorageView* viewOf(QObject* view) { return qobject_cast<StorageView*>(view); }
+
+void destroy(StorageView* view)
+{
+    if (view->subWindow()) {
+        view->subWindow()->hide();
+        view->subWindow()->deleteLater();
+    } else {
+        view->hide();
+        view->deleteLater();
+    }
+}
+
+} // namespace
+
+StorageViewsUi::StorageViewsUi(QMdiArea* area) : m_area(area) {}
+
+QObject* StorageViewsUi::createStorageView(Storage&, const QString& leftAlias, const QString& rightAlias)
+{
+    auto* view = new StorageView(m_area.data(), typeNamed(QStringLiteral("PART")), typeNamed(QStringLiteral("ITEM")));
+    if (!view->Init(leftAlias, rightAlias)) {
+        // Without its tables the view would be two empty frames.
+        if (view->subWindow())
+            delete view->subWindow();
+        else
+            delete view;
+        return nullptr;
+    }
+    return view;
+}
+
+void StorageViewsUi::showStorageView(QObject* view)
+{
+    StorageView* storage = viewOf(view);
+    if (!storage)
+        return;
+    const bool shownBefore = storage->isVisible();
+    if (storage->subWindow() && storage->isMinimisedWindow())
+        storage->subWindow()->showNormal();
+    // Shown again: the groups and goods may have changed since.
+    if (shownBefore)
+        storage->Refresh();
+    storage->Show();
+}
+
+void StorageViewsUi::releaseStorageView(QObject* view)
+{
+    StorageView* storage = viewOf(view);
+    if (!storage)
+        return;
+    storage->QueryUnload();
+    destroy(storage);
+}
