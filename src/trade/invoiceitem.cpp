@@ -19,6 +19,7 @@ const QString kSupData = QStringLiteral("SupData");
 const QString kAmount = QStringLiteral("amount");
 const QString kAmount2 = QStringLiteral("amount2");
 const QString kBatch = QStringLiteral("batch");
+const QString kRemainder = QStringLiteral("remainder");
 
 QString quoted(const QString& name) { return QChar('"') + name.trimmed() + QChar('"'); }
 
@@ -50,35 +51,56 @@ bool InvoiceItem::Load()
     return true;
 }
 
-std::optional<InvoiceItem::BatchLine> InvoiceItem::lockBatchRow(qint64 recno)
+bool InvoiceItem::lockBatchRow(qint64 recno)
 {
     Database& db = *database();
-    const QStringList fields{kAmount, QStringLiteral("remainder")};
-    // Read under the lock: another workstation may have taken from the batch meanwhile.
-    const std::optional<Record> row = db.lockRowReading(kSupData, recno, fields);
-    if (row && m_lockedRows.contains(recno))
-        db.unlockRow(kSupData, recno);   // held already: only the fresh reading was wanted
-    else if (row)
-        m_lockedRows.append(recno);
-    if (!row) {
+    if (m_lockedRows.contains(recno))
+        return true;
+    if (!db.lockRow(kSupData, recno)) {
         addError(fString(QStringLiteral("Нет возможности заблокировать таблицу \"%1\". Поробуйте выполнить эту "
                                         "операцию позже."),
                          ValueList{Value(DocumentTables::description(kSupData))}));
-        return std::nullopt;
+        return false;
     }
-    return BatchLine{recno, row->value(kAmount).toCurrency(), row->value(QStringLiteral("remainder")).toCurrency()};
+    m_lockedRows.append(recno);
+    return true;
 }
 
-bool InvoiceItem::writeRemainder(qint64 recno, const Currency& remainder)
+std::optional<InvoiceItem::BatchLine> InvoiceItem::readBatchRow(qint64 recno)
 {
     SupplySql sql(*database());
-    const QString value = sql.money(remainder);
-    const bool done = bool(sql.first(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4 = %5")
-                                         .arg(Q::q(kSupData), Q::q(QStringLiteral("remainder")), value,
-                                              Q::q(QStringLiteral("_recno")), sql.integer(recno))));
-    if (!done)
+    const std::optional<QVariantList> row =
+        sql.first(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = %5")
+                      .arg(Q::q(kAmount), Q::q(kRemainder), Q::q(kSupData), Q::q(QStringLiteral("_recno")),
+                           sql.integer(recno)));
+    if (!row || row->isEmpty()) {
         addError(database()->lastError());
-    return done;
+        return std::nullopt;
+    }
+    return BatchLine{recno, Currency::fromRaw(row->at(0).toLongLong()), Currency::fromRaw(row->at(1).toLongLong())};
+}
+
+// Under the row lock, one statement moves the quantity when the batch allows it: taking
+// needs the remainder, giving back must not exceed what was supplied. nullopt when the
+// statement failed, false when the batch refused.
+std::optional<bool> InvoiceItem::moveRemainder(qint64 recno, const Currency& quantity, bool take)
+{
+    SupplySql sql(*database());
+    const QString change = sql.money(quantity);
+    const QString row = sql.integer(recno);
+    const QString bound = sql.money(quantity);
+    const QString sign = take ? QStringLiteral("-") : QStringLiteral("+");
+    const QString allowed = take ? QStringLiteral("%1 >= %2").arg(Q::q(kRemainder), bound)
+                                 : QStringLiteral("%1 + %2 <= %3").arg(Q::q(kRemainder), bound, Q::q(kAmount));
+    const std::optional<QVariantList> moved =
+        sql.first(QStringLiteral("UPDATE %1 SET %2 = %2 %3 %4 WHERE %5 = %6 AND %7 RETURNING %2")
+                      .arg(Q::q(kSupData), Q::q(kRemainder), sign, change, Q::q(QStringLiteral("_recno")), row,
+                           allowed));
+    if (!moved) {
+        addError(database()->lastError());
+        return std::nullopt;
+    }
+    return !moved->isEmpty();
 }
 
 // The first line of a save reads the goods and batches of all its lines at once.
@@ -101,16 +123,17 @@ bool InvoiceItem::Save()
     lines->setField(kAmount, Value(whole));
     if (batch == 0 || facts->unlimited || facts->batchRow == 0)
         return true;
-    const std::optional<BatchLine> line = lockBatchRow(facts->batchRow);
-    if (!line)
+    if (!lockBatchRow(facts->batchRow))
         return false;
-    if (whole > line->remainder) {
+    const std::optional<bool> taken = moveRemainder(facts->batchRow, whole, true);
+    if (!taken || *taken)
+        return taken.value_or(false);
+    if (const std::optional<BatchLine> line = readBatchRow(facts->batchRow)) {
         addError(QStringLiteral("Остаток товара ") + quoted(facts->name) + QStringLiteral(" составляет ")
                  + TradeRules::Amount(Value(line->remainder)) + QStringLiteral(" из необходимых ")
                  + TradeRules::Amount(Value(whole)));
-        return false;
     }
-    return writeRemainder(facts->batchRow, line->remainder - whole);
+    return false;
 }
 
 bool InvoiceItem::Retrieve()
@@ -122,17 +145,18 @@ bool InvoiceItem::Retrieve()
                    : std::nullopt;
     if (!facts || facts->batchRow == 0)
         return true;
-    const std::optional<BatchLine> line = lockBatchRow(facts->batchRow);
-    if (!line)
+    if (!lockBatchRow(facts->batchRow))
         return false;
     const Currency stored = lines->field(kAmount).toCurrency();
-    const Currency back = line->remainder + stored;
-    if (back > line->amount) {
-        addError(QStringLiteral("Остаток товара ") + quoted(facts->name) + QChar(' ') + TradeRules::Amount(Value(back))
-                 + QStringLiteral(" будет больше объема поставки ") + TradeRules::Amount(Value(line->amount)));
-        return false;
+    const std::optional<bool> given = moveRemainder(facts->batchRow, stored, false);
+    if (!given || *given)
+        return given.value_or(false);
+    if (const std::optional<BatchLine> line = readBatchRow(facts->batchRow)) {
+        addError(QStringLiteral("Остаток товара ") + quoted(facts->name) + QChar(' ')
+                 + TradeRules::Amount(Value(line->remainder + stored)) + QStringLiteral(" будет больше объема поставки ")
+                 + TradeRules::Amount(Value(line->amount)));
     }
-    return writeRemainder(facts->batchRow, back);
+    return false;
 }
 
 void InvoiceItem::Unlock()

@@ -38,9 +38,10 @@ private:
     Contents* contents() const;
     Database* database() const;
     void addError(const QString& text) const;
-    // Locks the supply line and reads it afresh; nullopt (error listed) when refused.
-    std::optional<BatchLine> lockBatchRow(qint64 recno);
-    bool writeRemainder(qint64 recno, const Currency& remainder);
+    // Locks the supply line until the document unlocks; false (error listed) when refused.
+    bool lockBatchRow(qint64 recno);
+    std::optional<BatchLine> readBatchRow(qint64 recno);
+    std::optional<bool> moveRemainder(qint64 recno, const Currency& quantity, bool take);
     std::optional<ItemFacts> saleFacts(const QString& itemid, qint64 batch);
 
     QList<qint64> m_lockedRows;
