@@ -64,7 +64,12 @@ FindForm::FindForm(const QString& text, QWidget* parent)
 FindForm* FindForm::myfind(const QString& text)
 {
     auto* form = new FindForm(text);
+    // It opens over the middle of the window one works in, until a search moves it
+    // next to the cell found.
+    if (const QWidget* over = QApplication::activeWindow())
+        form->move(over->frameGeometry().center() - QPoint(form->width() / 2, form->height() / 2));
     form->show();
+    form->activateWindow();
     return form;
 }
 

@@ -4,6 +4,7 @@
 #include "app/kernel.h"
 #include "app/methodcall.h"
 #include "ui/face.h"
+#include "ui/focuskeeper.h"
 #include "ui/layoutkeys.h"
 #include "ui/mainwindow.h"
 #include "ui/mytoolbar.h"
@@ -532,6 +533,7 @@ void InterFace::follow()
     connect(m_window->mdiArea(), &QMdiArea::subWindowActivated, this, [this] { settle(); });
     connect(qApp, &QApplication::focusChanged, this, [this] { settle(); });
     qApp->installEventFilter(new LayoutKeys(this));
+    qApp->installEventFilter(new FocusKeeper(m_window));
 }
 
 void InterFace::settle()

@@ -2,6 +2,7 @@
 
 #include "ui/face.h"
 #include "ui/interface.h"
+#include "ui/listcommands.h"
 
 namespace {
 
@@ -65,6 +66,8 @@ void InterfaceItems::add(InterFace& face)
     popup(face, "Window", "PadWindow");
     addWindow(face);
     addView(face);
+    // The list commands that the items name act on the list last used.
+    ListCommands::install(face);
 }
 
 void InterfaceItems::addFile(InterFace& face)

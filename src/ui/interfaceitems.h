@@ -1,5 +1,6 @@
 // InterfaceItems: the program's own table of menu and toolbar items (pads, popups and
-// bars with their keys, commands, pictures, status texts and state masks), in order.
+// bars with their keys, commands, pictures, status texts and state masks), in order,
+// with the list commands that its items name.
 #pragma once
 
 class InterFace;

@@ -14,6 +14,8 @@ public:
     // The single-copy marker the window carries (hexadecimal 12345678).
     static constexpr int kMarker = 305419896;
     static QString defaultCaption();
+    // The program's own icon: every window without an icon of its own shows it.
+    static QIcon programIcon();
 
     explicit MainWindow(QWidget* parent = nullptr);
 
@@ -25,8 +27,14 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // A desktop without a window manager leaves a maximised window at its normal size:
+    // the window then takes the screen's work area itself.
+    void settleMaximised();
+
     QMdiArea* m_mdi;
     QLabel* m_message;
     std::function<bool()> m_closeHandler;

@@ -3,9 +3,11 @@
 #include "core/globals.h"
 #include "documents/gridcolumn.h"
 #include "engine/table.h"
+#include "trade/pickerslookups.h"
 #include "ui/mycolumn.h"
 #include "ui/mygridtext.h"
 #include "ui/myheader.h"
+#include "ui/recordcontext.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -14,6 +16,35 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <algorithm>
+
+namespace {
+
+// A text column opened without a width shows this many letters of its field at most:
+// a customer's full name, an address line.
+constexpr int kShownLetters = 36;
+
+// The texts are Russian, whose letters run wider than the font's average character.
+int letterWidth(const QFontMetrics& metrics)
+{
+    static const QString sample = QStringLiteral("Общество с ограниченной ответственностью");
+    return (metrics.horizontalAdvance(sample) + int(sample.size()) - 1) / int(sample.size());
+}
+
+// The fixed list of a coded selection box that a column shows in its cells instead of
+// a text box; empty for any other control.
+QStringList codedTexts(const QString& control)
+{
+    const QString name = control.trimmed().toLower();
+    if (name == QLatin1String("cbocashtype"))
+        return PickersLookups::cashTypes();
+    if (name == QLatin1String("invdoctype"))
+        return PickersLookups::invoiceTypes();
+    if (name == QLatin1String("supdoctype"))
+        return PickersLookups::supplyTypes();
+    return {};
+}
+
+} // namespace
 
 MyGrid::MyGrid(QWidget* parent) : QTableView(parent)
 {
@@ -91,8 +122,8 @@ MyColumn* MyGrid::addColumn(const ListColumnDefinition& definition)
     m_model->addColumn(definition);
     auto* column = new MyColumn(this, section + 1, section, definition);
     m_columns.append(column);
-    // Without a width the column fits its header, its picture and (up to 30 characters)
-    // its field, so that a first opening shows readable cells.
+    // Without a width the column fits its header, its picture and its field (long texts
+    // cut to a readable width), so that a first opening shows readable cells.
     const int width = definition.width > 0
         ? definition.width
         : std::max({fontMetrics().horizontalAdvance(m_model->headerCaption(section)),
@@ -113,11 +144,13 @@ int MyGrid::fieldWidth(const FieldSchema* field) const
     case FieldSchema::Type::DateTime:
         return metrics.horizontalAdvance(QStringLiteral("00.00.0000 00:00:00"));
     case FieldSchema::Type::Memo:
-        return metrics.averageCharWidth() * 30;
+        return letterWidth(metrics) * kShownLetters;
+    case FieldSchema::Type::Text:
+        return letterWidth(metrics) * (field->width() > 0 ? qMin(field->width(), kShownLetters) : 10);
     case FieldSchema::Type::Logical:
         return 0;
     default:
-        return metrics.averageCharWidth() * (field->width() > 0 ? qMin(field->width(), 30) : 10);
+        return metrics.averageCharWidth() * (field->width() > 0 ? qMin(field->width(), kShownLetters) : 10);
     }
 }
 
@@ -175,6 +208,7 @@ void MyGrid::applyGridDefinition(const QVariant& definition)
         shown.searchStyle = column.searchStyle;
         shown.sortTag = column.sortTag;
         shown.width = column.width;
+        showCodesAsTexts(shown, codedTexts(column.cellControl));
         addColumn(shown);
     }
     setSummary(grid.summary);
@@ -193,6 +227,23 @@ void MyGrid::applyGridDefinition(const QVariant& definition)
     setRowBold([style](const Record& row) { return style(row).bold; });
 }
 
+void MyGrid::showCodesAsTexts(ListColumnDefinition& column, const QStringList& texts) const
+{
+    if (texts.isEmpty())
+        return;
+    const QString field = column.source;
+    column.compute = [texts, field](const Record& row) {
+        const std::optional<Value> code = RecordContext::lookup(row, field);
+        return Value(PickersLookups::codeText(texts, code ? code->toInt() : 0).trimmed());
+    };
+    if (column.width > 0)
+        return;
+    int widest = fontMetrics().horizontalAdvance(column.header);
+    for (const QString& text : texts)
+        widest = std::max(widest, fontMetrics().horizontalAdvance(text.trimmed()));
+    column.width = widest + 12;
+}
+
 void MyGrid::setAllowCellSelection(bool allow)
 {
     m_allowcellselection = allow;
@@ -207,18 +258,19 @@ void MyGrid::setReadonly(bool readonly)
 
 void MyGrid::applyHighlight()
 {
-    // The current row stands out; with cells to enter only the cell does.
-    setSelectionBehavior(QAbstractItemView::SelectRows);
+    // The current row is marked. Where cells are entered one by one the row keeps the
+    // window's colours and only the current cell stands out, as the box being entered
+    // would; otherwise the whole row takes the selection colours.
+    const bool cells = m_allowcellselection;
+    setSelectionBehavior(cells ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
     QPalette colours = palette();
     const QPalette system = QApplication::palette();
-    if (m_allowcellselection) {
-        colours.setColor(QPalette::Highlight, system.color(QPalette::Base));
-        colours.setColor(QPalette::HighlightedText, system.color(QPalette::Text));
-    } else {
-        colours.setColor(QPalette::Highlight, system.color(QPalette::Highlight));
-        colours.setColor(QPalette::HighlightedText, system.color(QPalette::HighlightedText));
-    }
+    colours.setColor(QPalette::Highlight, system.color(QPalette::Highlight));
+    colours.setColor(QPalette::HighlightedText, system.color(QPalette::HighlightedText));
     setPalette(colours);
+    if (selectionModel() && currentIndex().isValid())
+        selectionModel()->select(currentIndex(), cells ? QItemSelectionModel::ClearAndSelect
+                                                       : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void MyGrid::syncToTable()

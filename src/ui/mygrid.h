@@ -86,7 +86,9 @@ protected:
 private:
     void applyHighlight();
     void applyFont();
-    // The pixels a field's values need at most (texts up to 30 characters).
+    // A column of stored codes shows the texts of its box's list; its width fits them.
+    void showCodesAsTexts(ListColumnDefinition& column, const QStringList& texts) const;
+    // The pixels a field's values need at most (long texts cut to a readable width).
     int fieldWidth(const FieldSchema* field) const;
 
     Table* m_table = nullptr;

@@ -6,10 +6,13 @@
 #include "core/globals.h"
 #include "ui/mygrid.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
 
 View::View(QMdiArea* area, QWidget* parent)
     : QWidget(parent)
@@ -23,7 +26,9 @@ View::View(QMdiArea* area, QWidget* parent)
         m_sub = area->addSubWindow(this);
         m_sub->setAttribute(Qt::WA_DeleteOnClose);
         m_sub->setMinimumSize(m_minwidth, m_minheight);
-        m_sub->setWindowIcon(area->window()->windowIcon());
+        // The main window's icon; a main window left without one shows the program's.
+        const QIcon icon = area->window()->windowIcon();
+        m_sub->setWindowIcon(icon.isNull() ? QApplication::windowIcon() : icon);
         m_sub->move(0, 0);
         m_sub->installEventFilter(this);
     }
@@ -92,9 +97,38 @@ void View::SaveView()
 
 void View::RestoreView()
 {
+    m_storedSize = false;
     WindowPreferences::ReadWindowPref(*this);
     WindowPreferences::ReadListPref(*m_grid);
+    // Without a stored layout, or with one saved only while the window was minimised or
+    // maximised (its state alone), the window takes its default place.
+    if (!m_storedSize)
+        placeByDefault();
     m_grid->syncToTable();
+}
+
+QSize View::sizeHint() const
+{
+    if (!m_sub || !m_sub->mdiArea())
+        return QWidget::sizeHint();
+    const QSize area = m_sub->mdiArea()->viewport()->size();
+    const QMargins frame = m_sub->contentsMargins();
+    // Wide enough for every column shown (the grid's border lies outside the window),
+    // within the area; high enough for a good many rows.
+    const int columns = m_grid->horizontalHeader()->length()
+                        + m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_grid)
+                        + 2 * m_grid->frameWidth();
+    const int width = qMin(area.width() - frame.left() - frame.right(), qMax(columns, area.width() / 3));
+    const int height = area.height() * 3 / 4 - frame.top() - frame.bottom();
+    return QSize(width, height);
+}
+
+void View::placeByDefault()
+{
+    if (!m_sub || !m_sub->mdiArea())
+        return;
+    m_sub->move(0, 0);
+    m_sub->resize(m_sub->sizeHint().expandedTo(QSize(m_minwidth, m_minheight)));
 }
 
 QVariant View::Print(int what)
@@ -212,7 +246,9 @@ void View::setPosition(int top, int left)
 
 void View::setSize(int height, int width)
 {
-    frame()->resize(qMax(width, m_minwidth), qMax(height, m_minheight));
+    m_storedSize = height > 0 && width > 0;
+    if (m_storedSize)
+        frame()->resize(qMax(width, m_minwidth), qMax(height, m_minheight));
 }
 
 void View::setState(int state)

@@ -57,6 +57,9 @@ public:
     // The key handling of the list; true when the key was used.
     virtual bool KeyPress(int key, Qt::KeyboardModifiers modifiers);
     bool isMinimisedWindow() const;
+    // In the main window: sized for the columns and most of the area's height, which is
+    // also the size the window takes when the windows are cascaded.
+    QSize sizeHint() const override;
 
     // WindowDescription
     QString clsid() const override { return m_clsid; }
@@ -77,6 +80,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     QWidget* frame() const;
     virtual void layoutGrid();
+    // Without a stored layout a window in the main window stands at the area's top-left
+    // corner at the size of its hint.
+    void placeByDefault();
 
 private:
     MyGrid* m_grid;
@@ -94,4 +100,5 @@ private:
     int m_minwidth = 100;
     int m_minheight = 50;
     bool m_closing = false;
+    bool m_storedSize = false;   // the last RestoreView found a stored size
 };

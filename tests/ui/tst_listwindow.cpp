@@ -6,6 +6,10 @@
 #include "core/globals.h"
 #include "engine/database.h"
 #include "engine/table.h"
+#include "ui/cmdok.h"
+#include "ui/columnform.h"
+#include "ui/findform.h"
+#include "ui/gridform.h"
 #include "ui/interface.h"
 #include "documents/document.h"
 #include "ui/interfaceitems.h"
@@ -17,14 +21,19 @@
 #include "ui/mygridtext.h"
 #include "ui/myheader.h"
 #include "ui/myview.h"
+#include "ui/radiogroup.h"
+#include "trade/pickerslookups.h"
 #include "trade/trademodule.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMenu>
 #include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 
 namespace {
@@ -142,6 +151,16 @@ struct DemoFirm {
         return nullptr;
     }
 };
+
+template <class Window>
+Window* shownWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<Window*>(widget); window && window->isVisible())
+            return window;
+    }
+    return nullptr;
+}
 
 void type(MyGrid* grid, const QString& text)
 {
@@ -467,6 +486,160 @@ private Q_SLOTS:
         data.window.show();
         face.ActivateForm(view);
         QVERIFY(data.window.grab().save(QStringLiteral(AMBAR_BINARY_DIR "/screenshot-listwindow.png")));
+    }
+
+    // A list opened for the first time stands at the top-left corner of the main window's
+    // area, wide enough for its columns and their texts, with the program's icon also
+    // when the desktop settings give the main window none; cascading keeps that size.
+    void newListWindowsTakeTheirDefaultPlace()
+    {
+        DemoFirm firm(demoFolder());
+        globals().userid = QStringLiteral("first-opening");
+        firm.window.setWindowIcon(QIcon());
+        firm.window.resize(1100, 760);
+        firm.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&firm.window));
+        const QSize area = firm.window.mdiArea()->viewport()->size();
+        Document* invoices = firm.list(QStringLiteral("INVOICE"));
+        QVERIFY(invoices);
+        auto* view = qobject_cast<MyView*>(invoices->listform());
+        QMdiSubWindow* sub = view->subWindow();
+        QCOMPARE(sub->pos(), QPoint(0, 0));
+        QVERIFY2(sub->height() >= area.height() / 2, qPrintable(QString::number(sub->height())));
+        QVERIFY(view->grid()->viewport()->width() >= view->grid()->horizontalHeader()->length());
+        QVERIFY(!sub->windowIcon().isNull());
+        // The partners' names of the first page are not cut.
+        MyGrid* grid = view->grid();
+        const int nameWidth = grid->horizontalHeader()->sectionSize(2);
+        for (int row = 0; row < ListModel::kPageSize; ++row) {
+            const QString name = grid->model()->data(grid->model()->index(row, 2)).toString();
+            QVERIFY2(grid->fontMetrics().horizontalAdvance(name) + 8 <= nameWidth, qPrintable(name));
+        }
+
+        Document* customers = firm.list(QStringLiteral("CUSTOMER"));
+        QVERIFY(customers);
+        QMdiSubWindow* second = qobject_cast<MyView*>(customers->listform())->subWindow();
+        firm.window.mdiArea()->cascadeSubWindows();
+        for (QMdiSubWindow* window : {sub, second}) {
+            QVERIFY2(window->height() >= area.height() / 2, qPrintable(window->windowTitle()));
+            QVERIFY(window->width() >= area.width() / 3);
+        }
+    }
+
+    // Closed while maximised, a list keeps only its state; the next opening is normal and
+    // at the default size, not at the smallest one.
+    void layoutSavedWhileMaximisedReopensAtTheDefaultSize()
+    {
+        DemoFirm firm(demoFolder());
+        globals().userid = QStringLiteral("maximised-once");
+        firm.window.resize(1100, 760);
+        firm.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&firm.window));
+        Document* orders = firm.list(QStringLiteral("ORDER"));
+        QVERIFY(orders);
+        auto* view = qobject_cast<MyView*>(orders->listform());
+        const QSize opened = view->subWindow()->size();
+        view->subWindow()->showMaximized();
+        QVERIFY(view->Close());
+        QTRY_VERIFY(!orders->listform());
+        orders = firm.list(QStringLiteral("ORDER"));
+        QVERIFY(orders);
+        QMdiSubWindow* again = qobject_cast<MyView*>(orders->listform())->subWindow();
+        QVERIFY(!again->isMaximized());
+        QCOMPARE(again->size(), opened);
+        QVERIFY(again->height() >= firm.window.mdiArea()->viewport()->height() / 2);
+    }
+
+    // A column of stored codes shows the texts of its selection box.
+    void codedColumnShowsItsTexts_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::newRow("orders") << "ORDER";
+        QTest::newRow("payments") << "PAYMENT";
+    }
+
+    void codedColumnShowsItsTexts()
+    {
+        QFETCH(QString, type);
+        DemoFirm firm(demoFolder());
+        Document* document = firm.list(type);
+        QVERIFY(document);
+        MyGrid* grid = qobject_cast<MyView*>(document->listform())->grid();
+        QCOMPARE(grid->listModel()->headerCaption(4), QStringLiteral("Оплата"));
+        const QStringList texts = PickersLookups::cashTypes();
+        for (int row = 0; row < qMin(grid->model()->rowCount(), 50); ++row) {
+            const QString shown = grid->model()->data(grid->model()->index(row, 4)).toString();
+            QVERIFY2(texts.contains(shown), qPrintable(shown));
+            QVERIFY(grid->fontMetrics().horizontalAdvance(shown) < grid->horizontalHeader()->sectionSize(4));
+        }
+    }
+
+    // Where cells are entered one by one only the current cell takes the selection
+    // colours; otherwise the whole current row does.
+    void currentCellStandsOut()
+    {
+        Data data;
+        MyView* view = data.open();
+        MyGrid* grid = view->grid();
+        grid->setCurrentIndex(grid->model()->index(4, 1));
+        QCOMPARE(grid->palette().color(QPalette::Highlight), QApplication::palette().color(QPalette::Highlight));
+        QCOMPARE(grid->selectionModel()->selectedIndexes(), QModelIndexList{grid->model()->index(4, 1)});
+        grid->setAllowCellSelection(false);
+        QVERIFY(grid->selectionModel()->isRowSelected(4, QModelIndex()));
+        grid->setCurrentIndex(grid->model()->index(7, 0));
+        QVERIFY(grid->selectionModel()->isRowSelected(7, QModelIndex()));
+        QVERIFY(!grid->selectionModel()->isRowSelected(4, QModelIndex()));
+    }
+
+    // The menu's find, list settings and column settings reach the active list.
+    void menuCommandsActOnTheActiveList()
+    {
+        Data data;
+        InterFace face(&data.window);
+        InterfaceItems::add(face);
+        face.Show();
+        data.window.resize(900, 600);
+        data.window.show();
+        MyView* view = data.open();
+        MyGrid* grid = view->grid();
+        data.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&data.window));
+        grid->setFocus();
+        QCOMPARE(view->property("activegrid").value<QObject*>(), grid);
+
+        face.run(Value(QStringLiteral("myfind")));
+        auto* find = shownWindow<FindForm>();
+        QVERIFY(find);
+        find->textBox()->setText(nameOf(123));
+        find->findButton()->click();
+        QCOMPARE(data.customers()->recNo(), 123);
+        QCOMPARE(grid->currentIndex().row(), 122);
+        QCOMPARE(grid->currentIndex().column(), 1);
+        find->close();
+
+        QTimer::singleShot(0, &face, [] {
+            auto* form = shownWindow<GridForm>();
+            QVERIFY(form);
+            QCOMPARE(form->windowTitle(), QStringLiteral("Настройка \"Список\""));
+            form->list()->item(2)->setCheckState(Qt::Unchecked);
+            form->cmdOk()->click();
+        });
+        face.run(Value(QStringLiteral("grid")));
+        QVERIFY(grid->horizontalHeader()->isSectionHidden(2));
+        QVERIFY(!grid->horizontalHeader()->isSectionHidden(1));
+
+        QTimer::singleShot(0, &face, [] {
+            auto* form = shownWindow<ColumnForm>();
+            QVERIFY(form);
+            QCOMPARE(form->windowTitle(), QStringLiteral("Настройка колонки \"Наименование\""));
+            form->sortGroup()->setValue(3);
+            form->cmdOk()->click();
+        });
+        face.run(Value(QStringLiteral("column")));
+        QCOMPARE(grid->gridColumn(2)->header()->sortorder(), 2);
+        QCOMPARE(data.customers()->order(), QStringLiteral("NAME"));
+        QVERIFY(data.customers()->isDescending());
+        QCOMPARE(data.customers()->recNo(), 123);
     }
 
     void rowColoursAndBold()
