@@ -3,7 +3,6 @@
 #include "app/methodcall.h"
 #include "app/windowpreferences.h"
 #include "app/workareas.h"
-#include "core/globals.h"
 #include "documents/gridcolumn.h"
 #include "engine/table.h"
 #include "ui/contx.h"
@@ -15,37 +14,29 @@
 
 #include <QEvent>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStyle>
 #include <QTimer>
 
 Dual::Dual(QMdiArea* area, const QString& name, QWidget* parent)
-    : QWidget(parent)
+    : MdiWindow(parent)
     , m_tree(new ContX(this, QStringLiteral("tree")))
     , m_list(new ContX(this, QStringLiteral("list")))
     , m_split(new Split(this))
 {
     setObjectName(name);
-    setFont(QFont(globals().fontname, 8));
     setMinimumSize(kMinWidth, kMinHeight);
     m_split->setReleased([this] { ReSize(); });
-    // The window sees every key before the grids do.
-    leftGrid()->installEventFilter(this);
-    rightGrid()->installEventFilter(this);
+    takeKeysOf(leftGrid());
+    takeKeysOf(rightGrid());
     m_list->data()->setLinker([this](const GridDefinition& definition) { linkPanes(definition); });
+    attachTo(area);
     if (area) {
-        m_sub = area->addSubWindow(this);
-        m_sub->setAttribute(Qt::WA_DeleteOnClose);
-        m_sub->setMinimumSize(kMinWidth, kMinHeight);
-        m_sub->setWindowIcon(area->window()->windowIcon());
-        m_sub->move(0, 0);
         // A first opening, before any layout was saved, shows both panes readably.
-        m_sub->resize(kFirstWidth, kFirstHeight);
-        m_sub->installEventFilter(this);
+        subWindow()->resize(kFirstWidth, kFirstHeight);
         connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
-            if (active && active == m_sub)
+            if (active && active == subWindow())
                 refreshSoon();
         });
     }
@@ -61,18 +52,6 @@ Dual::~Dual()
 MyGrid* Dual::leftGrid() const { return m_tree->grid(); }
 
 MyGrid* Dual::rightGrid() const { return m_list->grid(); }
-
-QWidget* Dual::frame() const
-{
-    return m_sub ? static_cast<QWidget*>(m_sub.data()) : const_cast<Dual*>(this);
-}
-
-void Dual::setCaption(const QString& caption)
-{
-    setWindowTitle(caption);
-    if (m_sub)
-        m_sub->setWindowTitle(caption);
-}
 
 // ---- building -----------------------------------------------------------------------------
 
@@ -205,7 +184,7 @@ void Dual::refreshSoon()
 {
     // After the operation that handed the focus back (a document window closing, a
     // deletion asked about) has written its rows.
-    if (!m_ready || m_refreshPending || m_closing)
+    if (!m_ready || m_refreshPending || isClosing())
         return;
     m_refreshPending = true;
     QTimer::singleShot(0, this, &Dual::Refresh);
@@ -222,33 +201,12 @@ void Dual::changeEvent(QEvent* event)
 
 void Dual::Show()
 {
-    frame()->show();
-    if (m_sub && m_sub->mdiArea())
-        m_sub->mdiArea()->setActiveSubWindow(m_sub);
+    showFrame();
     MyGrid* pane = activePane() ? activePane() : leftGrid();
     pane->setFocus();
     m_activegrid = pane;
     leftGrid()->syncToTable();
     rightGrid()->syncToTable();
-}
-
-bool Dual::Close()
-{
-    if (!QueryUnload())
-        return false;
-    m_closing = true;
-    frame()->hide();
-    if (m_sub)
-        m_sub->deleteLater();
-    else
-        deleteLater();
-    return true;
-}
-
-bool Dual::QueryUnload()
-{
-    SaveView();
-    return true;
 }
 
 void Dual::SaveView()
@@ -275,24 +233,11 @@ QObject* Dual::parentobject() const
     return pane ? ownerOf(pane) : nullptr;
 }
 
-bool Dual::isMinimisedWindow() const { return frame()->isMinimized(); }
-
 bool Dual::KeyPress(int key, Qt::KeyboardModifiers modifiers)
 {
-    const bool ctrl = modifiers & Qt::ControlModifier;
-    if (key == Qt::Key_Escape && m_escaped)
-        return Close();
-    MyGrid* pane = activePane();
-    if (ctrl && key == Qt::Key_PageUp && pane) {
-        pane->goTop();
+    if (listWindowKey(activePane(), key, modifiers))
         return true;
-    }
-    if (ctrl && key == Qt::Key_PageDown && pane) {
-        pane->goBottom();
-        return true;
-    }
-    const bool plain = !(modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && plain && !isMinimisedWindow()) {
+    if (isOpeningEnter(key, modifiers)) {
         OpenOnEnter();
         return true;
     }
@@ -305,57 +250,4 @@ void Dual::OpenOnEnter()
         m_link->moveChild();
     if (QObject* owner = parentobject(); owner && MethodCall::has(owner, QStringLiteral("open")))
         MethodCall::call(owner, QStringLiteral("open"));
-}
-
-bool Dual::eventFilter(QObject* watched, QEvent* event)
-{
-    if ((watched == leftGrid() || watched == rightGrid()) && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (KeyPress(key->key(), key->modifiers()))
-            return true;
-    }
-    if (watched == m_sub && event->type() == QEvent::Close && !m_closing) {
-        // The close box: the layout is kept before the window goes.
-        m_closing = true;
-        if (!QueryUnload()) {
-            m_closing = false;
-            event->ignore();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-// ---- WindowDescription ------------------------------------------------------------------------------
-
-int Dual::top() const { return frame()->y(); }
-
-int Dual::left() const { return frame()->x(); }
-
-int Dual::height() const { return frame()->height(); }
-
-int Dual::width() const { return frame()->width(); }
-
-int Dual::state() const
-{
-    if (frame()->isMinimized())
-        return Minimised;
-    if (frame()->isMaximized())
-        return Maximised;
-    return Normal;
-}
-
-void Dual::setPosition(int top, int left) { frame()->move(left, top); }
-
-void Dual::setSize(int height, int width) { frame()->resize(qMax(width, kMinWidth), qMax(height, kMinHeight)); }
-
-void Dual::setState(int state)
-{
-    QWidget* window = frame();
-    if (state == Minimised)
-        window->showMinimized();
-    else if (state == Maximised)
-        window->showMaximized();
-    else if (window->isMinimized() || window->isMaximized())
-        window->showNormal();
 }

@@ -5,11 +5,9 @@
 // answers for the document type of the pane that has the focus.
 #pragma once
 
-#include "app/windowdescription.h"
+#include "ui/mdiwindow.h"
 
-#include <QMdiSubWindow>
 #include <QPointer>
-#include <QWidget>
 #include <memory>
 
 class ContX;
@@ -20,15 +18,12 @@ class QMdiArea;
 class Split;
 struct GridDefinition;
 
-class Dual : public QWidget, public WindowDescription {
+class Dual : public MdiWindow {
     Q_OBJECT
-    Q_PROPERTY(QString caption READ caption WRITE setCaption)
     Q_PROPERTY(QString clsid READ clsid)
     Q_PROPERTY(QObject* parentobject READ parentobject)
     Q_PROPERTY(int facemask READ facemask WRITE setFacemask)
     Q_PROPERTY(QObject* activegrid READ activegrid WRITE setActivegrid)
-    Q_PROPERTY(bool escaped MEMBER m_escaped)
-    Q_PROPERTY(bool forcenormalview MEMBER m_forcenormalview)
 public:
     static constexpr int kMinWidth = 120;
     static constexpr int kMinHeight = 80;
@@ -47,26 +42,21 @@ public:
     MyGrid* rightGrid() const;
     // The link of the right pane to the left one; null until a Grid hook asked for it.
     DualLink* link() const { return m_link.get(); }
-    QMdiSubWindow* subWindow() const { return m_sub; }
 
     // Shows the two open work areas, has TreeGrid and ListGrid add the columns, reads
     // the saved layouts and lays the panes out. False when either table is not open.
     bool Init(const QString& leftAlias, const QString& rightAlias);
     void ReSize();
     Q_INVOKABLE void Show();
-    Q_INVOKABLE bool Close();
-    Q_INVOKABLE bool QueryUnload();
-    Q_INVOKABLE void SaveView();
+    // Both grids' column layouts, the window's place and the split position.
+    void SaveView() override;
     // Reads both panes afresh (rows were written or deleted), each staying on its row.
     Q_INVOKABLE void Refresh();
-    // The window's keys; true when the key was used.
-    virtual bool KeyPress(int key, Qt::KeyboardModifiers modifiers);
+    // The list keys on the active pane, and Enter.
+    bool KeyPress(int key, Qt::KeyboardModifiers modifiers) override;
     // Enter: the current row of the active pane opens through that pane's owner.
     Q_INVOKABLE void OpenOnEnter();
-    bool isMinimisedWindow() const;
 
-    QString caption() const { return windowTitle(); }
-    void setCaption(const QString& caption);
     // The owner of the pane whose grid has the focus; null when neither has it.
     QObject* parentobject() const;
     // Interface state bits added while the window is active.
@@ -77,17 +67,6 @@ public:
 
     // WindowDescription
     QString clsid() const override { return objectName() + QStringLiteral(".View"); }
-    QString comment() const override { return objectName(); }
-    int top() const override;
-    int left() const override;
-    int height() const override;
-    int width() const override;
-    int state() const override;
-    std::optional<bool> forceNormalView() const override { return m_forcenormalview; }
-    bool isSizable() const override { return true; }
-    void setPosition(int top, int left) override;
-    void setSize(int height, int width) override;
-    void setState(int state) override;
 
 protected:
     // The columns of each pane, from its owner.
@@ -96,12 +75,11 @@ protected:
     // The document type whose rows a pane shows; null: none.
     virtual QObject* ownerOf(const MyGrid* pane) const;
 
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    QSize minimumFrame() const override { return QSize(kMinWidth, kMinHeight); }
 
 private:
-    QWidget* frame() const;
     MyGrid* activePane() const;
     void linkPanes(const GridDefinition& definition);
     void followLeft();
@@ -114,12 +92,8 @@ private:
     ContX* m_list;
     Split* m_split;
     std::unique_ptr<DualLink> m_link;
-    QPointer<QMdiSubWindow> m_sub;
     QPointer<QObject> m_activegrid;
     int m_facemask = 0;
-    bool m_escaped = true;
-    bool m_forcenormalview = true;
-    bool m_closing = false;
     bool m_ready = false;
     bool m_refreshPending = false;
 };

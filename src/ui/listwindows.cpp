@@ -82,11 +82,5 @@ void ListWindows::releaseWindow(QObject* window)
         return;
     }
     // The layout was kept by listWindowMayClose; the window goes without asking again.
-    if (view->subWindow()) {
-        view->subWindow()->hide();
-        view->subWindow()->deleteLater();
-    } else {
-        view->hide();
-        view->deleteLater();
-    }
+    view->discard();
 }

@@ -25,8 +25,7 @@ bool MyView::KeyPress(int key, Qt::KeyboardModifiers modifiers)
 {
     if (View::KeyPress(key, modifiers))
         return true;
-    const bool plain = !(modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && plain && !isMinimisedWindow()) {
+    if (isOpeningEnter(key, modifiers)) {
         OpenOnEnter();
         return true;
     }

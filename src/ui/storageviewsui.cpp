@@ -23,17 +23,6 @@ Document* typeNamed(const QString& name)
 
 StorageView* viewOf(QObject* view) { return qobject_cast<StorageView*>(view); }
 
-void destroy(StorageView* view)
-{
-    if (view->subWindow()) {
-        view->subWindow()->hide();
-        view->subWindow()->deleteLater();
-    } else {
-        view->hide();
-        view->deleteLater();
-    }
-}
-
 } // namespace
 
 StorageViewsUi::StorageViewsUi(QMdiArea* area) : m_area(area) {}
@@ -72,5 +61,5 @@ void StorageViewsUi::releaseStorageView(QObject* view)
     if (!storage)
         return;
     storage->QueryUnload();
-    destroy(storage);
+    storage->discard();
 }

@@ -3,35 +3,21 @@
 #include "app/methodcall.h"
 #include "app/windowpreferences.h"
 #include "app/workareas.h"
-#include "core/globals.h"
 #include "ui/mygrid.h"
 
-#include <QApplication>
-#include <QEvent>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStyle>
 
 View::View(QMdiArea* area, QWidget* parent)
-    : QWidget(parent)
+    : MdiWindow(parent)
     , m_grid(new MyGrid(this))
 {
     setObjectName(QStringLiteral("View"));
     setWindowTitle(QStringLiteral("Список"));
-    setFont(QFont(globals().fontname, 8));
-    m_grid->installEventFilter(this);   // the window sees every key first
-    if (area) {
-        m_sub = area->addSubWindow(this);
-        m_sub->setAttribute(Qt::WA_DeleteOnClose);
-        m_sub->setMinimumSize(m_minwidth, m_minheight);
-        // The main window's icon; a main window left without one shows the program's.
-        const QIcon icon = area->window()->windowIcon();
-        m_sub->setWindowIcon(icon.isNull() ? QApplication::windowIcon() : icon);
-        m_sub->move(0, 0);
-        m_sub->installEventFilter(this);
-    }
+    takeKeysOf(m_grid);
+    attachTo(area);
 }
 
 View::~View()
@@ -39,18 +25,6 @@ View::~View()
     m_grid->setTable(nullptr);
     if (m_unusedalias && !m_alias.isEmpty() && WorkAreas::instance().isOpen(m_alias))
         WorkAreas::instance().close(m_alias);
-}
-
-QWidget* View::frame() const
-{
-    return m_sub ? static_cast<QWidget*>(m_sub.data()) : const_cast<View*>(this);
-}
-
-void View::setCaption(const QString& caption)
-{
-    setWindowTitle(caption);
-    if (m_sub)
-        m_sub->setWindowTitle(caption);
 }
 
 void View::setAlias(const QString& alias)
@@ -61,32 +35,11 @@ void View::setAlias(const QString& alias)
 
 void View::Show(int style)
 {
-    if (style == 1 && m_sub)
-        m_sub->setWindowFlags(m_sub->windowFlags() & ~Qt::WindowMinimizeButtonHint);
-    frame()->show();
-    if (m_sub && m_sub->mdiArea())
-        m_sub->mdiArea()->setActiveSubWindow(m_sub);
+    if (style == 1 && subWindow())
+        subWindow()->setWindowFlags(subWindow()->windowFlags() & ~Qt::WindowMinimizeButtonHint);
+    showFrame();
     m_grid->setFocus();
     m_grid->syncToTable();
-}
-
-bool View::Close()
-{
-    if (!QueryUnload())
-        return false;
-    m_closing = true;
-    frame()->hide();
-    if (m_sub)
-        m_sub->deleteLater();
-    else
-        deleteLater();
-    return true;
-}
-
-bool View::QueryUnload()
-{
-    SaveView();
-    return true;
 }
 
 void View::SaveView()
@@ -109,10 +62,10 @@ void View::RestoreView()
 
 QSize View::sizeHint() const
 {
-    if (!m_sub || !m_sub->mdiArea())
+    if (!subWindow() || !subWindow()->mdiArea())
         return QWidget::sizeHint();
-    const QSize area = m_sub->mdiArea()->viewport()->size();
-    const QMargins frame = m_sub->contentsMargins();
+    const QSize area = subWindow()->mdiArea()->viewport()->size();
+    const QMargins frame = subWindow()->contentsMargins();
     // Wide enough for every column shown (the grid's border lies outside the window),
     // within the area; high enough for a good many rows.
     const int columns = m_grid->horizontalHeader()->length()
@@ -125,10 +78,11 @@ QSize View::sizeHint() const
 
 void View::placeByDefault()
 {
-    if (!m_sub || !m_sub->mdiArea())
+    QMdiSubWindow* sub = subWindow();
+    if (!sub || !sub->mdiArea())
         return;
-    m_sub->move(0, 0);
-    m_sub->resize(m_sub->sizeHint().expandedTo(QSize(m_minwidth, m_minheight)));
+    sub->move(0, 0);
+    sub->resize(sub->sizeHint().expandedTo(minimumFrame()));
 }
 
 QVariant View::Print(int what)
@@ -153,44 +107,9 @@ QVariant View::RightClick(int column)
     return false;
 }
 
-bool View::isMinimisedWindow() const
-{
-    return frame()->isMinimized();
-}
-
 bool View::KeyPress(int key, Qt::KeyboardModifiers modifiers)
 {
-    const bool ctrl = modifiers & Qt::ControlModifier;
-    if (key == Qt::Key_Escape && m_escaped)
-        return Close();
-    if (ctrl && key == Qt::Key_PageUp) {
-        m_grid->goTop();
-        return true;
-    }
-    if (ctrl && key == Qt::Key_PageDown) {
-        m_grid->goBottom();
-        return true;
-    }
-    return false;
-}
-
-bool View::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_grid && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (KeyPress(key->key(), key->modifiers()))
-            return true;
-    }
-    if (watched == m_sub && event->type() == QEvent::Close && !m_closing) {
-        // The close box: the layout is kept before the window goes.
-        m_closing = true;
-        if (!QueryUnload()) {
-            m_closing = false;
-            event->ignore();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
+    return listWindowKey(m_grid, key, modifiers);
 }
 
 void View::resizeEvent(QResizeEvent* event)
@@ -210,54 +129,9 @@ void View::layoutGrid()
         m_grid->setGeometry(-1, -1, QWidget::width() + 2, QWidget::height() + 2);
 }
 
-int View::top() const
-{
-    return frame()->y();
-}
-
-int View::left() const
-{
-    return frame()->x();
-}
-
-int View::height() const
-{
-    return frame()->height();
-}
-
-int View::width() const
-{
-    return frame()->width();
-}
-
-int View::state() const
-{
-    if (frame()->isMinimized())
-        return Minimised;
-    if (frame()->isMaximized())
-        return Maximised;
-    return Normal;
-}
-
-void View::setPosition(int top, int left)
-{
-    frame()->move(left, top);
-}
-
 void View::setSize(int height, int width)
 {
     m_storedSize = height > 0 && width > 0;
     if (m_storedSize)
-        frame()->resize(qMax(width, m_minwidth), qMax(height, m_minheight));
-}
-
-void View::setState(int state)
-{
-    QWidget* window = frame();
-    if (state == Minimised)
-        window->showMinimized();
-    else if (state == Maximised)
-        window->showMaximized();
-    else if (window->isMinimized() || window->isMaximized())
-        window->showNormal();
+        MdiWindow::setSize(height, width);
 }

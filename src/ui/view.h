@@ -2,28 +2,23 @@
 // table, with the list keys, printing through its owner and per-user saved layout.
 #pragma once
 
-#include "app/windowdescription.h"
+#include "ui/mdiwindow.h"
 
-#include <QMdiSubWindow>
 #include <QPointer>
-#include <QWidget>
 
 class MyGrid;
 class QMdiArea;
 
-class View : public QWidget, public WindowDescription {
+class View : public MdiWindow {
     Q_OBJECT
-    Q_PROPERTY(QString caption READ caption WRITE setCaption)
     Q_PROPERTY(QString clsid READ clsid WRITE setClsid)
     Q_PROPERTY(QString alias READ alias WRITE setAlias)
     Q_PROPERTY(QObject* parentobject READ parentobject WRITE setParentobject)
     Q_PROPERTY(QString reportform MEMBER m_reportform)
     Q_PROPERTY(int facemask MEMBER m_facemask)
     Q_PROPERTY(QObject* activegrid MEMBER m_activegrid)
-    Q_PROPERTY(bool escaped MEMBER m_escaped)
     Q_PROPERTY(bool unusedalias MEMBER m_unusedalias)
     Q_PROPERTY(bool saveviewonresize MEMBER m_saveviewonresize)
-    Q_PROPERTY(bool forcenormalview MEMBER m_forcenormalview)
     Q_PROPERTY(int minwidth MEMBER m_minwidth)
     Q_PROPERTY(int minheight MEMBER m_minheight)
     Q_PROPERTY(bool view READ isView CONSTANT)
@@ -33,9 +28,6 @@ public:
     ~View() override;
 
     MyGrid* grid() const { return m_grid; }
-    QMdiSubWindow* subWindow() const { return m_sub; }
-    QString caption() const { return windowTitle(); }
-    void setCaption(const QString& caption);
     void setClsid(const QString& clsid) { m_clsid = clsid; }
     const QString& alias() const { return m_alias; }
     // Shows the table of that alias (from the open work areas) in the grid.
@@ -43,42 +35,29 @@ public:
     QObject* parentobject() const { return m_parentobject; }
     void setParentobject(QObject* owner) { m_parentobject = owner; }
     bool isView() const { return true; }
-    bool escaped() const { return m_escaped; }
 
     Q_INVOKABLE void Show(int style = 0);
-    Q_INVOKABLE bool Close();
-    Q_INVOKABLE bool QueryUnload();
-    Q_INVOKABLE void SaveView();
+    void SaveView() override;
     Q_INVOKABLE void RestoreView();
     Q_INVOKABLE QVariant Print(int what = 0);
     Q_INVOKABLE QVariant Preview() { return Print(1); }
     Q_INVOKABLE QVariant PrintModify() { return Print(2); }
     Q_INVOKABLE QVariant RightClick(int column);
-    // The key handling of the list; true when the key was used.
-    virtual bool KeyPress(int key, Qt::KeyboardModifiers modifiers);
-    bool isMinimisedWindow() const;
+    // The list keys.
+    bool KeyPress(int key, Qt::KeyboardModifiers modifiers) override;
     // In the main window: sized for the columns and most of the area's height, which is
     // also the size the window takes when the windows are cascaded.
     QSize sizeHint() const override;
 
     // WindowDescription
     QString clsid() const override { return m_clsid; }
-    QString comment() const override { return objectName(); }
-    int top() const override;
-    int left() const override;
-    int height() const override;
-    int width() const override;
-    int state() const override;
-    std::optional<bool> forceNormalView() const override { return m_forcenormalview; }
-    bool isSizable() const override { return true; }
-    void setPosition(int top, int left) override;
+    // A size of nothing (a layout saved while the window was minimised or maximised)
+    // leaves the window as it is.
     void setSize(int height, int width) override;
-    void setState(int state) override;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    QWidget* frame() const;
+    QSize minimumFrame() const override { return QSize(m_minwidth, m_minheight); }
     virtual void layoutGrid();
     // Without a stored layout a window in the main window stands at the area's top-left
     // corner at the size of its hint.
@@ -86,19 +65,15 @@ protected:
 
 private:
     MyGrid* m_grid;
-    QPointer<QMdiSubWindow> m_sub;
     QString m_clsid;
     QString m_alias;
     QPointer<QObject> m_parentobject;
     QString m_reportform;
     int m_facemask = 2;
     QObject* m_activegrid = nullptr;
-    bool m_escaped = true;
     bool m_unusedalias = false;
     bool m_saveviewonresize = false;
-    bool m_forcenormalview = true;
     int m_minwidth = 100;
     int m_minheight = 50;
-    bool m_closing = false;
     bool m_storedSize = false;   // the last RestoreView found a stored size
 };
