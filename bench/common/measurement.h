@@ -19,6 +19,9 @@ public:
     bool run(const Work& ours, const Work& raw, const Setup& oursSetup = {}, const Setup& rawSetup = {});
     // "<name> ours=<ms> raw=<ms> ratio=<ours/raw>"
     QString line() const;
+    // The medians of the last run, in milliseconds.
+    double oursMs() const { return m_oursNs / 1e6; }
+    double rawMs() const { return m_rawNs / 1e6; }
     const QString& error() const { return m_error; }
 
 private:

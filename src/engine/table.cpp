@@ -425,6 +425,44 @@ qint64 Table::rowsBefore()
     return before;
 }
 
+double Table::shareBefore(int samples)
+{
+    if (m_recno <= 0 || m_eof || samples < 1)
+        return -1;
+    const QString table = SqlBackend::quote(m_schema.name());
+    QSqlQuery* query = m_db.runPrepared(QStringLiteral("SELECT MAX(%1) FROM %2").arg(recnoColumn(), table), {});
+    if (!query) {
+        fail(m_db.lastError());
+        return -1;
+    }
+    const qint64 largest = query->next() ? query->value(0).toLongLong() : 0;
+    query->finish();
+    // Record numbers at even steps stand for the table: how many of those rows come
+    // before the current one in the current order tells its place without reading the
+    // rows in between.
+    const qint64 step = qMax<qint64>(1, largest / samples);
+    const QString number = m_db.backend().placeholder(FieldSchema::Type::Integer);
+    QStringList where{table + QChar('.') + recnoColumn() + QStringLiteral(" = sample.n")};
+    const QString visible = visibleCondition();
+    if (!visible.isEmpty())
+        where << visible;
+    const QString sql =
+        QStringLiteral("WITH RECURSIVE sample(n) AS (SELECT %1 UNION ALL SELECT n + %1 FROM sample WHERE n + %1 <= %1) "
+                       "SELECT COUNT(*), COALESCE(SUM(CASE WHEN %2 THEN 1 ELSE 0 END), 0) "
+                       "FROM sample JOIN %3 ON %4")
+            .arg(number, afterCurrent(Direction::Backward), table, where.join(QStringLiteral(" AND ")));
+    query = m_db.runPrepared(sql, QVariantList{qMax<qint64>(1, step / 2), step, step, largest} + afterCurrentParams());
+    if (!query) {
+        fail(m_db.lastError());
+        return -1;
+    }
+    const bool found = query->next();
+    const qint64 sampled = found ? query->value(0).toLongLong() : 0;
+    const qint64 before = found ? query->value(1).toLongLong() : 0;
+    query->finish();
+    return sampled > 0 ? double(before) / double(sampled) : 0.0;
+}
+
 void Table::scan(const std::function<bool(const Table&)>& visit)
 {
     QList<Row> page = fetch({}, {}, Direction::Forward, kScanPage);

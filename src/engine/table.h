@@ -57,6 +57,10 @@ public:
     // How many visible rows come before the current one in the current order; -1 when
     // there is no current row. Lets a grid place the row without reading the rows above.
     qint64 rowsBefore();
+    // The share of the visible rows that come before the current one, estimated from
+    // about `samples` rows at even steps of the record numbers; -1 when there is no
+    // current row. Costs the lookups of the samples, not a count of the rows before.
+    double shareBefore(int samples);
     // The visible rows whose field equals the value, in record-number order, read in one
     // query (a document's lines); the current row does not move.
     struct LinkedRow {

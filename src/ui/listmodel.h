@@ -1,5 +1,6 @@
 // ListModel: a table of the engine as a lazy Qt model: rows are read in pages in the
-// table's current order by a private work area, so a list of a million rows opens at once.
+// table's current order by a private work area, so a list of a million rows opens at once
+// and places a found row without counting the rows above it.
 #pragma once
 
 #include "core/expression.h"
@@ -12,6 +13,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QList>
+#include <QPersistentModelIndex>
 #include <memory>
 #include <optional>
 
@@ -25,6 +27,17 @@ public:
     static constexpr qint64 kCountedAtOnce = 50000;
     // Lets the tests reach the estimated count on a small table.
     static void setCountedAtOnce(qint64 rows) { s_countedAtOnce = rows; }
+    // A row whose estimated place, from about kPlaceSamples rows, lies within twice this
+    // many rows of an end of the list is placed by counting the rows between; a farther
+    // one keeps the estimate.
+    static constexpr qint64 kPlacedExactly = 2048;
+    static constexpr int kPlaceSamples = 2048;
+    // Lets the tests reach estimated places on a small table.
+    static void setPlacing(qint64 exactly, int samples)
+    {
+        s_placedExactly = exactly;
+        s_placeSamples = samples;
+    }
 
     using RowColour = std::function<std::optional<QColor>(const Record&)>;
     using RowBold = std::function<bool(const Record&)>;
@@ -56,14 +69,24 @@ public:
 
     // The record number at a row; 0 when the row cannot be read.
     qint64 recnoAt(int row) const;
-    // The row of the shared table's current row; -1 when it has none.
+    // The row of the shared table's current row for the window that shows it; -1 when
+    // it has none. Far from both ends of a long list the place is estimated, and the rows
+    // are numbered from it until their true places are known (see rowsShifted).
+    int placeCurrentRow() const;
+    // The true row of the shared table's current row; -1 when it has none. Rows numbered
+    // from an estimate are numbered by their true places first, so that the row numbers
+    // given out can be counted from.
     int currentRow() const;
+    // The rows are numbered from an estimated place, their true places not yet known.
+    bool isPlaceEstimated() const { return m_placeEstimated; }
+    // Numbers the rows by their true places now when they are numbered from an estimate.
+    void settlePlace();
     // The raw value of a column at a row (for the exports and tests).
     Value value(int row, int column) const;
     // Forgets every page and every count: after the data changed.
     void reload();
-    // Forgets the pages of the old order; counts already taken for an order are kept,
-    // since the order does not change which rows are visible.
+    // Forgets the pages of the old order; counts already taken are kept, since an order
+    // changes which rows are visible only through its tag's filter.
     void reorder();
     // Replaces an estimated row count by the real one (announcing the rows that come or
     // go); nothing when the count is known.
@@ -73,6 +96,12 @@ public:
     void dropPages() { m_pages.clear(); }
     // Pages read from the database since the model was made (for tests and benchmarks).
     int pagesRead() const { return m_pagesRead; }
+
+Q_SIGNALS:
+    // The rows were numbered again by their true places: every row's number grew by
+    // `rows` (fell, when negative). A view that follows scrolls by as many rows, so that
+    // the rows in sight stay in sight.
+    void rowsShifted(int rows);
 
 private:
     struct CachedRow {
@@ -87,19 +116,40 @@ private:
         quint64 used = 0;
     };
 
+    struct Place {
+        qint64 row = -1;
+        bool estimated = false;
+    };
+
     const CachedRow* rowAt(int row) const;
     Page* page(int number) const;
     bool placeReader(int number) const;
+    bool placeReaderFromEnd(qint64 first) const;
+    Place placeOf(qint64 recno, bool mayEstimate) const;
+    qint64 estimatedRow() const;
+    qint64 rowsAfter(qint64 recno) const;
+    qint64 anchorReach() const;
+    void anchorAt(const Place& place, qint64 recno) const;
+    void checkEnds(int number, const Page& page, int wanted) const;
+    void learnShift(qint64 shift) const;
+    void leaveEstimate() const;
+    void applyShift();
+    void remapMarked();
+    QModelIndexList moved(const QModelIndexList& indexes, qint64 shift) const;
+    void syncReader() const;
     CachedRow makeRow(const Record& record, qint64 recno) const;
     Value columnValue(const Record& record, int column) const;
     void dropOldPages() const;
     qint64 shownCount() const;
     qint64 exactCount() const;
+    QString countKey() const;
     void measured(qint64 exact) const;
     int cachedRowOf(qint64 recno) const;
     void resetPages();
 
     static inline qint64 s_countedAtOnce = kCountedAtOnce;
+    static inline qint64 s_placedExactly = kPlacedExactly;
+    static inline int s_placeSamples = kPlaceSamples;
 
     Table& m_table;
     mutable std::unique_ptr<Table> m_reader;   // moves for pages; the shared row stays
@@ -110,14 +160,25 @@ private:
     RowColour m_rowColour;
     RowBold m_rowBold;
     mutable QHash<int, Page> m_pages;
-    mutable QHash<QString, qint64> m_counts;   // exact counts by order tag
-    mutable qint64 m_estimate = -1;            // shown while the order's count is unknown
-    mutable qint64 m_measured = -1;            // the real count, not yet announced
+    mutable QHash<QString, qint64> m_counts;    // exact counts by countKey()
+    mutable QHash<QString, QString> m_filters;  // the filter of each tag met, "" for none
+    mutable qint64 m_estimate = -1;             // shown while the order's count is unknown
+    mutable qint64 m_measured = -1;             // the real count, not yet announced
     mutable bool m_announcing = false;
     // A row whose place is known (the table's current row after a search): pages near it
     // are read from it instead of from an end of the table.
     mutable int m_anchorRow = -1;
     mutable qint64 m_anchorRecno = 0;
+    // The anchor's place is an estimate: the rows are numbered from it, and its true
+    // place is learnt at an end of the list, counted when a row number is asked for, or
+    // left for a far jump's own place.
+    mutable bool m_placeEstimated = false;
+    mutable std::optional<qint64> m_learntShift;   // true place less the numbered one
+    // Indexes the view kept on rows numbered from an estimate that was left: they move
+    // to their true places once the paint is over.
+    mutable QList<QPersistentModelIndex> m_marked;
+    mutable int m_markedRow = -1;
+    mutable qint64 m_markedRecno = 0;
     mutable quint64 m_clock = 0;
     mutable int m_pagesRead = 0;
 };

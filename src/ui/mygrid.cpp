@@ -90,6 +90,11 @@ void MyGrid::setTable(Table* table)
     m_table = table;
     m_model = table ? std::make_unique<ListModel>(*table) : nullptr;
     setModel(m_model.get());
+    // Rows numbered from an estimate move when their true place is learned; the view
+    // moves with them, so the rows on screen stay where they are.
+    if (m_model)
+        connect(m_model.get(), &ListModel::rowsShifted, this,
+                [this](int rows) { verticalScrollBar()->setValue(verticalScrollBar()->value() + rows); });
 }
 
 MyColumn* MyGrid::AddColumn(int index, const QString& field, const QString& caption, const Value& inputmask,
@@ -277,7 +282,9 @@ void MyGrid::syncToTable()
 {
     if (!m_model || !m_table)
         return;
-    syncToRow(m_model->currentRow());
+    // A place estimated from samples: counting the rows before a row in the middle of a
+    // large table would cost a scan of them.
+    syncToRow(m_model->placeCurrentRow());
 }
 
 void MyGrid::syncToRow(int row)

@@ -190,6 +190,11 @@ private Q_SLOTS:
 
         QCOMPARE(t.count(), qint64(2));
         QCOMPARE(t.recCount(), qint64(4));
+        QVERIFY(t.goTop());
+        const QList<Table::LinkedRow> following = t.nextRows(5);
+        QCOMPARE(following.size(), 1);
+        QCOMPARE(following.first().recno, qint64(3));
+        QCOMPARE(following.first().values.value(QStringLiteral("batch")), Value(qint64(3)));
         QVERIFY(t.goBottom());
         QCOMPARE(t.field(QStringLiteral("batch")), Value(qint64(3)));
         QVERIFY(t.setOrder(QStringLiteral("BATCH")));
@@ -274,6 +279,37 @@ private Q_SLOTS:
         QVERIFY(t.eof());
     }
 
+    // A row's place estimated from rows at even steps of the record numbers: with batch
+    // equal to the record number, ten samples of a thousand rows are the rows 50, 150 ...
+    // 950, and the share before a row is the share of those that come before it.
+    void shareBeforeFromSamples_data() { TestDatabase::addBackendRows(); }
+    void shareBeforeFromSamples()
+    {
+        OPEN_TEST_DATABASE(test);
+        Database& db = test.db();
+        QVERIFY(db.begin_transaction());
+        auto insert = db.run(QStringLiteral(
+            "INSERT INTO \"SupData\" (\"batch\", \"docid\") SELECT x, '' FROM "
+            "(WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 1000) SELECT x FROM n) s"));
+        QVERIFY2(insert, qPrintable(db.lastError()));
+        QVERIFY(db.commit_transaction());
+        Table t(db, QStringLiteral("SupData"));
+        QCOMPARE(t.shareBefore(10), -1.0);   // no current row yet
+        QVERIFY(t.setOrder(QStringLiteral("BATCH")));
+        QVERIFY(t.seek(Value(qint64(250))));
+        QCOMPARE(t.shareBefore(10), 0.2);
+        QCOMPARE(t.recNo(), qint64(250));
+        QVERIFY(t.setOrder(QStringLiteral("BATCH"), true));
+        QCOMPARE(t.shareBefore(10), 0.7);
+        // Deleted rows are no samples; with a sample of every row the share is exact.
+        QVERIFY(t.goTo(950) && t.markDeleted() && t.goTo(250));
+        QCOMPARE(t.shareBefore(10), 6.0 / 9.0);
+        QCOMPARE(t.shareBefore(1000), double(t.rowsBefore()) / double(t.count()));
+        QVERIFY(t.setOrder(QString()));
+        QVERIFY(t.goTop());
+        QCOMPARE(t.shareBefore(10), 0.0);
+    }
+
     // Keys of several parts whose leading part repeats: every move must land on the
     // neighbour in the whole key, in both directions and both orders.
     void multiPartKeyMoves_data() { TestDatabase::addBackendRows(); }
@@ -306,6 +342,22 @@ private Q_SLOTS:
         QVERIFY(t.locate({{"name", "a"}}, true));
         QCOMPARE(here(), QStringLiteral("G2 a"));
 
+        // The rows after the current one read in one query are the same neighbours, up to
+        // the end of the table, and the current row stays.
+        const auto following = [&t](int count) {
+            QStringList texts;
+            for (const Table::LinkedRow& row : t.nextRows(count))
+                texts << row.values.value(QStringLiteral("groupid")).toText() + QChar(' ')
+                        + row.values.value(QStringLiteral("name")).toText();
+            return texts;
+        };
+        QVERIFY(t.goTop() && t.skip(2));
+        QCOMPARE(following(4), expected.mid(3, 4));
+        QCOMPARE(here(), expected.at(2));
+        QCOMPARE(following(10), expected.mid(3));
+        QVERIFY(t.goBottom());
+        QVERIFY(following(3).isEmpty());
+
         QVERIFY(t.setOrder(QStringLiteral("SORT"), true));
         QStringList descending = expected;
         std::reverse(descending.begin(), descending.end());
@@ -315,6 +367,8 @@ private Q_SLOTS:
             return true;
         });
         QCOMPARE(visited, descending);
+        QVERIFY(t.goTop() && t.skip(1));
+        QCOMPARE(following(3), descending.mid(2, 3));
     }
 
     // Reading through a work area must leave the database free for other workstations'

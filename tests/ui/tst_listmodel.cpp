@@ -1,0 +1,347 @@
+// The list model over a real SQLite table: the rows of its pages in the table's order
+// whichever way they are reached, the counts it shares between orders that show the same
+// rows, and rows placed far from the ends of a long list by an estimate that is settled
+// where the list's numbering meets an end, when a row number is asked for, or on a jump.
+#include "engine/database.h"
+#include "engine/indexdefinition.h"
+#include "engine/table.h"
+#include "ui/listmodel.h"
+
+#include <QCoreApplication>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+constexpr int kRows = 300;   // several pages
+const QList<int> kDeleted{1, 64, 65, 200, 300};
+
+// Customers whose names sort otherwise than their record numbers; every third one is of
+// type 2, which a filtered tag shows alone; a few are deleted.
+struct Customers {
+    QTemporaryDir dir;
+    std::unique_ptr<Database> db;
+    std::unique_ptr<Table> table;
+
+    Customers()
+    {
+        ConnectionOptions options;
+        options.folder = dir.path();
+        QString error;
+        db = Database::open(options, &error);
+        QVERIFY2(db && db->createTables(), qPrintable(error));
+        QList<IndexDefinition> tags = db->tags(QStringLiteral("Customer"));
+        tags << IndexDefinition(QStringLiteral("TYPE2"), QStringLiteral("UPPER(name)"), QStringLiteral("type = 2"));
+        QVERIFY2(db->rebuildIndexes(QStringLiteral("Customer"), tags), qPrintable(db->lastError()));
+        table = std::make_unique<Table>(*db, QStringLiteral("Customer"));
+        QVERIFY(db->begin_transaction());
+        for (int i = 1; i <= kRows; ++i) {
+            const QString name = QStringLiteral("Клиент %1").arg((i * 7919) % 1000, 3, 10, QChar('0'));
+            QVERIFY2(table->append({{"custid", QStringLiteral("C%1").arg(i)}, {"name", name}, {"type", i % 3 == 0 ? 2 : 1}}),
+                     qPrintable(table->lastError()));
+        }
+        for (int recno : kDeleted)
+            QVERIFY(table->goTo(recno) && table->markDeleted());
+        QVERIFY(db->commit_transaction());
+        QVERIFY(table->goTop());
+    }
+
+    // The record numbers in the table's current order, as its own moves give them.
+    QList<qint64> inOrder()
+    {
+        QList<qint64> recnos;
+        table->scan([&recnos](const Table& row) {
+            recnos << row.recNo();
+            return true;
+        });
+        return recnos;
+    }
+};
+
+// A longer table for the estimated places: names in an order of their own, a few rows
+// deleted, far more rows than are placed exactly near the ends.
+constexpr int kLongRows = 5000;
+constexpr qint64 kPlacedExactly = 300;
+constexpr int kSamples = 16;   // few, so that the estimate misses by some rows
+
+struct LongList {
+    Customers data;
+    QList<qint64> expected;   // record numbers in the order, as the table's moves give them
+
+    LongList(const QString& tag, bool descending)
+    {
+        QVERIFY(data.db->begin_transaction());
+        const auto insert = data.db->run(QStringLiteral(
+            "INSERT INTO \"Customer\" (\"custid\", \"name\", \"type\") SELECT 'L' || x, "
+            "'Клиент ' || substr('00000' || ((x * 7919) % 10007), -5), 1 FROM "
+            "(WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1) SELECT x FROM n) s")
+                                             .arg(kLongRows - kRows));
+        QVERIFY2(insert, qPrintable(data.db->lastError()));
+        QVERIFY(data.db->commit_transaction());
+        QVERIFY(data.table->setOrder(tag, descending));
+        expected = data.inOrder();
+        ListModel::setPlacing(kPlacedExactly, kSamples);
+    }
+    ~LongList() { ListModel::setPlacing(ListModel::kPlacedExactly, ListModel::kPlaceSamples); }
+
+    // A model showing the names, as a window would make it.
+    std::unique_ptr<ListModel> model()
+    {
+        auto made = std::make_unique<ListModel>(*data.table);
+        ListColumnDefinition name;
+        name.source = QStringLiteral("name");
+        made->addColumn(name);
+        return made;
+    }
+
+    // Places the row at `position` of the order the way the window does after a search.
+    int place(ListModel& model, qint64 position)
+    {
+        data.table->goTo(expected.at(position));
+        return model.placeCurrentRow();
+    }
+
+    // The first position from the middle on whose estimate falls above (or below) it.
+    qint64 positionPlaced(bool tooHigh)
+    {
+        for (qint64 position = expected.size() / 2; position < expected.size() - 2 * kPlacedExactly; position += 37) {
+            const std::unique_ptr<ListModel> made = model();
+            const int row = place(*made, position);
+            if (made->isPlaceEstimated() && (tooHigh ? row > position : row < position))
+                return position;
+        }
+        return -1;
+    }
+};
+
+} // namespace
+
+class TestListModel : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void pagesFollowTheOrder_data()
+    {
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<bool>("descending");
+        QTest::addColumn<bool>("backwards");   // rows asked from the last one up
+        QTest::newRow("record order") << QString() << false << false;
+        QTest::newRow("record order from the end") << QString() << false << true;
+        QTest::newRow("name") << QStringLiteral("NAME") << false << false;
+        QTest::newRow("name from the end") << QStringLiteral("NAME") << false << true;
+        QTest::newRow("name descending from the end") << QStringLiteral("NAME") << true << true;
+        QTest::newRow("filtered") << QStringLiteral("TYPE2") << false << false;
+    }
+
+    void pagesFollowTheOrder()
+    {
+        QFETCH(QString, tag);
+        QFETCH(bool, descending);
+        QFETCH(bool, backwards);
+        Customers data;
+        QVERIFY(data.table->setOrder(tag, descending));
+        const QList<qint64> expected = data.inOrder();
+        ListModel model(*data.table);
+        model.reorder();
+        QCOMPARE(model.rowCount(), int(expected.size()));
+        QList<qint64> shown(expected.size());
+        for (int i = 0; i < shown.size(); ++i) {
+            const int row = backwards ? int(shown.size()) - 1 - i : i;
+            shown[row] = model.recnoAt(row);
+        }
+        QCOMPARE(shown, expected);
+        // Each page was read once: its rows came together, not one query at a time.
+        QCOMPARE(model.pagesRead(), int((expected.size() + ListModel::kPageSize - 1) / ListModel::kPageSize));
+    }
+
+    // The record order and the tags without a filter show the same rows: a sort change
+    // on a long table takes the count already made. A filtered tag counts its own rows.
+    void countsAreSharedByOrdersWithTheSameRows()
+    {
+        Customers data;
+        ListModel::setCountedAtOnce(10);
+        ListModel model(*data.table);
+        const bool estimatedFirst = model.isCountEstimated();
+        QCOMPARE(model.rowCount(), kRows);   // the largest record number, until counted
+        QCoreApplication::processEvents();
+        const int live = kRows - int(kDeleted.size());
+        QCOMPARE(model.rowCount(), live);
+
+        QVERIFY(data.table->setOrder(QStringLiteral("NAME"), true));
+        model.reorder();
+        const bool estimatedByName = model.isCountEstimated();
+        const int byName = model.rowCount();
+
+        QVERIFY(data.table->setOrder(QStringLiteral("TYPE2")));
+        model.reorder();
+        const bool estimatedFiltered = model.isCountEstimated();
+        QCoreApplication::processEvents();
+        const int filtered = model.rowCount();
+        ListModel::setCountedAtOnce(ListModel::kCountedAtOnce);
+
+        QVERIFY(estimatedFirst);
+        QVERIFY(!estimatedByName);
+        QCOMPARE(byName, live);
+        QVERIFY(estimatedFiltered);
+        QCOMPARE(filtered, int(data.inOrder().size()));
+        QVERIFY(filtered < live);
+    }
+
+    void farRowIsPlacedByEstimate_data()
+    {
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<bool>("descending");
+        QTest::newRow("record order") << QString() << false;
+        QTest::newRow("name") << QStringLiteral("NAME") << false;
+        QTest::newRow("name descending") << QStringLiteral("NAME") << true;
+    }
+
+    // The rows around an estimated place are the true neighbours of the placed row, and
+    // near an end a row is placed by counting.
+    void farRowIsPlacedByEstimate()
+    {
+        QFETCH(QString, tag);
+        QFETCH(bool, descending);
+        LongList list(tag, descending);
+        const qint64 rows = list.expected.size();
+        const std::unique_ptr<ListModel> made = list.model();
+        ListModel& model = *made;
+        const qint64 position = rows / 2;
+        const int row = list.place(model, position);
+        QVERIFY(model.isPlaceEstimated());
+        QVERIFY(row >= 2 * kPlacedExactly && row < rows - 2 * kPlacedExactly);
+        for (int offset = -150; offset <= 150; offset += 15)
+            QCOMPARE(model.recnoAt(row + offset), list.expected.at(position + offset));
+
+        for (const qint64 near : {qint64(0), qint64(1), rows - 2, rows - 1}) {
+            const std::unique_ptr<ListModel> counted = list.model();
+            QCOMPARE(list.place(*counted, near), int(near));
+            QVERIFY(!counted->isPlaceEstimated());
+        }
+    }
+
+    void scrollingToAnEndSettlesThePlace_data()
+    {
+        QTest::addColumn<bool>("tooHigh");   // the estimate gave a higher row number than the true one
+        QTest::addColumn<bool>("up");
+        QTest::newRow("row number too high, to the top") << true << true;
+        QTest::newRow("row number too low, to the top") << false << true;
+        QTest::newRow("row number too high, to the bottom") << true << false;
+        QTest::newRow("row number too low, to the bottom") << false << false;
+    }
+
+    // A window that follows the shift scrolls through the list from the placed row to an
+    // end: there the true places are learnt, the rows are numbered by them, and the rows
+    // in sight stay in sight.
+    void scrollingToAnEndSettlesThePlace()
+    {
+        QFETCH(bool, tooHigh);
+        QFETCH(bool, up);
+        LongList list(QStringLiteral("NAME"), false);
+        const qint64 position = list.positionPlaced(tooHigh);
+        QVERIFY2(position >= 0, "the sample places no row that way");
+        const std::unique_ptr<ListModel> made = list.model();
+        ListModel& model = *made;
+        QTableView view;
+        view.setModel(&model);
+        view.resize(300, 400);
+        QObject::connect(&model, &ListModel::rowsShifted, &view, [&view](int rows) {
+            view.verticalScrollBar()->setValue(view.verticalScrollBar()->value() + rows);
+        });
+        QSignalSpy shifted(&model, &ListModel::rowsShifted);
+        const int row = list.place(model, position);
+        view.setCurrentIndex(model.index(row, 0));
+        view.scrollTo(model.index(row, 0));
+        const int step = up ? -20 : 20;
+        QScrollBar* bar = view.verticalScrollBar();
+        int shown = 0;        // the scroll position the end was met at
+        int middle = 0;       // a row in sight then, and its record number
+        qint64 middleRecno = 0;
+        while (shifted.isEmpty() && model.isPlaceEstimated()) {
+            const int before = bar->value();
+            bar->setValue(before + step);
+            view.grab();
+            shown = bar->value();
+            middle = view.rowAt(view.viewport()->height() / 2);
+            middleRecno = model.recnoAt(middle);
+            QCoreApplication::processEvents();
+            QVERIFY2(bar->value() != before || !shifted.isEmpty() || !model.isPlaceEstimated(), "stuck");
+        }
+        QCOMPARE(shifted.size(), 1);
+        const int shift = shifted.first().first().toInt();
+        QCOMPARE(qint64(shift), position - row);
+        QVERIFY(!model.isPlaceEstimated());
+        // The rows were numbered by their true places and the window scrolled with them.
+        QCOMPARE(bar->value(), qBound(0, shown + shift, bar->maximum()));
+        QVERIFY(middle + shift >= 0 && middle + shift < list.expected.size());
+        if (middleRecno != 0)   // rows straddling the end are blank until then
+            QCOMPARE(model.recnoAt(middle + shift), middleRecno);
+        QCOMPARE(model.recnoAt(middle + shift), list.expected.at(middle + shift));
+        QCOMPARE(view.currentIndex().row(), int(position));
+        for (const qint64 at : {qint64(0), position, qint64(list.expected.size()) - 1})
+            QCOMPARE(model.recnoAt(int(at)), list.expected.at(at));
+    }
+
+    // Whoever asks for the row number gets the true one: the rows are numbered by their
+    // true places first, the window's current row moves with them, and the shift is
+    // announced for a window that follows.
+    void askedRowNumberIsTheTruePlace()
+    {
+        LongList list(QStringLiteral("NAME"), true);
+        const qint64 position = list.positionPlaced(true);
+        QVERIFY(position >= 0);
+        const std::unique_ptr<ListModel> made = list.model();
+        ListModel& model = *made;
+        QTableView view;
+        view.setModel(&model);
+        QSignalSpy shifted(&model, &ListModel::rowsShifted);
+        const int row = list.place(model, position);
+        view.setCurrentIndex(model.index(row, 0));
+        QCOMPARE(model.currentRow(), int(position));
+        QVERIFY(!model.isPlaceEstimated());
+        QCOMPARE(shifted.size(), 1);
+        QCOMPARE(shifted.first().first().toLongLong(), position - row);
+        QCOMPARE(view.currentIndex().row(), int(position));
+        QCOMPARE(model.recnoAt(int(position) + 1), list.expected.at(position + 1));
+    }
+
+    void farJumpReadsTruePlaces_data()
+    {
+        QTest::addColumn<bool>("currentMoved");   // the window went to the last row first
+        QTest::newRow("current row left on the placed row") << false;
+        QTest::newRow("current row on the last row") << true;
+    }
+
+    // A jump far from the placed row reads the rows by their true places at once; the
+    // window's current row, when it was left on the placed row, moves to its true place
+    // after the paint, without scrolling the window.
+    void farJumpReadsTruePlaces()
+    {
+        QFETCH(bool, currentMoved);
+        LongList list(QString(), false);
+        const qint64 position = list.positionPlaced(false);
+        QVERIFY(position >= 0);
+        const std::unique_ptr<ListModel> made = list.model();
+        ListModel& model = *made;
+        QTableView view;
+        view.setModel(&model);
+        QSignalSpy shifted(&model, &ListModel::rowsShifted);
+        const int row = list.place(model, position);
+        QCOMPARE(model.recnoAt(row), list.expected.at(position));
+        const int last = model.rowCount() - 1;
+        view.setCurrentIndex(model.index(currentMoved ? last : row, 0));
+        QCOMPARE(model.recnoAt(10), list.expected.at(10));
+        QVERIFY(!model.isPlaceEstimated());
+        QCoreApplication::processEvents();
+        QCOMPARE(view.currentIndex().row(), currentMoved ? last : int(position));
+        QVERIFY(shifted.isEmpty());
+        QCOMPARE(model.recnoAt(last), list.expected.last());
+    }
+};
+
+QTEST_MAIN(TestListModel)
+#include "tst_listmodel.moc"
