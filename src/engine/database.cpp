@@ -580,6 +580,62 @@ std::optional<Record> Database::lockServerRow(const TableSchema& table, qint64 r
     return row;
 }
 
+std::optional<bool> Database::lockRowUpdating(const QString& table, qint64 recno, const QString& assignments,
+                                              const QVariantList& assignmentValues, const QString& condition,
+                                              const QVariantList& conditionValues)
+{
+    const TableSchema* schema = m_catalogue.table(table);
+    if (!schema) {
+        m_lastError = QStringLiteral("Нет таблицы %1").arg(table);
+        return std::nullopt;
+    }
+    if (serverLocksRows())
+        return updateServerRow(*schema, recno, assignments, assignmentValues, condition, conditionValues);
+    if (!lockRow(schema->name(), recno))
+        return std::nullopt;
+    const std::optional<QVariantList> changed =
+        firstRow(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND (%4) RETURNING %3")
+                     .arg(SqlBackend::quote(schema->name()), assignments, SqlBackend::quote(TableSchema::kRecno),
+                          condition),
+                 assignmentValues + QVariantList{recno} + conditionValues);
+    if (!changed) {
+        unlockRow(schema->name(), recno);
+        return std::nullopt;
+    }
+    return !changed->isEmpty();
+}
+
+// The row is locked by the update's own subquery; when nothing changed, a second look
+// tells a row held elsewhere from a condition that did not hold.
+std::optional<bool> Database::updateServerRow(const TableSchema& table, qint64 recno, const QString& assignments,
+                                              const QVariantList& assignmentValues, const QString& condition,
+                                              const QVariantList& conditionValues)
+{
+    const QString& name = table.name();
+    const bool wanted = m_serverRows.wanted(name, recno);
+    if (!wanted && !m_locks.lockTableShared(name)) {
+        m_lastError = QStringLiteral("Таблица %1 занята").arg(name);
+        return std::nullopt;
+    }
+    const QString quoted = SqlBackend::quote(name);
+    const QString recnoColumn = SqlBackend::quote(TableSchema::kRecno);
+    const std::optional<QVariantList> changed = firstRow(
+        QStringLiteral("UPDATE %1 SET %2 WHERE %3 = (SELECT %3 FROM %1 WHERE %3 = ? AND "
+                       "pg_try_advisory_xact_lock(CAST(? AS bigint)) FOR UPDATE SKIP LOCKED) AND (%4) RETURNING %3")
+            .arg(quoted, assignments, recnoColumn, condition),
+        assignmentValues + QVariantList{recno, qint64(m_locks.rowKey(name, recno))} + conditionValues);
+    std::optional<bool> result;
+    if (changed && !changed->isEmpty())
+        result = true;
+    else if (changed && selectForUpdate(table, recno, {}))
+        result = false;
+    if (result)
+        m_serverRows.add(name, recno);
+    else if (!wanted)
+        m_locks.unlockTableShared(name);
+    return result;
+}
+
 std::optional<Record> Database::selectForUpdate(const TableSchema& table, qint64 recno, const QStringList& fields)
 {
     // The row's advisory key is taken for the transaction in the same statement, so a

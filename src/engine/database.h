@@ -70,6 +70,14 @@ public:
     // Locks the row and reads `fields` of it under the lock, in one statement where the
     // server locks rows; nullopt (error in lastError) when refused or unreadable.
     std::optional<Record> lockRowReading(const QString& table, qint64 recno, const QStringList& fields);
+    // Locks the row and, when `condition` holds for it, applies `assignments` (SQL over
+    // catalogue names with placeholders for the values, in this order), in one statement
+    // where the server locks rows. The lock stays, as lockRow's, whether or not the
+    // condition held. nullopt (error in lastError) when the lock was refused or a statement
+    // failed; otherwise whether the row was changed.
+    std::optional<bool> lockRowUpdating(const QString& table, qint64 recno, const QString& assignments,
+                                        const QVariantList& assignmentValues, const QString& condition,
+                                        const QVariantList& conditionValues);
     void unlockRow(const QString& table, qint64 recno);
     // Every lock this connection holds on one table, whoever took it.
     void releaseTableLocks(const QString& table);
@@ -97,6 +105,9 @@ private:
     void noteFailure(const QString& error);
     bool serverLocksRows() const;
     std::optional<Record> lockServerRow(const TableSchema& table, qint64 recno, const QStringList& fields);
+    std::optional<bool> updateServerRow(const TableSchema& table, qint64 recno, const QString& assignments,
+                                        const QVariantList& assignmentValues, const QString& condition,
+                                        const QVariantList& conditionValues);
     std::optional<Record> selectForUpdate(const TableSchema& table, qint64 recno, const QStringList& fields);
     std::optional<Record> readFields(const TableSchema& table, qint64 recno, const QStringList& fields);
     QString indexName(const QString& table, const QString& tag, const QString& suffix = {}) const;

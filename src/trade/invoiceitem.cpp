@@ -51,21 +51,6 @@ bool InvoiceItem::Load()
     return true;
 }
 
-bool InvoiceItem::lockBatchRow(qint64 recno)
-{
-    Database& db = *database();
-    if (m_lockedRows.contains(recno))
-        return true;
-    if (!db.lockRow(kSupData, recno)) {
-        addError(fString(QStringLiteral("Нет возможности заблокировать таблицу \"%1\". Поробуйте выполнить эту "
-                                        "операцию позже."),
-                         ValueList{Value(DocumentTables::description(kSupData))}));
-        return false;
-    }
-    m_lockedRows.append(recno);
-    return true;
-}
-
 std::optional<InvoiceItem::BatchLine> InvoiceItem::readBatchRow(qint64 recno)
 {
     SupplySql sql(*database());
@@ -80,27 +65,30 @@ std::optional<InvoiceItem::BatchLine> InvoiceItem::readBatchRow(qint64 recno)
     return BatchLine{recno, Currency::fromRaw(row->at(0).toLongLong()), Currency::fromRaw(row->at(1).toLongLong())};
 }
 
-// Under the row lock, one statement moves the quantity when the batch allows it: taking
-// needs the remainder, giving back must not exceed what was supplied. nullopt when the
-// statement failed, false when the batch refused.
+// One statement locks the batch line and moves the quantity when the batch allows it:
+// taking needs the remainder, giving back must not exceed what was supplied. nullopt
+// (error listed) when the lock was refused, false when the batch refused.
 std::optional<bool> InvoiceItem::moveRemainder(qint64 recno, const Currency& quantity, bool take)
 {
-    SupplySql sql(*database());
-    const QString change = sql.money(quantity);
-    const QString row = sql.integer(recno);
-    const QString bound = sql.money(quantity);
-    const QString sign = take ? QStringLiteral("-") : QStringLiteral("+");
-    const QString allowed = take ? QStringLiteral("%1 >= %2").arg(Q::q(kRemainder), bound)
-                                 : QStringLiteral("%1 + %2 <= %3").arg(Q::q(kRemainder), bound, Q::q(kAmount));
-    const std::optional<QVariantList> moved =
-        sql.first(QStringLiteral("UPDATE %1 SET %2 = %2 %3 %4 WHERE %5 = %6 AND %7 RETURNING %2")
-                      .arg(Q::q(kSupData), Q::q(kRemainder), sign, change, Q::q(QStringLiteral("_recno")), row,
-                           allowed));
+    Database& db = *database();
+    const QVariant value = db.backend().encode(Value(quantity), FieldSchema(kRemainder, FieldSchema::Type::Currency));
+    const QString placeholder = db.backend().placeholder(FieldSchema::Type::Currency);
+    const QString assignment = QStringLiteral("%1 = %1 %2 %3")
+                                   .arg(Q::q(kRemainder), take ? QStringLiteral("-") : QStringLiteral("+"), placeholder);
+    const QString allowed = take ? QStringLiteral("%1 >= %2").arg(Q::q(kRemainder), placeholder)
+                                 : QStringLiteral("%1 + %2 <= %3").arg(Q::q(kRemainder), placeholder, Q::q(kAmount));
+    const std::optional<bool> moved = db.lockRowUpdating(kSupData, recno, assignment, {value}, allowed, {value});
     if (!moved) {
-        addError(database()->lastError());
+        addError(fString(QStringLiteral("Нет возможности заблокировать таблицу \"%1\". Поробуйте выполнить эту "
+                                        "операцию позже."),
+                         ValueList{Value(DocumentTables::description(kSupData))}));
         return std::nullopt;
     }
-    return !moved->isEmpty();
+    if (m_lockedRows.contains(recno))
+        db.unlockRow(kSupData, recno);   // held already: the one hold is enough
+    else
+        m_lockedRows.append(recno);
+    return moved;
 }
 
 // The first line of a save reads the goods and batches of all its lines at once.
@@ -123,8 +111,6 @@ bool InvoiceItem::Save()
     lines->setField(kAmount, Value(whole));
     if (batch == 0 || facts->unlimited || facts->batchRow == 0)
         return true;
-    if (!lockBatchRow(facts->batchRow))
-        return false;
     const std::optional<bool> taken = moveRemainder(facts->batchRow, whole, true);
     if (!taken || *taken)
         return taken.value_or(false);
@@ -145,8 +131,6 @@ bool InvoiceItem::Retrieve()
                    : std::nullopt;
     if (!facts || facts->batchRow == 0)
         return true;
-    if (!lockBatchRow(facts->batchRow))
-        return false;
     const Currency stored = lines->field(kAmount).toCurrency();
     const std::optional<bool> given = moveRemainder(facts->batchRow, stored, false);
     if (!given || *given)

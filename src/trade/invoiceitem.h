@@ -38,8 +38,6 @@ private:
     Contents* contents() const;
     Database* database() const;
     void addError(const QString& text) const;
-    // Locks the supply line until the document unlocks; false (error listed) when refused.
-    bool lockBatchRow(qint64 recno);
     std::optional<BatchLine> readBatchRow(qint64 recno);
     std::optional<bool> moveRemainder(qint64 recno, const Currency& quantity, bool take);
     std::optional<ItemFacts> saleFacts(const QString& itemid, qint64 batch);

@@ -52,9 +52,10 @@ bool SaleFacts::loadItems(const QStringList& keys)
         QStringList placeholders;
         for (const QString& key : keys.mid(from, kChunk))
             placeholders << sql.text(key);
-        auto query = sql.run(QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %1 IN (%6) AND %7 = 0 ORDER BY %8")
-                                 .arg(Q::q("itemid"), Q::q("name"), Q::q("unit"), Q::q("unlimited"), Q::q("Item"),
-                                      placeholders.join(QStringLiteral(", ")), Q::q("_deleted"), Q::q("_recno")));
+        QSqlQuery* query =
+            sql.runKept(QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %1 IN (%6) AND %7 = 0 ORDER BY %8")
+                            .arg(Q::q("itemid"), Q::q("name"), Q::q("unit"), Q::q("unlimited"), Q::q("Item"),
+                                 placeholders.join(QStringLiteral(", ")), Q::q("_deleted"), Q::q("_recno")));
         if (!query)
             return false;
         while (query->next()) {
@@ -67,6 +68,7 @@ bool SaleFacts::loadItems(const QStringList& keys)
             facts.unlimited = query->value(3).toLongLong() != 0;
             m_items.insert(key, facts);
         }
+        query->finish();
     }
     m_askedItems = QSet<QString>(keys.cbegin(), keys.cend());
     return true;
@@ -79,13 +81,15 @@ bool SaleFacts::loadBatches(const QList<qint64>& batches)
         QStringList placeholders;
         for (qint64 batch : batches.mid(from, kChunk))
             placeholders << sql.integer(batch);
-        auto query = sql.run(QStringLiteral("SELECT %1, MIN(%2) FROM %3 WHERE %1 IN (%4) AND %5 = 0 GROUP BY %1")
-                                 .arg(Q::q("batch"), Q::q("_recno"), Q::q("SupData"),
-                                      placeholders.join(QStringLiteral(", ")), Q::q("_deleted")));
+        QSqlQuery* query =
+            sql.runKept(QStringLiteral("SELECT %1, MIN(%2) FROM %3 WHERE %1 IN (%4) AND %5 = 0 GROUP BY %1")
+                            .arg(Q::q("batch"), Q::q("_recno"), Q::q("SupData"),
+                                 placeholders.join(QStringLiteral(", ")), Q::q("_deleted")));
         if (!query)
             return false;
         while (query->next())
             m_batchRows.insert(query->value(0).toLongLong(), query->value(1).toLongLong());
+        query->finish();
     }
     m_askedBatches = QSet<qint64>(batches.cbegin(), batches.cend());
     return true;

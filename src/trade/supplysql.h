@@ -25,6 +25,9 @@ public:
     // For statements a save repeats line after line: kept prepared, the first row read
     // at once (empty when none); nullopt when the statement failed.
     std::optional<QVariantList> first(const QString& sql) { return m_db.firstRow(sql, m_params); }
+    // Kept prepared as well, for a query of several rows that is read at once and then
+    // finished; null when the statement failed.
+    QSqlQuery* runKept(const QString& sql) { return m_db.runPrepared(sql, m_params); }
     // The first column of the first row as a whole number (ten-thousandths for money);
     // nullopt when the statement failed or gave no row.
     std::optional<qint64> scalar(const QString& sql);

@@ -91,8 +91,21 @@ private Q_SLOTS:
         const std::optional<Record> other = db.lockRowReading(QStringLiteral("Customer"), 2, {QStringLiteral("custid")});
         QVERIFY2(other, qPrintable(db.lastError()));
         QCOMPARE(other->value(QStringLiteral("custid")).toText().trimmed(), QStringLiteral("B"));
+        // The locking update: refused on the held row; on a free one it changes the row only
+        // when its condition holds, and keeps the lock either way.
+        const QString setName = QStringLiteral("\"name\" = ?");
+        const QString custIs = QStringLiteral("\"custid\" = ?");
+        QVERIFY(!db.lockRowUpdating(QStringLiteral("Customer"), 1, setName, {"X"}, custIs, {"A"}));
+        QCOMPARE(db.lockRowUpdating(QStringLiteral("Customer"), 2, setName, {"not B"}, custIs, {"A"}),
+                 std::optional<bool>(false));
+        QCOMPARE(db.lockRowUpdating(QStringLiteral("Customer"), 2, setName, {"is B"}, custIs, {"B"}),
+                 std::optional<bool>(true));
         QVERIFY(db.commit_transaction());
         db.unlockRow(QStringLiteral("Customer"), 2);
+        db.unlockRow(QStringLiteral("Customer"), 2);
+        db.unlockRow(QStringLiteral("Customer"), 2);
+        QCOMPARE(countNamed(db, QStringLiteral("is B")), qint64(1));
+        QCOMPARE(countNamed(db, QStringLiteral("not B")), qint64(0));
 
         killHolder(holder);
         QTRY_VERIFY_WITH_TIMEOUT(db.lockTable(QStringLiteral("Customer")), 10000);
