@@ -235,27 +235,26 @@ int ListModel::placeCurrentRow() const
     auto* self = const_cast<ListModel*>(this);
     self->applyShift();
     self->remapMarked();
-    const qint64 recno = m_table.recNo();
-    if (recno <= 0 || m_table.eof())
-        return -1;
-    const int cached = cachedRowOf(recno);
-    if (cached >= 0)
-        return cached;
-    const Place place = placeOf(recno, true);
-    anchorAt(place, recno);
-    return int(place.row);
+    return rowOfCurrent(true);
 }
 
 int ListModel::currentRow() const
 {
     const_cast<ListModel*>(this)->settlePlace();
+    return rowOfCurrent(false);
+}
+
+// The row of the table's current record: from the cache when it holds it, else placed
+// (estimated or counted) and the cache anchored there.
+int ListModel::rowOfCurrent(bool estimated) const
+{
     const qint64 recno = m_table.recNo();
     if (recno <= 0 || m_table.eof())
         return -1;
     const int cached = cachedRowOf(recno);
     if (cached >= 0)
         return cached;
-    const Place place = placeOf(recno, false);
+    const Place place = placeOf(recno, estimated);
     anchorAt(place, recno);
     return int(place.row);
 }

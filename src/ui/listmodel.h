@@ -144,6 +144,7 @@ private:
     qint64 exactCount() const;
     QString countKey() const;
     void measured(qint64 exact) const;
+    int rowOfCurrent(bool estimated) const;
     int cachedRowOf(qint64 recno) const;
     void resetPages();
 
