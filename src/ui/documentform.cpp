@@ -8,6 +8,7 @@
 #include "ui/mycmd.h"
 #include "ui/myedit.h"
 #include "ui/mypageframe.h"
+#include "ui/noteform.h"
 #include "ui/mytext.h"
 #include "ui/widgethelpers.h"
 
@@ -275,4 +276,12 @@ bool DocumentForm::event(QEvent* e)
             ui->Notify(Value(QStringLiteral(" ")));
     }
     return QDialog::event(e);
+}
+
+void DocumentForm::editNote()
+{
+    // What is typed but not yet left goes into the record first, or the refresh would lose it.
+    commitEdits();
+    if (NoteForm::noteOf(document()))
+        refresh();
 }

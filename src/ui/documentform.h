@@ -36,6 +36,8 @@ public:
     void commitEdits();
     // Shows the record in the controls again.
     virtual void refresh();
+    // The note dialog over the document's note, then the window shown again.
+    void editNote();
 
     bool datasave(bool ask);
     void dataload();

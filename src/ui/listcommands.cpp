@@ -1,6 +1,7 @@
 #include "ui/listcommands.h"
 
 #include "ui/columnform.h"
+#include "ui/documentform.h"
 #include "ui/findform.h"
 #include "ui/gridform.h"
 #include "ui/interface.h"
@@ -29,6 +30,10 @@ void ListCommands::install(InterFace& face)
     face.setCommand(QStringLiteral("myfind"), [] { FindForm::myfind(); });
     face.setCommand(QStringLiteral("grid"), [] { GridForm::run(ListGridTarget::of(gridOf(activeWindow()))); });
     face.setCommand(QStringLiteral("column"), [] { ColumnForm::run(ListGridTarget::of(gridOf(activeWindow()))); });
+    face.setCommand(QStringLiteral("note"), [] {
+        if (auto* form = qobject_cast<DocumentForm*>(activeWindow()))
+            form->editNote();
+    });
     FindForm::setTargetFinder([]() -> GridSettingsTarget* { return ListGridTarget::of(activeGridOf(activeWindow())); });
 }
 

@@ -1,5 +1,6 @@
 #include "ui/noteform.h"
 
+#include "documents/document.h"
 #include "ui/controllook.h"
 #include "ui/controlpictures.h"
 #include "ui/myedit.h"
@@ -26,13 +27,31 @@ NoteForm::NoteForm(QWidget* parent) : DialogForm(parent), m_edit(new MyEdit(cont
     layout->setColumnStretch(1, 1);
 }
 
+std::optional<QString> NoteForm::edit(const QString& note)
+{
+    NoteForm form;
+    form.edit()->setValue(note);
+    if (!form.showModal())
+        return std::nullopt;
+    return form.edit()->value();
+}
+
 bool NoteForm::note(QObject* record)
 {
     if (!record)
         return false;
-    NoteForm form;
-    form.edit()->setValue(record->property("note").toString());
-    if (form.showModal())
-        record->setProperty("note", form.edit()->value());
+    if (const std::optional<QString> text = edit(record->property("note").toString()))
+        record->setProperty("note", *text);
+    return true;
+}
+
+// The document's window saves it later; the changed record tells it there is something to save.
+bool NoteForm::noteOf(Document* document)
+{
+    if (!document)
+        return false;
+    const QString field = QStringLiteral("note");
+    if (const std::optional<QString> text = edit(document->field(field).toText()))
+        document->setField(field, Value::memo(*text));
     return true;
 }

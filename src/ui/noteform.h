@@ -4,6 +4,9 @@
 
 #include "ui/dialogform.h"
 
+#include <optional>
+
+class Document;
 class MyEdit;
 
 class NoteForm : public DialogForm {
@@ -14,6 +17,10 @@ public:
     MyEdit* edit() const { return m_edit; }
     // note(orecord): edits the record's property "note"; false without a record.
     static bool note(QObject* record);
+    // The same for a document's field "note"; false without a document.
+    static bool noteOf(Document* document);
+    // The edited text when the dialog was accepted.
+    static std::optional<QString> edit(const QString& note);
 
 private:
     MyEdit* m_edit;

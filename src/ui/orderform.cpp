@@ -128,7 +128,8 @@ void OrderForm::build()
     // The note is written in its own dialog; the box only tells whether there is one.
     m_note = new QCheckBox(ControlLook::hotKeyText(receipt ? QStringLiteral("Примечание") : QStringLiteral("При\\<мечание")), page);
     m_note->setObjectName(QStringLiteral("note"));
-    m_note->setEnabled(false);
+    // The box opens the note dialog; the refresh after it ticks the box by the note itself.
+    connect(m_note, &QCheckBox::clicked, this, [this] { editNote(); });
     ControlLook::setStatusText(m_note, QStringLiteral("Записать примечание к документу"));
     grid->addWidget(m_note, 10, 1);
     auto* print = new MyCmd(page);

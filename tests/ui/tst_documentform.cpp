@@ -11,6 +11,7 @@
 #include "ui/cbocashtype.h"
 #include "ui/cboowner.h"
 #include "ui/cmdlook.h"
+#include "ui/cmdok.h"
 #include "ui/cbopricetype.h"
 #include "ui/custbox.h"
 #include "ui/documentform.h"
@@ -19,8 +20,10 @@
 #include "ui/invdoctype.h"
 #include "ui/mainwindow.h"
 #include "ui/mycmd.h"
+#include "ui/myedit.h"
 #include "ui/mypageframe.h"
 #include "ui/mytext.h"
+#include "ui/noteform.h"
 #include "ui/orderform.h"
 #include "ui/pickerdialogs.h"
 #include "ui/supdoctype.h"
@@ -28,6 +31,8 @@
 #include "ui/tmgroup.h"
 #include "trade/trademodule.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -164,6 +169,42 @@ private Q_SLOTS:
         firm.ui.answer(UserInterface::No);
         QTest::keyClick(form, Qt::Key_Escape);
         QVERIFY(!form->isVisible());
+    }
+
+    void noteBoxEditsTheNote_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("accepted") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    // The note box opens the note dialog; an accepted text goes into the record and ticks
+    // the box, and a name typed but not yet left survives the window's refresh.
+    void noteBoxEditsTheNote()
+    {
+        QFETCH(bool, accept);
+        DemoFirm firm(demoFolder());
+        QPointer<OrderForm> form = firm.newFilledOrder();
+        QVERIFY(form);
+        form->show();
+        form->box(QStringLiteral("name"))->setText(QStringLiteral("ООО Лютик"));
+        auto* box = form->findChild<QCheckBox*>(QStringLiteral("note"));
+        QVERIFY(box && box->isEnabled());
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<NoteForm*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->edit()->setValue(QStringLiteral("Оплата по счёту 12"));
+            if (accept)
+                dialog->cmdOk()->click();
+            else
+                QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        box->click();
+        const QString note = form->document()->field(QStringLiteral("note")).toText().trimmed();
+        QCOMPARE(note, accept ? QStringLiteral("Оплата по счёту 12") : QString());
+        QCOMPARE(box->isChecked(), accept);
+        QCOMPARE(form->box(QStringLiteral("name"))->text(), QStringLiteral("ООО Лютик"));
+        firm.ui.answer(UserInterface::No);
+        form->close();
     }
 
     void savedWindowClosesWithoutQuestion()
