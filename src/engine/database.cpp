@@ -522,45 +522,37 @@ void Database::unlockTable(const QString& table)
 
 bool Database::lockRow(const QString& table, qint64 recno)
 {
-    return lockRowReading(table, recno, {}).has_value();
-}
-
-std::optional<Record> Database::lockRowReading(const QString& table, qint64 recno, const QStringList& fields)
-{
     const TableSchema* schema = m_catalogue.table(table);
     if (!schema) {
         m_lastError = QStringLiteral("Нет таблицы %1").arg(table);
-        return std::nullopt;
+        return false;
     }
-    for (const QString& field : fields) {
-        if (!schema->field(field)) {
-            m_lastError = QStringLiteral("Нет поля %1 в таблице %2").arg(field, schema->name());
+    if (serverLocksRows()) {
+        return holdServerRow(*schema, recno, [&]() -> std::optional<bool> {
+            if (m_serverRows.holds(schema->name(), recno) || selectForUpdate(*schema, recno))
+                return true;
             return std::nullopt;
-        }
+        }).has_value();
     }
-    if (serverLocksRows())
-        return lockServerRow(*schema, recno, fields);
     if (!m_locks.lockRow(schema->name(), recno)) {
         m_lastError = QStringLiteral("Запись %1 таблицы %2 занята").arg(recno).arg(schema->name());
-        return std::nullopt;
+        return false;
     }
-    if (fields.isEmpty())
-        return Record();
-    std::optional<Record> row = readFields(*schema, recno, fields);
-    if (!row)
-        m_locks.unlockRow(schema->name(), recno);
-    return row;
+    return true;
 }
 
 // Inside a PostgreSQL transaction the server's own row lock serves, with the row's advisory
-// key held until the transaction ends: it also stops writers that know no advisory locks,
-// and the row is read under it in the same statement.
+// key held until the transaction ends: it also stops writers that know no advisory locks.
 bool Database::serverLocksRows() const
 {
     return kind() == SqlBackend::Kind::PostgreSQL && m_level > 0 && !m_aborted;
 }
 
-std::optional<Record> Database::lockServerRow(const TableSchema& table, qint64 recno, const QStringList& fields)
+// What every server row lock needs around the statement that takes it: the table held
+// shared first, so that a whole-table lock elsewhere excludes the row, and the row counted
+// once the server holds it. `take` gives nullopt when the row was refused.
+std::optional<bool> Database::holdServerRow(const TableSchema& table, qint64 recno,
+                                            const std::function<std::optional<bool>()>& take)
 {
     const QString& name = table.name();
     const bool wanted = m_serverRows.wanted(name, recno);
@@ -568,16 +560,12 @@ std::optional<Record> Database::lockServerRow(const TableSchema& table, qint64 r
         m_lastError = QStringLiteral("Таблица %1 занята").arg(name);
         return std::nullopt;
     }
-    std::optional<Record> row = m_serverRows.holds(name, recno) && fields.isEmpty()
-                                    ? std::optional<Record>(Record())
-                                    : selectForUpdate(table, recno, fields);
-    if (!row) {
-        if (!wanted)
-            m_locks.unlockTableShared(name);
-        return std::nullopt;
-    }
-    m_serverRows.add(name, recno);
-    return row;
+    const std::optional<bool> result = take();
+    if (result)
+        m_serverRows.add(name, recno);
+    else if (!wanted)
+        m_locks.unlockTableShared(name);
+    return result;
 }
 
 std::optional<bool> Database::lockRowUpdating(const QString& table, qint64 recno, const QString& assignments,
@@ -589,14 +577,31 @@ std::optional<bool> Database::lockRowUpdating(const QString& table, qint64 recno
         m_lastError = QStringLiteral("Нет таблицы %1").arg(table);
         return std::nullopt;
     }
-    if (serverLocksRows())
-        return updateServerRow(*schema, recno, assignments, assignmentValues, condition, conditionValues);
+    const QString quoted = SqlBackend::quote(schema->name());
+    const QString recnoColumn = SqlBackend::quote(TableSchema::kRecno);
+    if (serverLocksRows()) {
+        // The update's own subquery locks the row; when nothing changed, a second look
+        // tells a row held elsewhere from a condition that did not hold.
+        return holdServerRow(*schema, recno, [&]() -> std::optional<bool> {
+            const std::optional<QVariantList> changed = firstRow(
+                QStringLiteral("UPDATE %1 SET %2 WHERE %3 = (SELECT %3 FROM %1 WHERE %3 = ? AND "
+                               "pg_try_advisory_xact_lock(CAST(? AS bigint)) FOR UPDATE SKIP LOCKED) AND (%4) "
+                               "RETURNING %3")
+                    .arg(quoted, assignments, recnoColumn, condition),
+                assignmentValues + QVariantList{recno, qint64(m_locks.rowKey(schema->name(), recno))}
+                    + conditionValues);
+            if (changed && !changed->isEmpty())
+                return true;
+            if (changed && selectForUpdate(*schema, recno))
+                return false;
+            return std::nullopt;
+        });
+    }
     if (!lockRow(schema->name(), recno))
         return std::nullopt;
     const std::optional<QVariantList> changed =
         firstRow(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND (%4) RETURNING %3")
-                     .arg(SqlBackend::quote(schema->name()), assignments, SqlBackend::quote(TableSchema::kRecno),
-                          condition),
+                     .arg(quoted, assignments, recnoColumn, condition),
                  assignmentValues + QVariantList{recno} + conditionValues);
     if (!changed) {
         unlockRow(schema->name(), recno);
@@ -605,93 +610,28 @@ std::optional<bool> Database::lockRowUpdating(const QString& table, qint64 recno
     return !changed->isEmpty();
 }
 
-// The row is locked by the update's own subquery; when nothing changed, a second look
-// tells a row held elsewhere from a condition that did not hold.
-std::optional<bool> Database::updateServerRow(const TableSchema& table, qint64 recno, const QString& assignments,
-                                              const QVariantList& assignmentValues, const QString& condition,
-                                              const QVariantList& conditionValues)
-{
-    const QString& name = table.name();
-    const bool wanted = m_serverRows.wanted(name, recno);
-    if (!wanted && !m_locks.lockTableShared(name)) {
-        m_lastError = QStringLiteral("Таблица %1 занята").arg(name);
-        return std::nullopt;
-    }
-    const QString quoted = SqlBackend::quote(name);
-    const QString recnoColumn = SqlBackend::quote(TableSchema::kRecno);
-    const std::optional<QVariantList> changed = firstRow(
-        QStringLiteral("UPDATE %1 SET %2 WHERE %3 = (SELECT %3 FROM %1 WHERE %3 = ? AND "
-                       "pg_try_advisory_xact_lock(CAST(? AS bigint)) FOR UPDATE SKIP LOCKED) AND (%4) RETURNING %3")
-            .arg(quoted, assignments, recnoColumn, condition),
-        assignmentValues + QVariantList{recno, qint64(m_locks.rowKey(name, recno))} + conditionValues);
-    std::optional<bool> result;
-    if (changed && !changed->isEmpty())
-        result = true;
-    else if (changed && selectForUpdate(table, recno, {}))
-        result = false;
-    if (result)
-        m_serverRows.add(name, recno);
-    else if (!wanted)
-        m_locks.unlockTableShared(name);
-    return result;
-}
-
-std::optional<Record> Database::selectForUpdate(const TableSchema& table, qint64 recno, const QStringList& fields)
+bool Database::selectForUpdate(const TableSchema& table, qint64 recno)
 {
     // The row's advisory key is taken for the transaction in the same statement, so a
     // row lock of a connection outside any transaction still excludes this one. SKIP
     // LOCKED gives no row instead of an error, so a refusal leaves the caller's
     // transaction usable without a savepoint around every lock.
-    QStringList columns{SqlBackend::quote(TableSchema::kRecno)};
-    for (const QString& field : fields)
-        columns << SqlBackend::quote(field);
-    const QString sql =
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND pg_try_advisory_xact_lock(CAST(? AS bigint)) "
-                       "FOR UPDATE SKIP LOCKED")
-            .arg(columns.join(QStringLiteral(", ")), SqlBackend::quote(table.name()),
-                 SqlBackend::quote(TableSchema::kRecno));
+    const QString recnoColumn = SqlBackend::quote(TableSchema::kRecno);
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ? AND pg_try_advisory_xact_lock(CAST(? AS bigint)) "
+                                       "FOR UPDATE SKIP LOCKED")
+                            .arg(recnoColumn, SqlBackend::quote(table.name()));
     const QVariantList params{recno, qint64(m_locks.rowKey(table.name(), recno))};
     for (int attempt = 0; attempt < 2; ++attempt) {
         const std::optional<QVariantList> values = firstRow(sql, params);
         if (!values)
-            return std::nullopt;
-        if (!values->isEmpty()) {
-            Record row;
-            for (qsizetype i = 0; i < fields.size(); ++i) {
-                const FieldSchema* field = table.field(fields.at(i));
-                row.insert(field->name(), m_backend->decode(values->at(i + 1), *field));
-            }
-            return row;
-        }
+            return false;
+        if (!values->isEmpty())
+            return true;
         if (attempt == 0)
             QThread::msleep(kRowRetryDelayMs);
     }
     m_lastError = QStringLiteral("Запись %1 таблицы %2 занята").arg(recno).arg(table.name());
-    return std::nullopt;
-}
-
-std::optional<Record> Database::readFields(const TableSchema& table, qint64 recno, const QStringList& fields)
-{
-    QStringList columns;
-    for (const QString& field : fields)
-        columns << SqlBackend::quote(field);
-    const std::optional<QVariantList> values =
-        firstRow(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                     .arg(columns.join(QStringLiteral(", ")), SqlBackend::quote(table.name()),
-                          SqlBackend::quote(TableSchema::kRecno)),
-                 {recno});
-    if (!values)
-        return std::nullopt;
-    if (values->isEmpty()) {
-        m_lastError = QStringLiteral("Нет записи %1 в таблице %2").arg(recno).arg(table.name());
-        return std::nullopt;
-    }
-    Record row;
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        const FieldSchema* field = table.field(fields.at(i));
-        row.insert(field->name(), m_backend->decode(values->at(i), *field));
-    }
-    return row;
+    return false;
 }
 
 void Database::unlockRow(const QString& table, qint64 recno)

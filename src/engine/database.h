@@ -6,7 +6,6 @@
 #include "engine/connectionoptions.h"
 #include "engine/keyexpression.h"
 #include "engine/lockregistry.h"
-#include "engine/record.h"
 #include "engine/serverrowlocks.h"
 #include "engine/sqlbackend.h"
 
@@ -14,6 +13,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -67,9 +67,6 @@ public:
     // A row lock taken inside a PostgreSQL transaction is the server's own row lock
     // (FOR UPDATE) and lasts until that transaction ends, even when unlocked before.
     bool lockRow(const QString& table, qint64 recno);
-    // Locks the row and reads `fields` of it under the lock, in one statement where the
-    // server locks rows; nullopt (error in lastError) when refused or unreadable.
-    std::optional<Record> lockRowReading(const QString& table, qint64 recno, const QStringList& fields);
     // Locks the row and, when `condition` holds for it, applies `assignments` (SQL over
     // catalogue names with placeholders for the values, in this order), in one statement
     // where the server locks rows. The lock stays, as lockRow's, whether or not the
@@ -104,12 +101,9 @@ private:
     bool execute(const QString& sql);   // no values; for transaction control and DDL
     void noteFailure(const QString& error);
     bool serverLocksRows() const;
-    std::optional<Record> lockServerRow(const TableSchema& table, qint64 recno, const QStringList& fields);
-    std::optional<bool> updateServerRow(const TableSchema& table, qint64 recno, const QString& assignments,
-                                        const QVariantList& assignmentValues, const QString& condition,
-                                        const QVariantList& conditionValues);
-    std::optional<Record> selectForUpdate(const TableSchema& table, qint64 recno, const QStringList& fields);
-    std::optional<Record> readFields(const TableSchema& table, qint64 recno, const QStringList& fields);
+    std::optional<bool> holdServerRow(const TableSchema& table, qint64 recno,
+                                      const std::function<std::optional<bool>()>& take);
+    bool selectForUpdate(const TableSchema& table, qint64 recno);
     QString indexName(const QString& table, const QString& tag, const QString& suffix = {}) const;
 
     ConnectionOptions m_options;

@@ -87,10 +87,10 @@ private Q_SLOTS:
         QVERIFY(!db.lockRow(QStringLiteral("Customer"), 1));
         QVERIFY(!db.lockTable(QStringLiteral("Customer")));
         QVERIFY2(db.begin_transaction(), qPrintable(db.lastError()));
-        QVERIFY(!db.lockRowReading(QStringLiteral("Customer"), 1, {QStringLiteral("custid")}));
-        const std::optional<Record> other = db.lockRowReading(QStringLiteral("Customer"), 2, {QStringLiteral("custid")});
-        QVERIFY2(other, qPrintable(db.lastError()));
-        QCOMPARE(other->value(QStringLiteral("custid")).toText().trimmed(), QStringLiteral("B"));
+        QVERIFY(!db.lockRow(QStringLiteral("Customer"), 1));
+        QVERIFY2(db.lockRow(QStringLiteral("Customer"), 2), qPrintable(db.lastError()));
+        QVERIFY(customers.goTo(2));
+        QCOMPARE(customers.field(QStringLiteral("custid")).toText().trimmed(), QStringLiteral("B"));
         // The locking update: refused on the held row; on a free one it changes the row only
         // when its condition holds, and keeps the lock either way.
         const QString setName = QStringLiteral("\"name\" = ?");
