@@ -539,14 +539,16 @@ bool DocumentMeasures::newNumber()
                                                {QStringLiteral("date"), Value(date)}});
         return sum;
     };
-    auto query = prepare(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ? AND %4 >= ? AND %4 < ? AND %1 <> 0 "
-                                        "AND %5 = 0")
-                             .arg(q("number"), q("Invoice"), q("ownerid"), q("date"), q("_deleted")));
+    // The last number of the owner's year, read backwards through the owner-year-number index.
+    const QString year = QStringLiteral("(COALESCE(%1, 0))").arg(m_db.backend().yearOf(q("date")));
+    auto query = prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %1 <> 0 AND %5 = 0 "
+                                        "ORDER BY %1 DESC LIMIT 1")
+                             .arg(q("number"), q("Invoice"), q("ownerid"), year, q("_deleted")));
     if (!query)
         return false;
     QList<QVariantList> params;
     for (const auto& [owner, date] : asked)
-        params.append({owner, dateParam(QDate(date.year(), 1, 1)), dateParam(QDate(date.year() + 1, 1, 1))});
+        params.append({owner, date.year()});
     const auto raw = [query, params] {
         qint64 sum = 0;
         for (const QVariantList& each : params) {

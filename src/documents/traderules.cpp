@@ -80,13 +80,7 @@ QString linesOf(Bindings& b, const QString& lines, const QString& header, const 
     return sql;
 }
 
-// The first day of the date's year or month and of the next one.
-std::pair<QDate, QDate> yearOf(const QDate& date)
-{
-    const QDate first(date.year(), 1, 1);
-    return {first, first.addYears(1)};
-}
-
+// The first day of the date's month and of the next one.
 std::pair<QDate, QDate> monthOf(const QDate& date)
 {
     const QDate first(date.year(), date.month(), 1);
@@ -95,11 +89,11 @@ std::pair<QDate, QDate> monthOf(const QDate& date)
 
 // `key` is the date as the owner-and-date index holds it, so that the range is read
 // through that index; for a real date it compares as the column itself.
-QString inPeriod(Bindings& b, const QString& column, const QString& key, const QDate& date, bool wholeYear)
+QString inMonth(Bindings& b, const QString& column, const QString& key, const QDate& date)
 {
     if (!date.isValid())
         return column + QStringLiteral(" IS NULL");
-    const auto [from, to] = wholeYear ? yearOf(date) : monthOf(date);
+    const auto [from, to] = monthOf(date);
     const QString lower = b.date(from);
     const QString upper = b.date(to);
     return QStringLiteral("%1 >= %2 AND %1 < %3").arg(key, lower, upper);
@@ -131,29 +125,43 @@ std::optional<qint64> TradeRules::scalar(const QString& sql, const QVariantList&
     return value.isNull() ? 0 : value.toLongLong();
 }
 
-QString TradeRules::dateKey(const QString& table) const
+// A key component as the owner indexes hold it, so that conditions on it are read through
+// them; `fallback` where it cannot be translated.
+QString TradeRules::keyOf(const QString& table, const QString& expression, const QString& fallback) const
 {
     const TableSchema* schema = m_db.schema(table);
     QString error;
     const QList<KeyExpression::Part> parts =
-        schema ? KeyExpression::translateKey(QStringLiteral("DTOS(date)"), *schema, m_db.backend(), &error)
+        schema ? KeyExpression::translateKey(expression, *schema, m_db.backend(), &error)
                : QList<KeyExpression::Part>();
-    return parts.isEmpty() ? q(QStringLiteral("date")) : parts.first().sql;
+    return parts.isEmpty() ? fallback : parts.first().sql;
 }
 
+QString TradeRules::dateKey(const QString& table) const
+{
+    return keyOf(table, QStringLiteral("DTOS(date)"), q(QStringLiteral("date")));
+}
+
+QString TradeRules::yearKey(const QString& table) const
+{
+    return keyOf(table, QStringLiteral("STR(YEAR(date),4)"), QStringLiteral("0"));
+}
+
+// The owner's last number of the year, read backwards through OWNERYEAR: one index step
+// however many documents the year holds. An empty date makes a year of its own.
 qint64 TradeRules::GetNewDocumentNumber(const QString& table, const Record& record)
 {
     const QString owner = trimmedText(RecordAccess::get(record, QStringLiteral("ownerid")));
     if (owner.isEmpty())
         return 0;
+    const QDate date = RecordAccess::get(record, QStringLiteral("date")).toDate();
     Bindings b(m_db);
     const QString ownerValue = b.text(owner);
-    const QString year =
-        inPeriod(b, q(QStringLiteral("date")), dateKey(table), RecordAccess::get(record, QStringLiteral("date")).toDate(),
-                 true);
-    const QString sql = QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = %4 AND %5 AND %1 <> 0 AND %6")
-                            .arg(q(QStringLiteral("number")), q(table), q(QStringLiteral("ownerid")), ownerValue, year,
-                                 live({}));
+    const QString yearValue = b.integer(date.isValid() ? date.year() : 0);
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4 AND %5 = %6 AND %1 <> 0 AND %7 "
+                                       "ORDER BY %1 DESC LIMIT 1")
+                            .arg(q(QStringLiteral("number")), q(table), q(QStringLiteral("ownerid")), ownerValue,
+                                 yearKey(table), yearValue, live({}));
     return scalar(sql, b.params()).value_or(0) + 1;
 }
 
@@ -167,13 +175,15 @@ bool TradeRules::CheckDocumentNumber(const QString& table, Record& record, bool 
     const QString ownerValue = b.text(owner);
     const QString numberValue = b.integer(number);
     const QString docidValue = b.text(trimmedText(RecordAccess::get(record, QStringLiteral("docid"))));
-    const QString month =
-        inPeriod(b, q(QStringLiteral("date")), dateKey(table), RecordAccess::get(record, QStringLiteral("date")).toDate(),
-                 false);
+    const QDate date = RecordAccess::get(record, QStringLiteral("date")).toDate();
+    // The year as well as the month, so that OWNERYEAR finds the few rows with the number.
+    const QString yearValue = b.integer(date.isValid() ? date.year() : 0);
+    const QString month = inMonth(b, q(QStringLiteral("date")), dateKey(table), date);
     const QString sql =
-        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3 AND %4 = %5 AND %6 <> %7 AND %8 AND %9")
+        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3 AND %4 = %5 AND %6 <> %7 AND %8 = %9 AND %10 AND %11")
             .arg(q(table), q(QStringLiteral("ownerid")), ownerValue, q(QStringLiteral("number")), numberValue,
-                 q(QStringLiteral("docid")), docidValue, month, live({}));
+                 q(QStringLiteral("docid")), docidValue, yearKey(table), yearValue)
+            .arg(month, live({}));
     const std::optional<qint64> repeats = scalar(sql, b.params());
     if (number != 0 && repeats == 0)
         return true;

@@ -47,8 +47,10 @@ public:
 private:
     std::optional<qint64> scalar(const QString& sql, const QVariantList& params);
 
-    // The date as the tables' owner-and-date index holds it.
+    // The date and its year as the tables' owner indexes hold them.
+    QString keyOf(const QString& table, const QString& expression, const QString& fallback) const;
     QString dateKey(const QString& table) const;
+    QString yearKey(const QString& table) const;
 
     Database& m_db;
 };

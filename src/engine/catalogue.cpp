@@ -78,11 +78,13 @@ TableSchema part()
 }
 
 // The trade rules' numbers and balances select a header's rows by owner or customer;
-// the next number of an owner's year is found through the owner and the date together.
+// the next number of an owner's year is the last entry of that owner's year in OWNERYEAR,
+// however many documents the year holds.
 void addBalanceTags(TableSchema& t)
 {
     t.addIndex({"OWNERID", "ownerid"});
     t.addIndex({"OWNER", "ownerid+DTOS(date)"});
+    t.addIndex({"OWNERYEAR", "ownerid+STR(YEAR(date),4)+STR(number,10)"});
     t.addIndex({"CUSTID", "custid"});
 }
 

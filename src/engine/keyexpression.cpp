@@ -4,6 +4,7 @@
 #include "engine/tableschema.h"
 
 #include <QRegularExpression>
+#include <optional>
 
 namespace {
 
@@ -25,9 +26,36 @@ QString columnSql(const FieldSchema& field, const SqlBackend& backend)
     return column;
 }
 
+// YEAR(date), bare or inside STR(…, width): an integer component, 0 for the empty date,
+// so that an owner's numbers of one year are read in order through one index.
+// Nullopt when the term is no YEAR call.
+std::optional<bool> translateYear(const QString& term, const TableSchema& table, const SqlBackend& backend,
+                                  KeyExpression::Part* part, QString* error)
+{
+    static const QRegularExpression year(
+        QStringLiteral(R"(^\s*(?:YEAR\s*\(\s*([A-Za-z_][A-Za-z0-9_.]*)\s*\)|STR\s*\(\s*YEAR\s*\(\s*)"
+                       R"(([A-Za-z_][A-Za-z0-9_.]*)\s*\)\s*(?:,\s*\d+\s*)?\))\s*$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = year.match(term);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QString fieldName = match.captured(1).isEmpty() ? match.captured(2) : match.captured(1);
+    const FieldSchema* field = fieldNamed(fieldName, table);
+    if (!field || !field->isDateLike()) {
+        *error = QStringLiteral("Функция YEAR применима только к дате: %1").arg(term.trimmed());
+        return false;
+    }
+    part->type = FieldSchema::Type::Integer;
+    part->isText = false;
+    part->sql = QStringLiteral("(COALESCE(%1, 0))").arg(backend.yearOf(SqlBackend::quote(field->name())));
+    return true;
+}
+
 bool translateTerm(const QString& term, const TableSchema& table, const SqlBackend& backend,
                    KeyExpression::Part* part, QString* error)
 {
+    if (const std::optional<bool> year = translateYear(term, table, backend, part, error))
+        return *year;
     static const QRegularExpression call(
         QStringLiteral(R"(^\s*([A-Za-z_]+)\s*\(\s*([A-Za-z_][A-Za-z0-9_.]*)\s*(,[^)]*)?\)\s*$)"));
     QString function;

@@ -1,6 +1,7 @@
 // KeyExpression: turns a tag's key expression and filter into SQL over a table's fields:
-// field lists joined by "+", with UPPER/LOWER/DTOS/STR/TRIM around a field, and filters
-// of comparisons joined by .AND./.OR./.NOT. Anything else is refused with a reason.
+// field lists joined by "+", with UPPER/LOWER/DTOS/STR/TRIM around a field or YEAR of a
+// date (bare or inside STR), and filters of comparisons joined by .AND./.OR./.NOT.
+// Anything else is refused with a reason.
 #pragma once
 
 #include "engine/fieldschema.h"

@@ -20,5 +20,9 @@ public:
     QString beginStatement() const override { return QStringLiteral("BEGIN"); }
     QString placeholder(FieldSchema::Type type) const override;
     QString emptyDateKey(FieldSchema::Type type) const override;
+    QString yearOf(const QString& column) const override
+    {
+        return QStringLiteral("CAST(EXTRACT(YEAR FROM %1) AS integer)").arg(column);
+    }
     QString describeTable(const QString& table, const QString& description) const override;
 };

@@ -41,6 +41,8 @@ public:
     virtual QString placeholder(FieldSchema::Type type) const;
     // The value that stands for an empty date in keys, so that keys are never null.
     virtual QString emptyDateKey(FieldSchema::Type type) const = 0;
+    // The year of a date column as an integer; null for the empty date.
+    virtual QString yearOf(const QString& column) const = 0;
     virtual QString describeTable(const QString& table, const QString& description) const = 0;
 
     // Values as stored: texts without trailing blanks, money as ten-thousandths,

@@ -30,6 +30,10 @@ public:
     QString collate() const override { return QStringLiteral(" COLLATE RU"); }
     QString beginStatement() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
     QString emptyDateKey(FieldSchema::Type) const override { return QStringLiteral("''"); }
+    QString yearOf(const QString& column) const override
+    {
+        return QStringLiteral("CAST(substr(%1, 1, 4) AS INTEGER)").arg(column);
+    }
     QString describeTable(const QString&, const QString&) const override { return QString(); }
 
 private:

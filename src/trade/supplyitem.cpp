@@ -107,33 +107,36 @@ bool SupplyItem::Save()
     return true;
 }
 
-bool SupplyItem::Retrieve()
+// The current line's batch with what was sold of it; nullopt when nothing was.
+std::optional<SupplyItem::BatchSold> SupplyItem::batchSold() const
 {
-    Contents* lines = contents();
-    const qint64 batch = lines->field(kBatch).toInt();
+    const qint64 batch = contents()->field(kBatch).toInt();
     const std::optional<ItemFacts> facts = batch != 0 ? item() : std::nullopt;
     if (!facts)
-        return true;
+        return std::nullopt;
     const Currency sales = TradeRules(*database()).GetBatchSales(batch);
     if (sales <= Currency())
+        return std::nullopt;
+    return BatchSold{batch, facts->name, sales};
+}
+
+bool SupplyItem::Retrieve()
+{
+    const std::optional<BatchSold> sold = batchSold();
+    if (!sold)
         return true;
-    const std::optional<Currency> kept = workingAmount(batch);
-    if (kept && *kept >= sales)
+    const std::optional<Currency> kept = workingAmount(sold->batch);
+    if (kept && *kept >= sold->sales)
         return true;
-    addError(soldMessage(facts->name, sales));
+    addError(soldMessage(sold->itemName, sold->sales));
     return false;
 }
 
 bool SupplyItem::Delete()
 {
-    Contents* lines = contents();
-    const qint64 batch = lines->field(kBatch).toInt();
-    const std::optional<ItemFacts> facts = batch != 0 ? item() : std::nullopt;
-    if (!facts)
+    const std::optional<BatchSold> sold = batchSold();
+    if (!sold)
         return true;
-    const Currency sales = TradeRules(*database()).GetBatchSales(batch);
-    if (sales <= Currency())
-        return true;
-    addError(soldMessage(facts->name, sales));
+    addError(soldMessage(sold->itemName, sold->sales));
     return false;
 }

@@ -30,6 +30,12 @@ private:
     Contents* contents() const;
     Database* database() const;
     std::optional<ItemFacts> item() const;
+    struct BatchSold {
+        qint64 batch;
+        QString itemName;
+        Currency sales;
+    };
+    std::optional<BatchSold> batchSold() const;
     void addError(const QString& text) const;
     // The highest batch the working cursor holds: lines of this supply not yet written back.
     qint64 highestWorkingBatch() const;

@@ -105,6 +105,7 @@ private Q_SLOTS:
             QTest::addRow("%s other owner", n) << b << "Invoice" << "O2" << QDate(2004, 1, 1) << qint64(6);
             QTest::addRow("%s other table", n) << b << "Supply" << "O1" << QDate(2004, 1, 1) << qint64(5);
             QTest::addRow("%s blank owner", n) << b << "Invoice" << "" << QDate(2004, 1, 1) << qint64(0);
+            QTest::addRow("%s undated", n) << b << "Invoice" << "O1" << QDate() << qint64(1);
         }
     }
     void newNumber()

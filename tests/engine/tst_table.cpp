@@ -1,5 +1,6 @@
 // The work area: movement and order, seek, locate and scan, deleted rows, writes of the
 // current row, and the Russian collation of its tags, on both backends.
+#include "engine/keyexpression.h"
 #include "engine/table.h"
 #include "support_engine.h"
 
@@ -126,6 +127,37 @@ private Q_SLOTS:
         QVERIFY(t.setOrder(QStringLiteral("UNAME")));
         QVERIFY(t.seek(Value("ЁЛКА")));
         QCOMPARE(t.field(QStringLiteral("name")).toText(), QStringLiteral("Ёлка"));
+    }
+
+    // A year component: an owner's documents year by year, numbers in order within each
+    // year, the undated first; a seek by owner and year lands on the year's first number.
+    void yearKeyOrder_data() { TestDatabase::addBackendRows(); }
+    void yearKeyOrder()
+    {
+        OPEN_TEST_DATABASE(test);
+        Table t(test.db(), QStringLiteral("Invoice"));
+        const QList<std::tuple<const char*, const char*, QDate, int>> rows{
+            {"D1", "O1", QDate(2004, 3, 1), 2}, {"D2", "O2", QDate(2003, 1, 1), 1},
+            {"D3", "O1", QDate(2003, 12, 31), 7}, {"D4", "O1", QDate(2004, 1, 5), 1},
+            {"D5", "O1", QDate(), 4}};
+        for (const auto& [docid, owner, date, number] : rows)
+            QVERIFY2(t.append({{"docid", docid}, {"ownerid", owner}, {"date", Value(date)}, {"number", number}}),
+                     qPrintable(t.lastError()));
+        QVERIFY2(t.setOrder(QStringLiteral("OWNERYEAR")), qPrintable(t.lastError()));
+        QStringList order;
+        t.scan([&order](const Table& row) {
+            order << row.field(QStringLiteral("docid")).toText();
+            return true;
+        });
+        QCOMPARE(order, (QStringList{"D5", "D3", "D4", "D1", "D2"}));
+        QVERIFY(t.seek(ValueList{"O1", 2004}));
+        QCOMPARE(t.field(QStringLiteral("docid")).toText(), QStringLiteral("D4"));
+
+        QString error;
+        QVERIFY(KeyExpression::translateKey(QStringLiteral("ownerid+STR(YEAR(name),4)"), *test.db().schema("Invoice"),
+                                            test.db().backend(), &error)
+                    .isEmpty());
+        QCOMPARE(error, QStringLiteral("Функция YEAR применима только к дате: STR(YEAR(name),4)"));
     }
 
     void seek_data()
