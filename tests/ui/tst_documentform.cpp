@@ -31,10 +31,11 @@
 #include "ui/tmgroup.h"
 #include "trade/trademodule.h"
 
+#include "support_demofirm.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -52,16 +53,9 @@ struct DemoFirm {
 
     explicit DemoFirm(const QString& folder)
     {
-        globals().tables = folder + QChar('/');
-        ConnectionOptions options;
-        options.folder = folder;
         QString error;
-        db = Database::open(options, &error);
+        db = DemoFirmSupport::open(folder, &error);
         QVERIFY2(db, qPrintable(error));
-        WorkAreas::instance().setDatabase(db.get());
-        for (const char* table : {"CONFIG", "Customer", "Item", "Part", "Supply", "SupData", "Invoice", "InvData",
-                                  "Order", "Payment", "support", "Grant"})
-            WorkAreas::instance().open(QString::fromLatin1(table));
         UserInterface::setCurrent(&ui);
         DocumentWindows::setCurrent(&windows);
         kernel = std::make_unique<Kernel>(&ui);
@@ -72,17 +66,10 @@ struct DemoFirm {
         kernel.reset();
         DocumentWindows::setCurrent(nullptr);
         UserInterface::setCurrent(nullptr);
-        WorkAreas::instance().setDatabase(nullptr);
+        DemoFirmSupport::close();
     }
 
-    Document* type(const QString& name)
-    {
-        for (int i = 1; i <= kernel->documentcount(); ++i)
-            if (auto* document = qobject_cast<Document*>(kernel->document(i)))
-                if (document->property("name").toString() == name)
-                    return document;
-        return nullptr;
-    }
+    Document* type(const QString& name) { return DemoFirmSupport::type(*kernel, name); }
     qint64 orders() { return WorkAreas::instance().table(QStringLiteral("Order"))->count(); }
 
     // A new receipt in its window, filled as a clerk fills it so that it can be saved.
@@ -120,10 +107,7 @@ class TestDocumentForm : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QProcess tool;
-        tool.start(QStringLiteral(AMBAR_BINARY_DIR "/src/ctl/ambarctl"), {"init", "--demo", demoFolder()});
-        QVERIFY(tool.waitForFinished(120000));
-        QCOMPARE(tool.exitCode(), 0);
+        QVERIFY(DemoFirmSupport::build(demoFolder()));
     }
 
     void unsavedChangesQuestion_data()

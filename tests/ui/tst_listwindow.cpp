@@ -25,13 +25,14 @@
 #include "trade/pickerslookups.h"
 #include "trade/trademodule.h"
 
+#include "support_demofirm.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMenu>
 #include <QPointer>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTest>
@@ -108,16 +109,9 @@ struct DemoFirm {
 
     explicit DemoFirm(const QString& folder)
     {
-        globals().tables = folder + QChar('/');
-        ConnectionOptions options;
-        options.folder = folder;
         QString error;
-        db = Database::open(options, &error);
+        db = DemoFirmSupport::open(folder, &error);
         QVERIFY2(db, qPrintable(error));
-        WorkAreas::instance().setDatabase(db.get());
-        for (const char* table : {"CONFIG", "Customer", "Item", "Part", "Supply", "SupData", "Invoice", "InvData",
-                                  "Order", "Payment", "support", "Grant"})
-            WorkAreas::instance().open(QString::fromLatin1(table));
         UserInterface::setCurrent(&ui);
         DocumentWindows::setCurrent(&lists);
         kernel = std::make_unique<Kernel>(&ui);
@@ -128,7 +122,7 @@ struct DemoFirm {
         kernel.reset();
         DocumentWindows::setCurrent(nullptr);
         UserInterface::setCurrent(nullptr);
-        WorkAreas::instance().setDatabase(nullptr);
+        DemoFirmSupport::close();
     }
 
     // The list operation with the type chosen in the kernel's chooser, as from F4.
@@ -181,10 +175,7 @@ class TestListWindow : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QProcess tool;
-        tool.start(QStringLiteral(AMBAR_BINARY_DIR "/src/ctl/ambarctl"), {"init", "--demo", demoFolder()});
-        QVERIFY(tool.waitForFinished(120000));
-        QCOMPARE(tool.exitCode(), 0);
+        QVERIFY(DemoFirmSupport::build(demoFolder()));
     }
 
     void kernelListShowsTheGridHook_data()

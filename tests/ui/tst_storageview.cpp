@@ -19,11 +19,11 @@
 #include "ui/split.h"
 #include "ui/storageview.h"
 #include "ui/storageviewsui.h"
+#include "support_demofirm.h"
 
 #include <QHeaderView>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QProcess>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,17 +41,10 @@ struct StockFirm {
 
     explicit StockFirm(const QString& folder)
     {
-        globals().tables = folder + QChar('/');
         globals().userid = QStringLiteral("tester");
-        ConnectionOptions options;
-        options.folder = folder;
         QString error;
-        db = Database::open(options, &error);
+        db = DemoFirmSupport::open(folder, &error);
         QVERIFY2(db, qPrintable(error));
-        WorkAreas::instance().setDatabase(db.get());
-        for (const char* table : {"CONFIG", "Customer", "Item", "Part", "Supply", "SupData", "Invoice", "InvData",
-                                  "Order", "Payment", "support", "Grant"})
-            WorkAreas::instance().open(QString::fromLatin1(table));
         UserInterface::setCurrent(&ui);
         DocumentWindows::setCurrent(&lists);
         StorageViews::setCurrent(&views);
@@ -66,18 +59,10 @@ struct StockFirm {
         StorageViews::setCurrent(nullptr);
         DocumentWindows::setCurrent(nullptr);
         UserInterface::setCurrent(nullptr);
-        WorkAreas::instance().setDatabase(nullptr);
+        DemoFirmSupport::close();
     }
 
-    Document* type(const QString& name) const
-    {
-        for (int i = 1; i <= kernel->documentcount(); ++i) {
-            auto* document = qobject_cast<Document*>(kernel->document(i));
-            if (document && document->name == name)
-                return document;
-        }
-        return nullptr;
-    }
+    Document* type(const QString& name) const { return DemoFirmSupport::type(*kernel, name); }
     Storage* storage() const
     {
         for (int i = 1; i <= kernel->documentcount(); ++i) {
@@ -176,10 +161,7 @@ class TestStorageView : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QProcess tool;
-        tool.start(QStringLiteral(AMBAR_BINARY_DIR "/src/ctl/ambarctl"), {"init", "--demo", demoFolder()});
-        QVERIFY(tool.waitForFinished(120000));
-        QCOMPARE(tool.exitCode(), 0);
+        QVERIFY(DemoFirmSupport::build(demoFolder()));
     }
 
     void listingOffersTheStorageOnly()

@@ -1,0 +1,50 @@
+#include "support_demofirm.h"
+
+#include "app/kernel.h"
+#include "app/workareas.h"
+#include "core/globals.h"
+#include "documents/document.h"
+#include "engine/database.h"
+
+#include <QProcess>
+
+namespace DemoFirmSupport {
+
+bool build(const QString& folder)
+{
+    QProcess tool;
+    tool.start(QStringLiteral(AMBAR_BINARY_DIR "/src/ctl/ambarctl"), {"init", "--demo", folder});
+    return tool.waitForFinished(120000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+std::unique_ptr<Database> open(const QString& folder, QString* error)
+{
+    globals().tables = folder + QChar('/');
+    ConnectionOptions options;
+    options.folder = folder;
+    std::unique_ptr<Database> db = Database::open(options, error);
+    if (!db)
+        return nullptr;
+    WorkAreas::instance().setDatabase(db.get());
+    for (const char* table : {"CONFIG", "Customer", "Item", "Part", "Supply", "SupData", "Invoice", "InvData",
+                              "Order", "Payment", "support", "Grant"})
+        WorkAreas::instance().open(QString::fromLatin1(table));
+    return db;
+}
+
+void close()
+{
+    WorkAreas::instance().setDatabase(nullptr);
+}
+
+Document* type(const Kernel& kernel, const QString& name)
+{
+    for (int i = 1; i <= kernel.documentcount(); ++i) {
+        auto* document = qobject_cast<Document*>(kernel.document(i));
+        if (document && document->name == name)
+            return document;
+    }
+    return nullptr;
+}
+
+} // namespace DemoFirmSupport

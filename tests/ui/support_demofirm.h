@@ -1,0 +1,23 @@
+// The demo firm as the window tests open it: the folder the tool builds, its database
+// and tables opened as the program opens them at start, and the kernel's types by name.
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class Database;
+class Document;
+class Kernel;
+
+namespace DemoFirmSupport {
+
+// Builds the demo data folder with `ambarctl init --demo`; false when the tool failed.
+bool build(const QString& folder);
+// Opens the folder's database and the tables the program keeps open; null with `error`.
+std::unique_ptr<Database> open(const QString& folder, QString* error);
+// Lets go of the work areas' database before it is destroyed.
+void close();
+// The registered document type of that name, or null.
+Document* type(const Kernel& kernel, const QString& name);
+
+} // namespace DemoFirmSupport
