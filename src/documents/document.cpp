@@ -514,8 +514,15 @@ bool Document::Delete(const Value& ckey)
     fail = false;
     if (!ckey.isEmpty()) {
         const qint64 previous = t->recNo();
-        if (!findKey(*t, ckey) && previous > 0)
-            t->goTo(previous);
+        if (!findKey(*t, ckey)) {
+            // The row asked for is gone or could not be read: the former row comes back
+            // as current, but it is never deleted in the other's place.
+            if (previous > 0)
+                t->goTo(previous);
+            fail = true;
+            ask(QStringLiteral("Документ не найден: ничего не удалено."), kExclamation);
+            return false;
+        }
     }
     const qint64 recno = t->recNo();
     setRecord(t->record());

@@ -494,6 +494,12 @@ private Q_SLOTS:
             QVERIFY(doc->Save());
             keys << doc->field("docid").toText();
         }
+        // A key that is not there deletes nothing, least of all the current row.
+        QVERIFY(doc->table()->locate({{"docid", Value(keys.at(0))}}));
+        QVERIFY(!doc->Delete(Value(QStringLiteral("_NOSUCHKEY"))));
+        QCOMPARE(m_ui->messages().last().text, QStringLiteral("Документ не найден: ничего не удалено."));
+        QCOMPARE(doc->table()->field("docid").toText(), keys.at(0));
+        QCOMPARE(rowsOf(data.db(), "TDoc", {"name"}).size(), 3);
         m_ui->answer(UserInterface::Yes);
         QVERIFY(doc->Delete(Value(keys.at(1))));
         QCOMPARE(doc->table()->field("docid").toText(), keys.at(2));
