@@ -87,6 +87,12 @@ std::pair<QDate, QDate> monthOf(const QDate& date)
     return {first, first.addMonths(1)};
 }
 
+// The year as the owner-year index holds it: 0 for the empty date.
+QString yearOf(Bindings& b, const QDate& date)
+{
+    return b.integer(date.isValid() ? date.year() : 0);
+}
+
 // `key` is the date as the owner-and-date index holds it, so that the range is read
 // through that index; for a real date it compares as the column itself.
 QString inMonth(Bindings& b, const QString& column, const QString& key, const QDate& date)
@@ -157,7 +163,7 @@ qint64 TradeRules::GetNewDocumentNumber(const QString& table, const Record& reco
     const QDate date = RecordAccess::get(record, QStringLiteral("date")).toDate();
     Bindings b(m_db);
     const QString ownerValue = b.text(owner);
-    const QString yearValue = b.integer(date.isValid() ? date.year() : 0);
+    const QString yearValue = yearOf(b, date);
     const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4 AND %5 = %6 AND %1 <> 0 AND %7 "
                                        "ORDER BY %1 DESC LIMIT 1")
                             .arg(q(QStringLiteral("number")), q(table), q(QStringLiteral("ownerid")), ownerValue,
@@ -177,7 +183,7 @@ bool TradeRules::CheckDocumentNumber(const QString& table, Record& record, bool 
     const QString docidValue = b.text(trimmedText(RecordAccess::get(record, QStringLiteral("docid"))));
     const QDate date = RecordAccess::get(record, QStringLiteral("date")).toDate();
     // The year as well as the month, so that OWNERYEAR finds the few rows with the number.
-    const QString yearValue = b.integer(date.isValid() ? date.year() : 0);
+    const QString yearValue = yearOf(b, date);
     const QString month = inMonth(b, q(QStringLiteral("date")), dateKey(table), date);
     const QString sql =
         QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3 AND %4 = %5 AND %6 <> %7 AND %8 = %9 AND %10 AND %11")

@@ -148,12 +148,19 @@ void Dual::resizeEvent(QResizeEvent* event)
 
 // ---- the panes follow each other ------------------------------------------------------------
 
+void Dual::reloadPane(MyGrid* pane)
+{
+    if (!pane->listModel())
+        return;
+    pane->listModel()->reload();
+    pane->syncToTable();
+}
+
 void Dual::followLeft()
 {
     if (!m_link || !m_link->followMaster())
         return;
-    rightGrid()->listModel()->reload();
-    rightGrid()->syncToTable();
+    reloadPane(rightGrid());
     m_link->moveChild();
 }
 
@@ -166,16 +173,10 @@ void Dual::followRight()
 void Dual::Refresh()
 {
     m_refreshPending = false;
-    if (leftGrid()->listModel()) {
-        leftGrid()->listModel()->reload();
-        leftGrid()->syncToTable();
-    }
+    reloadPane(leftGrid());
     if (m_link)
         m_link->followMaster(true);
-    if (rightGrid()->listModel()) {
-        rightGrid()->listModel()->reload();
-        rightGrid()->syncToTable();
-    }
+    reloadPane(rightGrid());
     if (m_link)
         m_link->moveChild();
 }

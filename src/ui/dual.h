@@ -82,6 +82,8 @@ protected:
 private:
     MyGrid* activePane() const;
     void linkPanes(const GridDefinition& definition);
+    // The pane's rows read again and its current row shown.
+    void reloadPane(MyGrid* pane);
     void followLeft();
     void followRight();
     void restoreView();

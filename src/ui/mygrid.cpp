@@ -268,6 +268,7 @@ void MyGrid::applyHighlight()
     // would; otherwise the whole row takes the selection colours.
     const bool cells = m_allowcellselection;
     setSelectionBehavior(cells ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
+    // The active colours in every group: the mark stays when the grid loses the focus.
     QPalette colours = palette();
     const QPalette system = QApplication::palette();
     colours.setColor(QPalette::Highlight, system.color(QPalette::Highlight));

@@ -245,20 +245,26 @@ Value MyGridText::shownValue() const
     return field ? blankOf(field->type()) : Value(QString());
 }
 
-bool MyGridText::mayEnter(qint64 recno) const
+std::optional<Record> MyGridText::storedRow(qint64 recno) const
 {
-    if (m_whenprocedure.trimmed().isEmpty())
-        return true;
     Table* source = table();
     if (!source)
-        return false;
+        return std::nullopt;
     const qint64 shown = source->recNo();
     // Read afresh: what is on screen may be older than the row.
     const bool there = source->goTo(recno);
     const Record row = source->record();
     if (shown > 0 && shown != recno)
         source->goTo(shown);
-    return there && verdict(m_whenprocedure, row, source->alias());
+    return there ? std::optional<Record>(row) : std::nullopt;
+}
+
+bool MyGridText::mayEnter(qint64 recno) const
+{
+    if (m_whenprocedure.trimmed().isEmpty())
+        return true;
+    const std::optional<Record> row = storedRow(recno);
+    return row && verdict(m_whenprocedure, *row, table()->alias());
 }
 
 bool MyGridText::When()
@@ -274,17 +280,12 @@ bool MyGridText::Valid(const Value& value)
 {
     if (sameValue(m_tmpval, value) || m_validprocedure.trimmed().isEmpty())
         return true;
-    Table* source = table();
-    if (!source)
+    std::optional<Record> row = storedRow(m_recno);
+    if (!row)
         return false;
-    const qint64 shown = source->recNo();
-    const bool there = source->goTo(m_recno);
     // The expression sees the row as it will be with the typed value in it.
-    Record row = source->record();
-    putField(row, m_column->boundField(), value);
-    if (shown > 0 && shown != m_recno)
-        source->goTo(shown);
-    return there && verdict(m_validprocedure, row, source->alias());
+    putField(*row, m_column->boundField(), value);
+    return verdict(m_validprocedure, *row, table()->alias());
 }
 
 void MyGridText::InteractiveChange()

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/value.h"
+#include "engine/record.h"
 #include "ui/mytext.h"
 
 #include <QPersistentModelIndex>
@@ -13,6 +14,7 @@
 #include <QString>
 #include <QStyledItemDelegate>
 #include <functional>
+#include <optional>
 
 class MyColumn;
 class MyGrid;
@@ -106,6 +108,8 @@ private:
     Value cellValue(int row) const;
     // What the editor shows for `tmpval`: an empty value typed after the field.
     Value shownValue() const;
+    // The row as stored now; the table's current row stays where it was. nullopt when gone.
+    std::optional<Record> storedRow(qint64 recno) const;
     bool mayEnter(qint64 recno) const;
     bool write(const Value& value);
     void refuse();

@@ -13,12 +13,7 @@ namespace {
 Document* typeNamed(const QString& name)
 {
     Kernel* kernel = Kernel::current();
-    for (int i = 1; kernel && i <= kernel->documentcount(); ++i) {
-        auto* document = qobject_cast<Document*>(kernel->document(i));
-        if (document && document->name.compare(name, Qt::CaseInsensitive) == 0)
-            return document;
-    }
-    return nullptr;
+    return kernel ? qobject_cast<Document*>(kernel->RefDocumentName(name)) : nullptr;
 }
 
 StorageView* viewOf(QObject* view) { return qobject_cast<StorageView*>(view); }

@@ -39,12 +39,7 @@ void close()
 
 Document* type(const Kernel& kernel, const QString& name)
 {
-    for (int i = 1; i <= kernel.documentcount(); ++i) {
-        auto* document = qobject_cast<Document*>(kernel.document(i));
-        if (document && document->name == name)
-            return document;
-    }
-    return nullptr;
+    return qobject_cast<Document*>(kernel.RefDocumentName(name));
 }
 
 } // namespace DemoFirmSupport
