@@ -10,6 +10,8 @@
 #include "engine/table.h"
 #include "engine/tempcursor.h"
 
+#include <QSet>
+
 namespace {
 
 const QString kDocid = QStringLiteral("docid");
@@ -230,17 +232,47 @@ bool Contents::fillLine(Table& lines, const Record& values)
     return false;
 }
 
-bool Contents::retrieveStoredLines(Table& lines, const QList<qint64>& rows, qint64* done, qint64 all)
+// The identity as a key: blank (no identity) for an empty or zero value.
+QString Contents::identityOf(const Record& line) const
+{
+    if (linekey.isEmpty())
+        return {};
+    const Value value = RecordAccess::get(line, linekey);
+    const QString text = value.toText().trimmed();
+    return text.isEmpty() || text == QLatin1String("0") ? QString() : text;
+}
+
+bool Contents::retrieveStoredLines(Table& lines, const QList<qint64>& rows, qint64* done, qint64 all,
+                                   QHash<QString, qint64>* identities)
 {
     for (qint64 recno : rows) {
         lines.goTo(recno);
         m_record = lines.record();
         m_hasRecord = true;
+        if (const QString identity = identityOf(m_record); !identity.isEmpty())
+            identities->insert(identity, recno);
         if (!EnumChilds(QStringLiteral("Retrieve")))
             return false;
         Process(Value(++*done), Value(all));
     }
     return true;
+}
+
+QHash<qint64, qint64> Contents::keptRows(const QHash<QString, qint64>& identities)
+{
+    QHash<qint64, qint64> kept;
+    if (identities.isEmpty())
+        return kept;
+    QHash<QString, qint64> lastLine;   // identity → the working line that keeps its row
+    m_cursor->setOrder(QString());
+    m_cursor->scan([&](const Table& row) {
+        if (const QString identity = identityOf(row.record()); identities.contains(identity))
+            lastLine.insert(identity, row.recNo());
+        return true;
+    });
+    for (auto line = lastLine.cbegin(); line != lastLine.cend(); ++line)
+        kept.insert(line.value(), identities.value(line.key()));
+    return kept;
 }
 
 bool Contents::releaseStoredLines(Table& lines, const QList<qint64>& rows)
@@ -253,7 +285,8 @@ bool Contents::releaseStoredLines(Table& lines, const QList<qint64>& rows)
     return true;
 }
 
-bool Contents::writeCursorLines(Table& lines, const Value& docid, qint64* done, qint64 all)
+bool Contents::writeCursorLines(Table& lines, const Value& docid, const QHash<qint64, qint64>& kept, qint64* done,
+                                qint64 all)
 {
     QList<qint64> working;
     m_cursor->setOrder(QString());
@@ -270,7 +303,15 @@ bool Contents::writeCursorLines(Table& lines, const Value& docid, qint64* done, 
         m_record = m_cursor->record();
         m_hasRecord = true;
         setField(kDocid, docid);
-        if (!placeLine(lines, nextFree < free.size() ? free.at(nextFree++) : 0))
+        qint64 slot = kept.value(recno);
+        if (slot == 0) {
+            // An identity no stored line of the document has (or one another line keeps)
+            // is not this line's: it is written as a new line and given its own.
+            if (!identityOf(m_record).isEmpty())
+                setField(linekey, RecordAccess::get(RecordAccess::blank(lines.schema()), linekey));
+            slot = nextFree < free.size() ? free.at(nextFree++) : 0;
+        }
+        if (!placeLine(lines, slot))
             return false;
         const qint64 target = lines.recNo();
         const Record written = m_record;
@@ -308,8 +349,20 @@ bool Contents::Save()
     const QList<qint64> stored = lineRows(docid);
     const qint64 all = stored.size() + m_cursor->recCount();
     qint64 done = 0;
-    if (!retrieveStoredLines(*lines, stored, &done, all) || !releaseStoredLines(*lines, stored)
-        || !writeCursorLines(*lines, docid, &done, all))
+    QHash<QString, qint64> identities;
+    if (!retrieveStoredLines(*lines, stored, &done, all, &identities))
+        return Abort();
+    // Lines that keep their identity are rewritten in place; only the rows of the lines
+    // the document dropped are freed.
+    const QHash<qint64, qint64> kept = keptRows(identities);
+    const QList<qint64> keptValues = kept.values();
+    const QSet<qint64> keptStored(keptValues.cbegin(), keptValues.cend());
+    QList<qint64> dropped;
+    for (qint64 recno : stored) {
+        if (!keptStored.contains(recno))
+            dropped.append(recno);
+    }
+    if (!releaseStoredLines(*lines, dropped) || !writeCursorLines(*lines, docid, kept, &done, all))
         return Abort();
     Abort();
     changes = false;

@@ -1,12 +1,13 @@
 // Contents: the lines of a document: copied from the lines table into a private working
-// cursor on load, written back on save into free rows first, each line passed through
-// the line handlers that are its children.
+// cursor on load, written back on save (a line that keeps its identity keeps its row, the
+// others go to free rows first), each line passed through the line handlers, its children.
 #pragma once
 
 #include "documents/baseclass.h"
 #include "engine/fieldschema.h"
 #include "engine/record.h"
 
+#include <QHash>
 #include <QPointer>
 #include <memory>
 
@@ -26,6 +27,10 @@ public:
     ~Contents() override;
 
     QString keyfield;
+    // The field that names a line for its life (a supply line's batch): a line written
+    // back with the identity of a stored line of the document goes into that line's row,
+    // so the row never moves while the line lives. Empty: lines have no identity.
+    QString linekey;
     bool changes = false;
     QString comment = QStringLiteral("Базовый класс для работы с содержанием документов");
     int grant = 0;
@@ -79,12 +84,19 @@ private:
     void beginProgress(const QString& status);
     static Record storedFields(const Table& lines, const Record& values);
     bool fillLine(Table& lines, const Record& values);
-    // Writes the line into the free row `slot`, or into a new row when it is 0.
+    // Writes the line into the row `slot` (free or kept), or into a new row when it is 0.
     bool placeLine(Table& lines, qint64 slot);
-    bool retrieveStoredLines(Table& lines, const QList<qint64>& rows, qint64* done, qint64 all);
+    QString identityOf(const Record& line) const;
+    // Passes the stored lines to the handlers; `identities` receives each one's identity.
+    bool retrieveStoredLines(Table& lines, const QList<qint64>& rows, qint64* done, qint64 all,
+                             QHash<QString, qint64>* identities);
+    // The stored row each working line keeps, by working record number: of several lines
+    // with one identity the last keeps it, as the line handlers read them.
+    QHash<qint64, qint64> keptRows(const QHash<QString, qint64>& identities);
     bool releaseStoredLines(Table& lines, const QList<qint64>& rows);
     bool markLinesDeleted(Table& lines, const QList<qint64>& rows);
-    bool writeCursorLines(Table& lines, const Value& docid, qint64* done, qint64 all);
+    bool writeCursorLines(Table& lines, const Value& docid, const QHash<qint64, qint64>& kept, qint64* done,
+                          qint64 all);
 
     QPointer<Document> m_document;
     std::unique_ptr<TempCursor> m_cursor;

@@ -13,71 +13,45 @@
 
 namespace {
 
-QString q(const QString& identifier) { return SqlBackend::quote(identifier); }
-
-// Conditions of one statement with their bound values, in the order they are written.
-class Bindings {
-public:
-    explicit Bindings(Database& db) : m_db(db) {}
-
-    QString bind(const Value& value, FieldSchema::Type type)
-    {
-        m_params << m_db.backend().encode(value, FieldSchema(QStringLiteral("value"), type));
-        return m_db.backend().placeholder(type);
-    }
-    QString text(const QString& value) { return bind(Value(value), FieldSchema::Type::Text); }
-    QString date(const QDate& value) { return bind(Value(value), FieldSchema::Type::Date); }
-    QString integer(qint64 value) { return bind(Value(value), FieldSchema::Type::Integer); }
-    const QVariantList& params() const { return m_params; }
-
-private:
-    Database& m_db;
-    QVariantList m_params;
-};
+Sql id(const char* name) { return Sql::id(QString::fromLatin1(name)); }
+Sql id(const char* qualifier, const char* name) { return Sql::id(QString::fromLatin1(qualifier), QString::fromLatin1(name)); }
 
 // Dated before the bound: an empty date lies before every date.
-QString datedBefore(Bindings& b, const QString& column, const QDate& bound)
+Sql datedBefore(const Sql& column, const QDate& bound)
 {
-    return QStringLiteral("(%1 IS NULL OR %1 < %2)").arg(column, b.date(bound));
+    return Sql::format("(%1 IS NULL OR %1 < %2)", {column, Sql::date(bound)});
 }
 
-QString ownerCondition(Bindings& b, const QString& column, const QString& owner)
+Sql ownerCondition(const Sql& column, const QString& owner)
 {
     // No owner given: every document counts, those with a blank owner as well.
-    return owner.trimmed().isEmpty() ? QString() : QStringLiteral(" AND %1 = %2").arg(column, b.text(owner.trimmed()));
+    return owner.trimmed().isEmpty() ? Sql() : Sql::format(" AND %1 = %2", {column, Sql::text(owner.trimmed())});
 }
 
-QString live(const QString& prefix) { return prefix + q(QStringLiteral("_deleted")) + QStringLiteral(" = 0"); }
+Sql live(const char* qualifier = nullptr)
+{
+    return Sql::format("%1 = 0", {qualifier ? id(qualifier, "_deleted") : id("_deleted")});
+}
 
 // Sum of a header's `total` over the customer's documents before the bound.
-QString totalOf(Bindings& b, const QString& table, const QString& custid, const QDate& bound, const QString& owner,
-                const QString& extra = QString())
+Sql totalOf(const QString& table, const QString& custid, const QDate& bound, const QString& owner,
+            const Sql& extra = Sql())
 {
-    // Values are bound in the order their placeholders appear in the text.
-    const QString customer = b.text(custid);
-    const QString dated = datedBefore(b, q(QStringLiteral("date")), bound);
-    QString sql = QStringLiteral("(SELECT COALESCE(SUM(%1), 0) FROM %2 WHERE %3 = %4 AND %5 AND %6 = 0 AND %7")
-                      .arg(q(QStringLiteral("total")), q(table), q(QStringLiteral("custid")), customer, dated,
-                           q(QStringLiteral("archive")), live({}));
-    sql += ownerCondition(b, q(QStringLiteral("ownerid")), owner);
-    return sql + extra + QChar(')');
+    return Sql::format("(SELECT COALESCE(SUM(%1), 0) FROM %2 WHERE %3 = %4 AND %5 AND %6 = 0 AND %7%8%9)",
+                       {id("total"), Sql::id(table), id("custid"), Sql::text(custid), datedBefore(id("date"), bound),
+                        id("archive"), live(), ownerCondition(id("ownerid"), owner), extra});
 }
 
 // Sum of the item's line quantities whose header is dated before the bound.
-QString linesOf(Bindings& b, const QString& lines, const QString& header, const QString& itemid, const QDate& bound,
-                const QString& owner, int excludedType)
+Sql linesOf(const QString& lines, const QString& header, const QString& itemid, const QDate& bound,
+            const QString& owner, int excludedType)
 {
-    const QString item = b.text(itemid);
-    const QString dated = datedBefore(b, QStringLiteral("h.") + q(QStringLiteral("date")), bound);
-    QString sql = QStringLiteral("(SELECT COALESCE(SUM(d.%1), 0) FROM %2 d JOIN %3 h ON h.%4 = d.%4 "
-                                 "WHERE d.%5 = %6 AND %7 AND %8 AND %9")
-                      .arg(q(QStringLiteral("amount")), q(lines), q(header), q(QStringLiteral("docid")),
-                           q(QStringLiteral("itemid")), item, live(QStringLiteral("d.")), live(QStringLiteral("h.")),
-                           dated);
-    sql += ownerCondition(b, QStringLiteral("h.") + q(QStringLiteral("ownerid")), owner);
-    sql += QStringLiteral(" AND h.%1 <> %2 AND h.%3 = 0)")
-               .arg(q(QStringLiteral("doctype")), b.integer(excludedType), q(QStringLiteral("archive")));
-    return sql;
+    return Sql::format("(SELECT COALESCE(SUM(d.%1), 0) FROM %2 d JOIN %3 h ON h.%4 = d.%4 "
+                       "WHERE d.%5 = %6 AND %7 AND %8 AND %9%10 AND h.%11 <> %12 AND h.%13 = 0)",
+                       {id("amount"), Sql::id(lines), Sql::id(header), id("docid"), id("itemid"), Sql::text(itemid),
+                        live("d"), live("h"), datedBefore(id("h", "date"), bound),
+                        ownerCondition(id("h", "ownerid"), owner), id("doctype"), Sql::integer(excludedType),
+                        id("archive")});
 }
 
 // The first day of the date's month and of the next one.
@@ -88,21 +62,16 @@ std::pair<QDate, QDate> monthOf(const QDate& date)
 }
 
 // The year as the owner-year index holds it: 0 for the empty date.
-QString yearOf(Bindings& b, const QDate& date)
-{
-    return b.integer(date.isValid() ? date.year() : 0);
-}
+Sql yearOf(const QDate& date) { return Sql::integer(date.isValid() ? date.year() : 0); }
 
 // `key` is the date as the owner-and-date index holds it, so that the range is read
 // through that index; for a real date it compares as the column itself.
-QString inMonth(Bindings& b, const QString& column, const QString& key, const QDate& date)
+Sql inMonth(const Sql& column, const Sql& key, const QDate& date)
 {
     if (!date.isValid())
-        return column + QStringLiteral(" IS NULL");
+        return column + " IS NULL";
     const auto [from, to] = monthOf(date);
-    const QString lower = b.date(from);
-    const QString upper = b.date(to);
-    return QStringLiteral("%1 >= %2 AND %1 < %3").arg(key, lower, upper);
+    return Sql::format("%1 >= %2 AND %1 < %3", {key, Sql::date(from), Sql::date(to)});
 }
 
 QString trimmedText(const Value& value) { return value.toText().trimmed(); }
@@ -117,41 +86,21 @@ std::optional<TradeRules> TradeRules::forWorkAreas()
     return TradeRules(*db);
 }
 
-std::optional<qint64> TradeRules::scalar(const QString& sql, const QVariantList& params)
-{
-    // Balances are asked line after line: the statement stays prepared between calls.
-    QSqlQuery* query = m_db.runPrepared(sql, params);
-    if (!query)
-        return std::nullopt;
-    const bool found = query->next();
-    const QVariant value = found ? query->value(0) : QVariant();
-    query->finish();
-    if (!found)
-        return std::nullopt;
-    return value.isNull() ? 0 : value.toLongLong();
-}
-
 // A key component as the owner indexes hold it, so that conditions on it are read through
 // them; `fallback` where it cannot be translated.
-QString TradeRules::keyOf(const QString& table, const QString& expression, const QString& fallback) const
+Sql TradeRules::keyOf(const QString& table, const QString& expression, const Sql& fallback) const
 {
     const TableSchema* schema = m_db.schema(table);
     QString error;
     const QList<KeyExpression::Part> parts =
         schema ? KeyExpression::translateKey(expression, *schema, m_db.backend(), &error)
                : QList<KeyExpression::Part>();
-    return parts.isEmpty() ? fallback : parts.first().sql;
+    return parts.isEmpty() ? fallback : Sql::raw(parts.first().sql);
 }
 
-QString TradeRules::dateKey(const QString& table) const
-{
-    return keyOf(table, QStringLiteral("DTOS(date)"), q(QStringLiteral("date")));
-}
+Sql TradeRules::dateKey(const QString& table) const { return keyOf(table, QStringLiteral("DTOS(date)"), id("date")); }
 
-QString TradeRules::yearKey(const QString& table) const
-{
-    return keyOf(table, QStringLiteral("STR(YEAR(date),4)"), QStringLiteral("0"));
-}
+Sql TradeRules::yearKey(const QString& table) const { return keyOf(table, QStringLiteral("STR(YEAR(date),4)"), "0"); }
 
 // The owner's last number of the year, read backwards through OWNERYEAR: one index step
 // however many documents the year holds. An empty date makes a year of its own.
@@ -161,14 +110,11 @@ qint64 TradeRules::GetNewDocumentNumber(const QString& table, const Record& reco
     if (owner.isEmpty())
         return 0;
     const QDate date = RecordAccess::get(record, QStringLiteral("date")).toDate();
-    Bindings b(m_db);
-    const QString ownerValue = b.text(owner);
-    const QString yearValue = yearOf(b, date);
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4 AND %5 = %6 AND %1 <> 0 AND %7 "
-                                       "ORDER BY %1 DESC LIMIT 1")
-                            .arg(q(QStringLiteral("number")), q(table), q(QStringLiteral("ownerid")), ownerValue,
-                                 yearKey(table), yearValue, live({}));
-    return scalar(sql, b.params()).value_or(0) + 1;
+    const Sql sql = Sql::format("SELECT %1 FROM %2 WHERE %3 = %4 AND %5 = %6 AND %1 <> 0 AND %7 "
+                                "ORDER BY %1 DESC LIMIT 1",
+                                {id("number"), Sql::id(table), id("ownerid"), Sql::text(owner), yearKey(table),
+                                 yearOf(date), live()});
+    return m_db.scalar(sql).value_or(0) + 1;
 }
 
 bool TradeRules::CheckDocumentNumber(const QString& table, Record& record, bool makeNew)
@@ -177,20 +123,15 @@ bool TradeRules::CheckDocumentNumber(const QString& table, Record& record, bool 
     if (owner.isEmpty())
         return false;
     const qint64 number = RecordAccess::get(record, QStringLiteral("number")).toInt();
-    Bindings b(m_db);
-    const QString ownerValue = b.text(owner);
-    const QString numberValue = b.integer(number);
-    const QString docidValue = b.text(trimmedText(RecordAccess::get(record, QStringLiteral("docid"))));
+    const QString docid = trimmedText(RecordAccess::get(record, QStringLiteral("docid")));
     const QDate date = RecordAccess::get(record, QStringLiteral("date")).toDate();
     // The year as well as the month, so that OWNERYEAR finds the few rows with the number.
-    const QString yearValue = yearOf(b, date);
-    const QString month = inMonth(b, q(QStringLiteral("date")), dateKey(table), date);
-    const QString sql =
-        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3 AND %4 = %5 AND %6 <> %7 AND %8 = %9 AND %10 AND %11")
-            .arg(q(table), q(QStringLiteral("ownerid")), ownerValue, q(QStringLiteral("number")), numberValue,
-                 q(QStringLiteral("docid")), docidValue, yearKey(table), yearValue)
-            .arg(month, live({}));
-    const std::optional<qint64> repeats = scalar(sql, b.params());
+    const Sql sql = Sql::format("SELECT COUNT(*) FROM %1 WHERE %2 = %3 AND %4 = %5 AND %6 <> %7 AND %8 = %9 AND %10 "
+                                "AND %11",
+                                {Sql::id(table), id("ownerid"), Sql::text(owner), id("number"), Sql::integer(number),
+                                 id("docid"), Sql::text(docid), yearKey(table), yearOf(date),
+                                 inMonth(id("date"), dateKey(table), date), live()});
+    const std::optional<qint64> repeats = m_db.scalar(sql);
     if (number != 0 && repeats == 0)
         return true;
     if (!makeNew)
@@ -199,41 +140,38 @@ bool TradeRules::CheckDocumentNumber(const QString& table, Record& record, bool 
     return true;
 }
 
+// Drawn from a counter kept beside the tables, never below the batches the table holds
+// (a folder written before the counter existed, or by hand), so that a batch dropped from
+// its supply or deleted never comes back under another line.
 qint64 TradeRules::NewBatch()
 {
-    return scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(q(QStringLiteral("batch")), q(QStringLiteral("SupData"))),
-                  {})
-               .value_or(0)
-        + 1;
+    return m_db.drawNumber(QStringLiteral("batch"),
+                           Sql::format("SELECT COALESCE(MAX(%1), 0) FROM %2", {id("batch"), id("SupData")}))
+        .value_or(0);
 }
 
 Currency TradeRules::GetBatchSales(qint64 batch, const QString& owner)
 {
     if (batch == 0)
         return Currency();
-    Bindings b(m_db);
-    QString sql = QStringLiteral("SELECT CAST(COALESCE(SUM(d.%1), 0) AS BIGINT) FROM %2 d JOIN %3 h ON h.%4 = d.%4 "
-                                 "WHERE d.%5 = %6 AND %7 AND %8 AND h.%9 = 0")
-                      .arg(q(QStringLiteral("amount")), q(QStringLiteral("InvData")), q(QStringLiteral("Invoice")),
-                           q(QStringLiteral("docid")), q(QStringLiteral("batch")), b.integer(batch),
-                           live(QStringLiteral("d.")), live(QStringLiteral("h.")), q(QStringLiteral("archive")));
-    sql += ownerCondition(b, QStringLiteral("h.") + q(QStringLiteral("ownerid")), owner);
-    return Currency::fromRaw(scalar(sql, b.params()).value_or(0));
+    const Sql sql = Sql::format("SELECT CAST(COALESCE(SUM(d.%1), 0) AS BIGINT) FROM %2 d JOIN %3 h ON h.%4 = d.%4 "
+                                "WHERE d.%5 = %6 AND %7 AND %8 AND h.%9 = 0%10",
+                                {id("amount"), id("InvData"), id("Invoice"), id("docid"), id("batch"),
+                                 Sql::integer(batch), live("d"), live("h"), id("archive"),
+                                 ownerCondition(id("h", "ownerid"), owner)});
+    return Currency::fromRaw(m_db.scalar(sql).value_or(0));
 }
 
 bool TradeRules::CanSupplyBeReserved(const QString& docid)
 {
-    Bindings b(m_db);
-    const QString sql =
-        QStringLiteral("SELECT COUNT(*) FROM %1 d JOIN %2 h ON h.%3 = d.%3 LEFT JOIN %4 i ON i.%5 = d.%5 AND %6 "
-                       "WHERE %7 AND %8 AND h.%9 = 0 AND d.%10 <> 0 AND COALESCE(i.%11, 0) = 0 AND d.%10 IN "
-                       "(SELECT s.%10 FROM %12 s WHERE s.%3 = %13 AND s.%10 <> 0 AND %14)")
-            .arg(q(QStringLiteral("InvData")), q(QStringLiteral("Invoice")), q(QStringLiteral("docid")),
-                 q(QStringLiteral("Item")), q(QStringLiteral("itemid")), live(QStringLiteral("i.")),
-                 live(QStringLiteral("d.")), live(QStringLiteral("h.")), q(QStringLiteral("archive")))
-            .arg(q(QStringLiteral("batch")), q(QStringLiteral("unlimited")), q(QStringLiteral("SupData")),
-                 b.text(docid.trimmed()), live(QStringLiteral("s.")));
-    return scalar(sql, b.params()).value_or(1) == 0;
+    const Sql sql =
+        Sql::format("SELECT COUNT(*) FROM %1 d JOIN %2 h ON h.%3 = d.%3 LEFT JOIN %4 i ON i.%5 = d.%5 AND %6 "
+                    "WHERE %7 AND %8 AND h.%9 = 0 AND d.%10 <> 0 AND COALESCE(i.%11, 0) = 0 AND d.%10 IN "
+                    "(SELECT s.%10 FROM %12 s WHERE s.%3 = %13 AND s.%10 <> 0 AND %14)",
+                    {id("InvData"), id("Invoice"), id("docid"), id("Item"), id("itemid"), live("i"), live("d"),
+                     live("h"), id("archive"), id("batch"), id("unlimited"), id("SupData"), Sql::text(docid.trimmed()),
+                     live("s")});
+    return m_db.scalar(sql).value_or(1) == 0;
 }
 
 Currency TradeRules::GetCustomerBalance(const QString& custid, const QDate& bound, const QString& owner)
@@ -241,20 +179,17 @@ Currency TradeRules::GetCustomerBalance(const QString& custid, const QDate& boun
     const QString key = custid.trimmed();
     if (key.isEmpty())
         return Currency();
-    Bindings b(m_db);
-    QString sql = QStringLiteral("SELECT CAST(COALESCE((SELECT %1 FROM %2 WHERE %3 = %4 AND %5 ORDER BY %6 LIMIT 1), 0)")
-                      .arg(q(QStringLiteral("saldo")), q(QStringLiteral("Customer")), q(QStringLiteral("custid")),
-                           b.text(key), live({}), q(QStringLiteral("_recno")));
+    Sql sql = Sql::format("SELECT CAST(COALESCE((SELECT %1 FROM %2 WHERE %3 = %4 AND %5 ORDER BY %6 LIMIT 1), 0)",
+                          {id("saldo"), id("Customer"), id("custid"), Sql::text(key), live(), id("_recno")});
     // With an empty bound no document lies before it: the opening debt alone.
     if (bound.isValid()) {
-        sql += QStringLiteral(" - ") + totalOf(b, QStringLiteral("Supply"), key, bound, owner,
-                                               QStringLiteral(" AND %1 <> 1").arg(q(QStringLiteral("doctype"))));
-        sql += QStringLiteral(" + ") + totalOf(b, QStringLiteral("Invoice"), key, bound, owner);
-        sql += QStringLiteral(" - ") + totalOf(b, QStringLiteral("Order"), key, bound, owner);
-        sql += QStringLiteral(" + ") + totalOf(b, QStringLiteral("Payment"), key, bound, owner);
+        sql += " - " + totalOf(QStringLiteral("Supply"), key, bound, owner, Sql::format(" AND %1 <> 1", {id("doctype")}));
+        sql += " + " + totalOf(QStringLiteral("Invoice"), key, bound, owner);
+        sql += " - " + totalOf(QStringLiteral("Order"), key, bound, owner);
+        sql += " + " + totalOf(QStringLiteral("Payment"), key, bound, owner);
     }
-    sql += QStringLiteral(" AS BIGINT)");
-    return Currency::fromRaw(scalar(sql, b.params()).value_or(0));
+    sql += " AS BIGINT)";
+    return Currency::fromRaw(m_db.scalar(sql).value_or(0));
 }
 
 Currency TradeRules::GetItemBalance(const QString& itemid, const QDate& bound, const QString& owner)
@@ -262,11 +197,10 @@ Currency TradeRules::GetItemBalance(const QString& itemid, const QDate& bound, c
     const QString key = itemid.trimmed();
     if (key.isEmpty() || !bound.isValid())
         return Currency();
-    Bindings b(m_db);
-    const QString sql = QStringLiteral("SELECT CAST(%1 - %2 AS BIGINT)")
-                            .arg(linesOf(b, QStringLiteral("SupData"), QStringLiteral("Supply"), key, bound, owner, 4),
-                                 linesOf(b, QStringLiteral("InvData"), QStringLiteral("Invoice"), key, bound, owner, 5));
-    return Currency::fromRaw(scalar(sql, b.params()).value_or(0));
+    const Sql sql = Sql::format("SELECT CAST(%1 - %2 AS BIGINT)",
+                                {linesOf(QStringLiteral("SupData"), QStringLiteral("Supply"), key, bound, owner, 4),
+                                 linesOf(QStringLiteral("InvData"), QStringLiteral("Invoice"), key, bound, owner, 5)});
+    return Currency::fromRaw(m_db.scalar(sql).value_or(0));
 }
 
 QString TradeRules::Amount(const Value& number) { return Picture::transform(number, globals().pic_amount).trimmed(); }

@@ -6,6 +6,7 @@
 #include "core/currency.h"
 #include "core/value.h"
 #include "engine/record.h"
+#include "engine/sql.h"
 
 #include <QDate>
 #include <QString>
@@ -24,7 +25,8 @@ public:
     // False for a record without owner, or whose number repeats in its month; with
     // `makeNew` a repeated (or zero) number is replaced by a new one instead.
     bool CheckDocumentNumber(const QString& table, Record& record, bool makeNew = false);
-    // The highest batch ever given (deleted supply lines included), plus 1.
+    // A batch number never given before: above every batch ever drawn or stored, deleted
+    // and dropped ones included. 0 (error in the database's lastError) when it cannot be drawn.
     qint64 NewBatch();
     // What the invoices not archived took from the batch; an empty owner means every owner.
     Currency GetBatchSales(qint64 batch, const QString& owner = QString());
@@ -45,12 +47,10 @@ public:
     static void ReportsSelection(int entry);
 
 private:
-    std::optional<qint64> scalar(const QString& sql, const QVariantList& params);
-
     // The date and its year as the tables' owner indexes hold them.
-    QString keyOf(const QString& table, const QString& expression, const QString& fallback) const;
-    QString dateKey(const QString& table) const;
-    QString yearKey(const QString& table) const;
+    Sql keyOf(const QString& table, const QString& expression, const Sql& fallback) const;
+    Sql dateKey(const QString& table) const;
+    Sql yearKey(const QString& table) const;
 
     Database& m_db;
 };

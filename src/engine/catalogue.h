@@ -11,7 +11,7 @@ class Catalogue {
 public:
     // Raised whenever the stored structure changes, so that an older database can be
     // brought forward by the migrations of a later release.
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
 
     // The tables of the system's database.
     static Catalogue standard();

@@ -10,6 +10,7 @@ namespace {
 const QString kSchemaTable = QStringLiteral("_schema");
 const QString kTagsTable = QStringLiteral("_tags");
 const QString kTablesTable = QStringLiteral("_tables");
+const QString kCountersTable = QStringLiteral("_counters");
 constexpr qsizetype kPreparedLimit = 256;
 constexpr unsigned long kRowRetryDelayMs = 50;   // as the whole-table locks wait before their retry
 
@@ -159,6 +160,37 @@ QSqlQuery* Database::runPrepared(const QString& sql, const QVariantList& params)
     return &query;
 }
 
+std::optional<QSqlQuery> Database::run(const Sql& sql) { return run(sql.statement(backend()), sql.params(backend())); }
+
+QSqlQuery* Database::runPrepared(const Sql& sql) { return runPrepared(sql.statement(backend()), sql.params(backend())); }
+
+std::optional<QVariantList> Database::firstRow(const Sql& sql)
+{
+    return firstRow(sql.statement(backend()), sql.params(backend()));
+}
+
+std::optional<qint64> Database::scalar(const Sql& sql)
+{
+    const std::optional<QVariantList> row = firstRow(sql);
+    if (!row || row->isEmpty())
+        return std::nullopt;
+    return row->first().isNull() ? 0 : row->first().toLongLong();
+}
+
+std::optional<qint64> Database::drawNumber(const QString& counter, const Sql& floor)
+{
+    // One statement: the row of the counter is created, or advanced, and read back.
+    const Sql table = Sql::raw(kCountersTable);
+    const std::optional<qint64> drawn = scalar(
+        Sql::format("INSERT INTO %1 (name, number) VALUES (%2, (%3) + 1) ON CONFLICT (name) DO UPDATE SET number = "
+                    "CASE WHEN %1.number + 1 > excluded.number THEN %1.number + 1 ELSE excluded.number END "
+                    "RETURNING number",
+                    {table, Sql::text(counter), floor}));
+    if (!drawn && m_lastError.isEmpty())
+        m_lastError = QStringLiteral("Счётчик %1 не записан").arg(counter);
+    return drawn;
+}
+
 bool Database::execute(const QString& sql)
 {
     QSqlQuery query(connection());
@@ -190,7 +222,9 @@ bool Database::createBookkeeping()
                        "position INTEGER NOT NULL, PRIMARY KEY (tablename, tag))")
             .arg(kTagsTable, text),
         QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (name %2 PRIMARY KEY, description %2 NOT NULL)")
-            .arg(kTablesTable, text)};
+            .arg(kTablesTable, text),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (name %2 PRIMARY KEY, number BIGINT NOT NULL)")
+            .arg(kCountersTable, text)};
     for (const QString& statement : statements) {
         if (!run(statement))
             return false;
@@ -239,8 +273,20 @@ bool Database::migrate()
         m_lastError = QStringLiteral("База данных не создана");
         return false;
     }
-    // Version 1 is the first; later releases add their steps here, one per version.
-    return true;
+    // One step per version. Version 2 keeps the counters of numbers never given twice.
+    if (version >= 2)
+        return true;
+    if (!begin_transaction())
+        return false;
+    const bool ok = createBookkeeping() && run(QStringLiteral("DELETE FROM %1").arg(kSchemaTable))
+        && run(QStringLiteral("INSERT INTO %1 (version) VALUES (?)").arg(kSchemaTable), {Catalogue::kSchemaVersion});
+    if (!ok) {
+        const QString error = m_lastError;
+        rollback_transaction();
+        m_lastError = error;
+        return false;
+    }
+    return commit_transaction();
 }
 
 bool Database::createTable(const TableSchema& table)
@@ -568,28 +614,25 @@ std::optional<bool> Database::holdServerRow(const TableSchema& table, qint64 rec
     return result;
 }
 
-std::optional<bool> Database::lockRowUpdating(const QString& table, qint64 recno, const QString& assignments,
-                                              const QVariantList& assignmentValues, const QString& condition,
-                                              const QVariantList& conditionValues)
+std::optional<bool> Database::lockRowUpdating(const QString& table, qint64 recno, const Sql& assignments,
+                                              const Sql& condition)
 {
     const TableSchema* schema = m_catalogue.table(table);
     if (!schema) {
         m_lastError = QStringLiteral("Нет таблицы %1").arg(table);
         return std::nullopt;
     }
-    const QString quoted = SqlBackend::quote(schema->name());
-    const QString recnoColumn = SqlBackend::quote(TableSchema::kRecno);
+    const Sql quoted = Sql::id(schema->name());
+    const Sql recnoColumn = Sql::id(TableSchema::kRecno);
     if (serverLocksRows()) {
         // The update's own subquery locks the row; when nothing changed, a second look
         // tells a row held elsewhere from a condition that did not hold.
         return holdServerRow(*schema, recno, [&]() -> std::optional<bool> {
             const std::optional<QVariantList> changed = firstRow(
-                QStringLiteral("UPDATE %1 SET %2 WHERE %3 = (SELECT %3 FROM %1 WHERE %3 = ? AND "
-                               "pg_try_advisory_xact_lock(CAST(? AS bigint)) FOR UPDATE SKIP LOCKED) AND (%4) "
-                               "RETURNING %3")
-                    .arg(quoted, assignments, recnoColumn, condition),
-                assignmentValues + QVariantList{recno, qint64(m_locks.rowKey(schema->name(), recno))}
-                    + conditionValues);
+                Sql::format("UPDATE %1 SET %2 WHERE %3 = (SELECT %3 FROM %1 WHERE %3 = %4 AND "
+                            "pg_try_advisory_xact_lock(%5) FOR UPDATE SKIP LOCKED) AND (%6) RETURNING %3",
+                            {quoted, assignments, recnoColumn, Sql::integer(recno),
+                             Sql::integer(qint64(m_locks.rowKey(schema->name(), recno))), condition}));
             if (changed && !changed->isEmpty())
                 return true;
             if (changed && selectForUpdate(*schema, recno))
@@ -600,9 +643,8 @@ std::optional<bool> Database::lockRowUpdating(const QString& table, qint64 recno
     if (!lockRow(schema->name(), recno))
         return std::nullopt;
     const std::optional<QVariantList> changed =
-        firstRow(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND (%4) RETURNING %3")
-                     .arg(quoted, assignments, recnoColumn, condition),
-                 assignmentValues + QVariantList{recno} + conditionValues);
+        firstRow(Sql::format("UPDATE %1 SET %2 WHERE %3 = %4 AND (%5) RETURNING %3",
+                             {quoted, assignments, recnoColumn, Sql::integer(recno), condition}));
     if (!changed) {
         unlockRow(schema->name(), recno);
         return std::nullopt;

@@ -7,6 +7,7 @@
 #include "engine/keyexpression.h"
 #include "engine/lockregistry.h"
 #include "engine/serverrowlocks.h"
+#include "engine/sql.h"
 #include "engine/sqlbackend.h"
 
 #include <QHash>
@@ -67,14 +68,12 @@ public:
     // A row lock taken inside a PostgreSQL transaction is the server's own row lock
     // (FOR UPDATE) and lasts until that transaction ends, even when unlocked before.
     bool lockRow(const QString& table, qint64 recno);
-    // Locks the row and, when `condition` holds for it, applies `assignments` (SQL over
-    // catalogue names with placeholders for the values, in this order), in one statement
-    // where the server locks rows. The lock stays, as lockRow's, whether or not the
-    // condition held. nullopt (error in lastError) when the lock was refused or a statement
-    // failed; otherwise whether the row was changed.
-    std::optional<bool> lockRowUpdating(const QString& table, qint64 recno, const QString& assignments,
-                                        const QVariantList& assignmentValues, const QString& condition,
-                                        const QVariantList& conditionValues);
+    // Locks the row and, when `condition` holds for it, applies `assignments`, in one
+    // statement where the server locks rows. The lock stays, as lockRow's, whether or not
+    // the condition held. nullopt (error in lastError) when the lock was refused or a
+    // statement failed; otherwise whether the row was changed.
+    std::optional<bool> lockRowUpdating(const QString& table, qint64 recno, const Sql& assignments,
+                                        const Sql& condition);
     void unlockRow(const QString& table, qint64 recno);
     // Every lock this connection holds on one table, whoever took it.
     void releaseTableLocks(const QString& table);
@@ -90,6 +89,19 @@ public:
     // The first row of a statement run through the prepared cache (empty when it has
     // none), the statement finished at once; nullopt (error in lastError) on failure.
     std::optional<QVariantList> firstRow(const QString& sql, const QVariantList& params);
+    // The same for statements composed with their values.
+    std::optional<QSqlQuery> run(const Sql& sql);
+    std::optional<QSqlQuery> run(const char* sql) { return run(QString::fromUtf8(sql)); }
+    QSqlQuery* runPrepared(const Sql& sql);
+    std::optional<QVariantList> firstRow(const Sql& sql);
+    // The first column of the first row as a whole number (ten-thousandths for money), a
+    // null as 0, through the prepared cache; nullopt when the statement failed or gave no row.
+    std::optional<qint64> scalar(const Sql& sql);
+
+    // Draws the next number of a named counter kept in the database: one more than both
+    // the last number it gave and `floor`. A number once drawn and committed is never
+    // drawn again; nullopt (error in lastError) when the counter cannot be written.
+    std::optional<qint64> drawNumber(const QString& counter, const Sql& floor);
 
 private:
     Database(const ConnectionOptions& options, const Catalogue& catalogue,

@@ -49,6 +49,12 @@ std::unique_ptr<TempCursor> TempCursor::create(const QString& alias, const QList
     return std::unique_ptr<TempCursor>(new TempCursor(table, alias));
 }
 
+std::unique_ptr<TempCursor> TempCursor::copyOf(Database& source, const Sql& sql, const QString& alias,
+                                               const QList<FieldSchema>& fields)
+{
+    return copyOf(source, sql.statement(source.backend()), sql.params(source.backend()), alias, fields);
+}
+
 std::unique_ptr<TempCursor> TempCursor::copyOf(Database& source, const QString& sql, const QVariantList& params,
                                                const QString& alias, const QList<FieldSchema>& fields)
 {

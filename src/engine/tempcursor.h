@@ -19,6 +19,8 @@ public:
     // the fields by name (case ignored); fields the result lacks stay blank.
     static std::unique_ptr<TempCursor> copyOf(Database& source, const QString& sql, const QVariantList& params,
                                               const QString& alias, const QList<FieldSchema>& fields);
+    static std::unique_ptr<TempCursor> copyOf(Database& source, const Sql& sql, const QString& alias,
+                                              const QList<FieldSchema>& fields);
     // A copy of the visible rows of a table whose fields equal `equals` (all rows when it
     // is empty), with the table's fields followed by `extraFields`.
     static std::unique_ptr<TempCursor> copyOf(Table& source, const Record& equals, const QString& alias,

@@ -8,12 +8,10 @@
 #include "trade/datasupinmath.h"
 #include "trade/invoice.h"
 #include "trade/invoicedata.h"
-#include "trade/supplysql.h"
 
 namespace {
 
 using T = FieldSchema::Type;
-using Q = SupplySql;
 
 DataInvIn::Window& installedWindow()
 {
@@ -47,9 +45,10 @@ const QStringList& sharedFields()
     return fields;
 }
 
-QString padded(const QString& column, int width)
+Sql padded(const Sql& column, int width)
 {
-    return QStringLiteral("SUBSTR(%1 || '%2', 1, %3)").arg(column, QString(width, QChar(' '))).arg(width);
+    return Sql::format("SUBSTR(%1 || '%2', 1, %3)",
+                       {column, Sql::raw(QString(width, QChar(' '))), Sql::raw(QString::number(width))});
 }
 
 QString moreThan() { return QStringLiteral("Количе") + QLatin1String("c") + QStringLiteral("тво"); }
@@ -85,23 +84,22 @@ void DataInvIn::run()
 }
 
 // The batches of supply lines with their item and group, in group and item name order.
-QString DataInvIn::offerSelect(const QString& conditions) const
+Sql DataInvIn::offerSelect(const Sql& conditions) const
 {
-    const QString collate = DocumentTables::table(QStringLiteral("SupData"))->database().backend().collate();
-    const QString partname = padded(QStringLiteral("p.") + Q::q("name"), 20);
-    const QString itemname = padded(QStringLiteral("i.") + Q::q("name"), 50);
-    return QStringLiteral("SELECT d.%1, i.%2, %3 AS %4, %5 AS %6, i.%7, i.%8, i.%9 AS %10, i.%11 AS %12, "
-                          "i.%13 AS %14, d.%15, d.%16, d.%14 AS %17, d.%18, i.%19 AS %20 ")
-               .arg(Q::q("itemid"), Q::q("groupid"), partname, Q::q("partname"), itemname, Q::q("itemname"),
-                    Q::q("name"), Q::q("unit"), Q::q("Nds"))
-               .arg(Q::q("nds"), Q::q("Tax"), Q::q("tax"), Q::q(QStringLiteral("Price%1").arg(priceColumn())),
-                    Q::q("price"), Q::q("remainder"), Q::q("batch"), Q::q("batchprice"), Q::q("ship"))
-               .arg(Q::q("Minprice"), Q::q("minprice"))
-        + QStringLiteral("FROM %1 d JOIN %2 i ON i.%3 = d.%3 AND i.%4 = 0 JOIN %5 p ON p.%6 = i.%6 AND p.%4 = 0 "
-                         "WHERE d.%4 = 0 AND %7 ORDER BY UPPER(%8)%9, UPPER(%10)%9, d.%11")
-              .arg(Q::q("SupData"), Q::q("Item"), Q::q("itemid"), Q::q("_deleted"), Q::q("Part"), Q::q("groupid"),
-                   conditions, partname, collate)
-              .arg(itemname, Q::q("_recno"));
+    const Sql collate = Sql::raw(DocumentTables::table(QStringLiteral("SupData"))->database().backend().collate());
+    const Sql partname = padded(Sql::id("p", "name"), 20);
+    const Sql itemname = padded(Sql::id("i", "name"), 50);
+    return Sql::format("SELECT d.%1, i.%2, %3 AS %4, %5 AS %6, i.%7, i.%8, i.%9 AS %10, i.%11 AS %12, "
+                       "i.%13 AS %14, d.%15, d.%16, d.%14 AS %17, d.%18, i.%19 AS %20 ",
+                       {Sql::id("itemid"), Sql::id("groupid"), partname, Sql::id("partname"), itemname,
+                        Sql::id("itemname"), Sql::id("name"), Sql::id("unit"), Sql::id("Nds"), Sql::id("nds"),
+                        Sql::id("Tax"), Sql::id("tax"), Sql::id(QStringLiteral("Price%1").arg(priceColumn())),
+                        Sql::id("price"), Sql::id("remainder"), Sql::id("batch"), Sql::id("batchprice"),
+                        Sql::id("ship"), Sql::id("Minprice"), Sql::id("minprice")})
+        + Sql::format("FROM %1 d JOIN %2 i ON i.%3 = d.%3 AND i.%4 = 0 JOIN %5 p ON p.%6 = i.%6 AND p.%4 = 0 "
+                      "WHERE d.%4 = 0 AND %7 ORDER BY UPPER(%8)%9, UPPER(%10)%9, d.%11",
+                      {Sql::id("SupData"), Sql::id("Item"), Sql::id("itemid"), Sql::id("_deleted"), Sql::id("Part"),
+                       Sql::id("groupid"), conditions, partname, collate, itemname, Sql::id("_recno")});
 }
 
 bool DataInvIn::build()
@@ -111,23 +109,21 @@ bool DataInvIn::build()
     if (!supplyLines || !working)
         return false;
     Database& db = supplyLines->database();
-    SupplySql sql(db);
-    const QString conditions =
-        QStringLiteral("d.%1 > %2 AND i.%3 = %4 AND i.%5 = %6 AND d.%7 IN (SELECT s.%7 FROM %8 s WHERE s.%9 = 0 "
-                       "AND s.%10 <> %11)")
-            .arg(Q::q("remainder"), sql.money(Currency()), Q::q("excluded"), sql.bind(Value(false), T::Logical),
-                 Q::q("unlimited"), sql.bind(Value(false), T::Logical), Q::q("docid"), Q::q("Supply"),
-                 Q::q("_deleted"))
-            .arg(Q::q("doctype"), sql.integer(4));
+    const Sql conditions =
+        Sql::format("d.%1 > %2 AND i.%3 = %4 AND i.%5 = %6 AND d.%7 IN (SELECT s.%7 FROM %8 s WHERE s.%9 = 0 "
+                    "AND s.%10 <> %11)",
+                    {Sql::id("remainder"), Sql::money(Currency()), Sql::id("excluded"), Sql::logical(false),
+                     Sql::id("unlimited"), Sql::logical(false), Sql::id("docid"), Sql::id("Supply"),
+                     Sql::id("_deleted"), Sql::id("doctype"), Sql::integer(4)});
     m_rows.reset();
-    m_rows = TempCursor::copyOf(db, offerSelect(conditions), sql.params(), QStringLiteral("_DataInvIn_"), rowFields());
+    m_rows = TempCursor::copyOf(db, offerSelect(conditions), QStringLiteral("_DataInvIn_"), rowFields());
     if (!m_rows)
         return false;
     Database& local = TempCursor::privateDatabase();
     for (const char* column : {"itemid", "batch"})
-        local.run(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                      .arg(Q::q(m_rows->name() + QChar('_') + QLatin1String(column)), Q::q(m_rows->name()),
-                           Q::q(QLatin1String(column))));
+        local.run(Sql::format("CREATE INDEX %1 ON %2 (%3)",
+                              {Sql::id(m_rows->name() + QChar('_') + QLatin1String(column)), Sql::id(m_rows->name()),
+                               Sql::id(QLatin1String(column))}));
     m_total = DataEntryMath::workingTotal(*working);
     if (!applyStartingPrices() || !appendMissingBatches() || !mergeWorkingLines() || !addStoredQuantities())
         return false;
@@ -140,10 +136,10 @@ bool DataInvIn::build()
 bool DataInvIn::applyStartingPrices()
 {
     Database& local = TempCursor::privateDatabase();
-    const QString rows = Q::q(m_rows->name());
-    return local.run(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %2 < %3").arg(rows, Q::q("price"), Q::q("minprice")))
-        && local.run(QStringLiteral("UPDATE %1 SET %2 = %3 + %4 WHERE %2 < %3 + %4")
-                         .arg(rows, Q::q("price"), Q::q("batchprice"), Q::q("ship")));
+    const Sql rows = Sql::id(m_rows->name());
+    return local.run(Sql::format("UPDATE %1 SET %2 = %3 WHERE %2 < %3", {rows, Sql::id("price"), Sql::id("minprice")}))
+        && local.run(Sql::format("UPDATE %1 SET %2 = %3 + %4 WHERE %2 < %3 + %4",
+                                 {rows, Sql::id("price"), Sql::id("batchprice"), Sql::id("ship")}));
 }
 
 // Lines of batches no longer on offer (sold out, reserved since) still reach the window
@@ -151,43 +147,41 @@ bool DataInvIn::applyStartingPrices()
 bool DataInvIn::appendMissingBatches()
 {
     Database& local = TempCursor::privateDatabase();
-    const QString working = Q::q(m_document.data()->cursor()->name());
-    auto missing = local.run(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %1 <> 0 AND %1 NOT IN (SELECT %1 FROM %3)")
-                                 .arg(Q::q("batch"), working, Q::q(m_rows->name())));
+    const Sql working = Sql::id(m_document.data()->cursor()->name());
+    auto missing = local.run(Sql::format("SELECT DISTINCT %1 FROM %2 WHERE %1 <> 0 AND %1 NOT IN (SELECT %1 FROM %3)",
+                                         {Sql::id("batch"), working, Sql::id(m_rows->name())}));
     if (!missing)
         return false;
-    QStringList batches;
+    QList<Sql> batches;
     while (missing->next())
-        batches << QString::number(missing->value(0).toLongLong());
+        batches << Sql::integer(missing->value(0).toLongLong());
     if (batches.isEmpty())
         return true;
     Database& db = DocumentTables::table(QStringLiteral("SupData"))->database();
-    const QString conditions = QStringLiteral("d.%1 IN (%2)").arg(Q::q("batch"), batches.join(QStringLiteral(", ")));
+    const Sql conditions = Sql::format("d.%1 IN (%2)", {Sql::id("batch"), Sql::join(batches)});
     std::unique_ptr<TempCursor> extra =
-        TempCursor::copyOf(db, offerSelect(conditions), {}, QStringLiteral("_DataInvInMore_"), rowFields());
+        TempCursor::copyOf(db, offerSelect(conditions), QStringLiteral("_DataInvInMore_"), rowFields());
     if (!extra)
         return false;
-    QStringList columns;
+    QList<Sql> columns;
     for (const FieldSchema& field : rowFields())
-        columns << Q::q(field.name());
-    return bool(local.run(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 ORDER BY %4")
-                              .arg(Q::q(m_rows->name()), columns.join(QStringLiteral(", ")), Q::q(extra->name()),
-                                   Q::q("_recno"))));
+        columns << Sql::id(field.name());
+    return bool(local.run(Sql::format("INSERT INTO %1 (%2) SELECT %2 FROM %3 ORDER BY %4",
+                                      {Sql::id(m_rows->name()), Sql::join(columns), Sql::id(extra->name()),
+                                       Sql::id("_recno")})));
 }
 
 // Of two lines of one batch the later one wins.
 bool DataInvIn::mergeWorkingLines()
 {
-    const QString rows = Q::q(m_rows->name());
-    const QString working = Q::q(m_document.data()->cursor()->name());
-    QStringList assignments;
+    QList<Sql> assignments;
     for (const QString& field : sharedFields())
-        assignments << QStringLiteral("%1 = w.%1").arg(Q::q(field));
-    const QString sql =
-        QStringLiteral("UPDATE %1 SET %2 FROM (SELECT * FROM %3 WHERE %4 <> 0 AND %5 IN (SELECT MAX(%5) FROM %3 "
-                       "GROUP BY %4)) w WHERE w.%4 = %1.%4")
-            .arg(rows, assignments.join(QStringLiteral(", ")), working, Q::q("batch"), Q::q("_recno"));
-    return bool(TempCursor::privateDatabase().run(sql));
+        assignments << Sql::format("%1 = w.%1", {Sql::id(field)});
+    return bool(TempCursor::privateDatabase().run(
+        Sql::format("UPDATE %1 SET %2 FROM (SELECT * FROM %3 WHERE %4 <> 0 AND %5 IN (SELECT MAX(%5) FROM %3 "
+                    "GROUP BY %4)) w WHERE w.%4 = %1.%4",
+                    {Sql::id(m_rows->name()), Sql::join(assignments), Sql::id(m_document.data()->cursor()->name()),
+                     Sql::id("batch"), Sql::id("_recno")})));
 }
 
 // The window offers what is left of a batch plus what this invoice already holds.
@@ -197,10 +191,9 @@ bool DataInvIn::addStoredQuantities()
     if (docid.isEmpty())
         return true;
     Database& db = DocumentTables::table(QStringLiteral("SupData"))->database();
-    SupplySql sql(db);
-    auto held = sql.run(QStringLiteral("SELECT %1, SUM(%2) FROM %3 WHERE %4 = %5 AND %6 = 0 AND %1 <> 0 GROUP BY %1")
-                            .arg(Q::q("batch"), Q::q("amount"), Q::q("InvData"), Q::q("docid"), sql.text(docid),
-                                 Q::q("_deleted")));
+    auto held = db.run(Sql::format("SELECT %1, SUM(%2) FROM %3 WHERE %4 = %5 AND %6 = 0 AND %1 <> 0 GROUP BY %1",
+                                   {Sql::id("batch"), Sql::id("amount"), Sql::id("InvData"), Sql::id("docid"),
+                                    Sql::text(docid), Sql::id("_deleted")}));
     if (!held)
         return false;
     QList<std::pair<qint64, qint64>> quantities;
@@ -208,9 +201,9 @@ bool DataInvIn::addStoredQuantities()
         quantities.append({held->value(0).toLongLong(), held->value(1).toLongLong()});
     Database& local = TempCursor::privateDatabase();
     for (const auto& [batch, quantity] : quantities) {
-        if (!local.run(QStringLiteral("UPDATE %1 SET %2 = %2 + ? WHERE %3 = ?")
-                           .arg(Q::q(m_rows->name()), Q::q("remainder"), Q::q("batch")),
-                       {quantity, batch}))
+        if (!local.run(Sql::format("UPDATE %1 SET %2 = %2 + %3 WHERE %4 = %5",
+                                   {Sql::id(m_rows->name()), Sql::id("remainder"), Sql::integer(quantity),
+                                    Sql::id("batch"), Sql::integer(batch)})))
             return false;
     }
     return true;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/currency.h"
+#include "engine/sql.h"
 #include "trade/supplylistcolumn.h"
 
 #include <QList>
@@ -47,7 +48,7 @@ public:
     bool setSumma(qint64 row, const Currency& summa);
 
 private:
-    QString offerSelect(const QString& conditions) const;
+    Sql offerSelect(const Sql& conditions) const;
     bool applyStartingPrices();
     bool mergeWorkingLines();
     bool appendMissingBatches();

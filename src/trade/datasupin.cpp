@@ -7,12 +7,10 @@
 #include "trade/datasupinmath.h"
 #include "trade/supply.h"
 #include "trade/supplydata.h"
-#include "trade/supplysql.h"
 
 namespace {
 
 using T = FieldSchema::Type;
-using Q = SupplySql;
 
 DataSupIn::Window& installedWindow()
 {
@@ -70,24 +68,21 @@ bool DataSupIn::build()
     if (!items || !working)
         return false;
     Database& db = items->database();
-    SupplySql sql(db);
-    const QString falseValue = sql.bind(Value(false), T::Logical);
-    const QString falseAgain = sql.bind(Value(false), T::Logical);
-    const QString pad = QStringLiteral("SUBSTR(%1 || '%2', 1, 50)").arg(Q::q("name"), QString(50, QChar(' ')));
-    const QString select =
-        QStringLiteral("SELECT %1, %2 AS %3, %4, %5, %6 AS %7, %8 AS %9 FROM %10 WHERE %11 = 0 AND %12 = %13 "
-                       "AND %14 = %15 ORDER BY UPPER(%2)%16, %17")
-            .arg(Q::q("itemid"), pad, Q::q("sort"), Q::q("name"), Q::q("unit"), Q::q("Nds"), Q::q("nds"), Q::q("Tax"),
-                 Q::q("tax"))
-            .arg(Q::q("Item"), Q::q("_deleted"), Q::q("excluded"), falseValue, Q::q("unlimited"), falseAgain,
-                 db.backend().collate(), Q::q("_recno"));
+    const Sql pad = Sql::format("SUBSTR(%1 || '%2', 1, 50)", {Sql::id("name"), Sql::raw(QString(50, QChar(' ')))});
+    const Sql select =
+        Sql::format("SELECT %1, %2 AS %3, %4, %5, %6 AS %7, %8 AS %9 FROM %10 WHERE %11 = 0 AND %12 = %13 "
+                    "AND %14 = %15 ORDER BY UPPER(%2)%16, %17",
+                    {Sql::id("itemid"), pad, Sql::id("sort"), Sql::id("name"), Sql::id("unit"), Sql::id("Nds"),
+                     Sql::id("nds"), Sql::id("Tax"), Sql::id("tax"), Sql::id("Item"), Sql::id("_deleted"),
+                     Sql::id("excluded"), Sql::logical(false), Sql::id("unlimited"), Sql::logical(false),
+                     Sql::raw(db.backend().collate()), Sql::id("_recno")});
     m_rows.reset();
-    m_rows = TempCursor::copyOf(db, select, sql.params(), QStringLiteral("_DataSupIn_"), rowFields());
+    m_rows = TempCursor::copyOf(db, select, QStringLiteral("_DataSupIn_"), rowFields());
     if (!m_rows)
         return false;
-    TempCursor::privateDatabase().run(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                                          .arg(Q::q(m_rows->name() + QStringLiteral("_itemid")),
-                                               Q::q(m_rows->name()), Q::q("itemid")));
+    TempCursor::privateDatabase().run(Sql::format(
+        "CREATE INDEX %1 ON %2 (%3)",
+        {Sql::id(m_rows->name() + QStringLiteral("_itemid")), Sql::id(m_rows->name()), Sql::id("itemid")}));
     m_total = DataEntryMath::workingTotal(*working);
     if (!mergeWorkingLines())
         return false;
@@ -99,16 +94,14 @@ bool DataSupIn::build()
 // Of two lines of one item the later one wins: one row per item.
 bool DataSupIn::mergeWorkingLines()
 {
-    const QString rows = Q::q(m_rows->name());
-    const QString working = Q::q(m_document.data()->cursor()->name());
-    QStringList assignments;
+    QList<Sql> assignments;
     for (const QString& field : sharedFields())
-        assignments << QStringLiteral("%1 = w.%1").arg(Q::q(field));
-    const QString sql =
-        QStringLiteral("UPDATE %1 SET %2 FROM (SELECT * FROM %3 WHERE %4 IN (SELECT MAX(%4) FROM %3 GROUP BY %5)) w "
-                       "WHERE w.%5 = %1.%5")
-            .arg(rows, assignments.join(QStringLiteral(", ")), working, Q::q("_recno"), Q::q("itemid"));
-    return bool(TempCursor::privateDatabase().run(sql));
+        assignments << Sql::format("%1 = w.%1", {Sql::id(field)});
+    return bool(TempCursor::privateDatabase().run(
+        Sql::format("UPDATE %1 SET %2 FROM (SELECT * FROM %3 WHERE %4 IN (SELECT MAX(%4) FROM %3 GROUP BY %5)) w "
+                    "WHERE w.%5 = %1.%5",
+                    {Sql::id(m_rows->name()), Sql::join(assignments), Sql::id(m_document.data()->cursor()->name()),
+                     Sql::id("_recno"), Sql::id("itemid")})));
 }
 
 void DataSupIn::finish()

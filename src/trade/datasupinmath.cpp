@@ -3,9 +3,6 @@
 #include "core/decimal.h"
 #include "core/globals.h"
 #include "engine/tempcursor.h"
-#include "trade/supplysql.h"
-
-using Q = SupplySql;
 
 Currency DataEntryMath::containedTax(const Currency& summa, const Currency& rate)
 {
@@ -36,11 +33,11 @@ Currency DataEntryMath::workingTotal(TempCursor& working)
 
 Currency DataEntryMath::sumOf(TempCursor& cursor, const QString& field)
 {
-    SupplySql sql(TempCursor::privateDatabase());
-    return Currency::fromRaw(
-        sql.scalar(QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM %2 WHERE %3 = 0")
-                       .arg(Q::q(field), Q::q(cursor.name()), Q::q(QStringLiteral("_deleted"))))
-            .value_or(0));
+    return Currency::fromRaw(TempCursor::privateDatabase()
+                                 .scalar(Sql::format("SELECT COALESCE(SUM(%1), 0) FROM %2 WHERE %3 = 0",
+                                                     {Sql::id(field), Sql::id(cursor.name()),
+                                                      Sql::id(TableSchema::kDeleted)}))
+                                 .value_or(0));
 }
 
 qint64 DataEntryMath::rowWhere(TempCursor& cursor, const QString& field, const Value& value)
@@ -48,26 +45,25 @@ qint64 DataEntryMath::rowWhere(TempCursor& cursor, const QString& field, const V
     const FieldSchema* schema = cursor.schema().field(field);
     if (!schema)
         return 0;
-    SupplySql sql(TempCursor::privateDatabase());
-    const QString bound = sql.bind(value, schema->type());
-    return sql.scalar(QStringLiteral("SELECT MIN(%1) FROM %2 WHERE %3 = %4 AND %5 = 0")
-                          .arg(Q::q(QStringLiteral("_recno")), Q::q(cursor.name()), Q::q(field), bound,
-                               Q::q(QStringLiteral("_deleted"))))
+    return TempCursor::privateDatabase()
+        .scalar(Sql::format("SELECT MIN(%1) FROM %2 WHERE %3 = %4 AND %5 = 0",
+                            {Sql::id(TableSchema::kRecno), Sql::id(cursor.name()), Sql::id(field),
+                             Sql::value(value, schema->type()), Sql::id(TableSchema::kDeleted)}))
         .value_or(0);
 }
 
 bool DataEntryMath::replaceLines(TempCursor& working, TempCursor& rows, const QStringList& fields)
 {
     Database& db = TempCursor::privateDatabase();
-    QStringList columns;
+    QList<Sql> columns;
     for (const QString& field : fields)
-        columns << Q::q(field);
-    const QString list = columns.join(QStringLiteral(", "));
-    const bool emptied = bool(db.run(QStringLiteral("DELETE FROM %1").arg(Q::q(working.name()))));
+        columns << Sql::id(field);
+    const Sql list = Sql::join(columns);
+    const bool emptied = bool(db.run(Sql::format("DELETE FROM %1", {Sql::id(working.name())})));
     const bool copied = emptied
-        && bool(db.run(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE %4 <> 0 AND %5 = 0 ORDER BY %6")
-                           .arg(Q::q(working.name()), list, Q::q(rows.name()), Q::q(QStringLiteral("summa")),
-                                Q::q(QStringLiteral("_deleted")), Q::q(QStringLiteral("_recno")))));
+        && bool(db.run(Sql::format("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE %4 <> 0 AND %5 = 0 ORDER BY %6",
+                                   {Sql::id(working.name()), list, Sql::id(rows.name()), Sql::id("summa"),
+                                    Sql::id(TableSchema::kDeleted), Sql::id(TableSchema::kRecno)})));
     working.goTop();
     return copied;
 }

@@ -9,11 +9,8 @@
 #include "engine/table.h"
 #include "engine/tempcursor.h"
 #include "trade/supplyitemfacts.h"
-#include "trade/supplysql.h"
 
 namespace {
-
-using Q = SupplySql;
 
 const QString kSupData = QStringLiteral("SupData");
 const QString kAmount = QStringLiteral("amount");
@@ -51,33 +48,37 @@ bool InvoiceItem::Load()
     return true;
 }
 
-std::optional<InvoiceItem::BatchLine> InvoiceItem::readBatchRow(qint64 recno)
+// The live supply line of the batch, wherever it lies now; nullopt when the batch has none
+// (the error listed when the query failed).
+std::optional<InvoiceItem::BatchLine> InvoiceItem::readBatch(qint64 batch)
 {
-    SupplySql sql(*database());
-    const std::optional<QVariantList> row =
-        sql.first(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = %5")
-                      .arg(Q::q(kAmount), Q::q(kRemainder), Q::q(kSupData), Q::q(QStringLiteral("_recno")),
-                           sql.integer(recno)));
-    if (!row || row->isEmpty()) {
+    const std::optional<QVariantList> row = database()->firstRow(
+        Sql::format("SELECT %1, %2, %3 FROM %4 WHERE %5 = %6 AND %7 = 0 ORDER BY %1 LIMIT 1",
+                    {Sql::id(TableSchema::kRecno), Sql::id(kAmount), Sql::id(kRemainder), Sql::id(kSupData),
+                     Sql::id(kBatch), Sql::integer(batch), Sql::id(TableSchema::kDeleted)}));
+    if (!row)
         addError(database()->lastError());
+    if (!row || row->isEmpty())
         return std::nullopt;
-    }
-    return BatchLine{recno, Currency::fromRaw(row->at(0).toLongLong()), Currency::fromRaw(row->at(1).toLongLong())};
+    return BatchLine{row->at(0).toLongLong(), Currency::fromRaw(row->at(1).toLongLong()),
+                     Currency::fromRaw(row->at(2).toLongLong())};
 }
 
 // One statement locks the batch line and moves the quantity when the batch allows it:
-// taking needs the remainder, giving back must not exceed what was supplied. nullopt
-// (error listed) when the lock was refused, false when the batch refused.
-std::optional<bool> InvoiceItem::moveRemainder(qint64 recno, const Currency& quantity, bool take)
+// taking needs the remainder, giving back must not exceed what was supplied. The change
+// names the batch and the live row as well as the record number, so a line that is no
+// longer this batch's is never changed. nullopt (error listed) when the lock was refused,
+// false when the row refused.
+std::optional<bool> InvoiceItem::moveRemainder(qint64 batch, qint64 recno, const Currency& quantity, bool take)
 {
     Database& db = *database();
-    const QVariant value = db.backend().encode(Value(quantity), FieldSchema(kRemainder, FieldSchema::Type::Currency));
-    const QString placeholder = db.backend().placeholder(FieldSchema::Type::Currency);
-    const QString assignment = QStringLiteral("%1 = %1 %2 %3")
-                                   .arg(Q::q(kRemainder), take ? QStringLiteral("-") : QStringLiteral("+"), placeholder);
-    const QString allowed = take ? QStringLiteral("%1 >= %2").arg(Q::q(kRemainder), placeholder)
-                                 : QStringLiteral("%1 + %2 <= %3").arg(Q::q(kRemainder), placeholder, Q::q(kAmount));
-    const std::optional<bool> moved = db.lockRowUpdating(kSupData, recno, assignment, {value}, allowed, {value});
+    const Sql remainder = Sql::id(kRemainder);
+    const Sql assignment = Sql::format(take ? "%1 = %1 - %2" : "%1 = %1 + %2", {remainder, Sql::money(quantity)});
+    const Sql allowed = take ? Sql::format("%1 >= %2", {remainder, Sql::money(quantity)})
+                             : Sql::format("%1 + %2 <= %3", {remainder, Sql::money(quantity), Sql::id(kAmount)});
+    const Sql condition = Sql::format("%1 = %2 AND %3 = 0 AND %4", {Sql::id(kBatch), Sql::integer(batch),
+                                                                    Sql::id(TableSchema::kDeleted), allowed});
+    const std::optional<bool> moved = db.lockRowUpdating(kSupData, recno, assignment, condition);
     if (!moved) {
         addError(fString(QStringLiteral("Нет возможности заблокировать таблицу \"%1\". Поробуйте выполнить эту "
                                         "операцию позже."),
@@ -89,6 +90,31 @@ std::optional<bool> InvoiceItem::moveRemainder(qint64 recno, const Currency& qua
     else
         m_lockedRows.append(recno);
     return moved;
+}
+
+// Moves the quantity of the line's batch; when the row refused, lists why: the batch is
+// gone, or its remainder does not allow the move.
+bool InvoiceItem::moveBatch(const ItemFacts& facts, qint64 batch, const Currency& quantity, bool take)
+{
+    const std::optional<bool> moved = moveRemainder(batch, facts.batchRow, quantity, take);
+    if (!moved || *moved)
+        return moved.value_or(false);
+    const std::optional<BatchLine> line = readBatch(batch);
+    if (!line) {
+        addError(QStringLiteral("Партия ") + QString::number(batch) + QStringLiteral(" товара ") + quoted(facts.name)
+                 + QStringLiteral(" не найдена: поставка изменена или удалена."));
+        return false;
+    }
+    if (take) {
+        addError(QStringLiteral("Остаток товара ") + quoted(facts.name) + QStringLiteral(" составляет ")
+                 + TradeRules::Amount(Value(line->remainder)) + QStringLiteral(" из необходимых ")
+                 + TradeRules::Amount(Value(quantity)));
+    } else {
+        addError(QStringLiteral("Остаток товара ") + quoted(facts.name) + QChar(' ')
+                 + TradeRules::Amount(Value(line->remainder + quantity))
+                 + QStringLiteral(" будет больше объема поставки ") + TradeRules::Amount(Value(line->amount)));
+    }
+    return false;
 }
 
 // The first line of a save reads the goods and batches of all its lines at once.
@@ -111,15 +137,7 @@ bool InvoiceItem::Save()
     lines->setField(kAmount, Value(whole));
     if (batch == 0 || facts->unlimited || facts->batchRow == 0)
         return true;
-    const std::optional<bool> taken = moveRemainder(facts->batchRow, whole, true);
-    if (!taken || *taken)
-        return taken.value_or(false);
-    if (const std::optional<BatchLine> line = readBatchRow(facts->batchRow)) {
-        addError(QStringLiteral("Остаток товара ") + quoted(facts->name) + QStringLiteral(" составляет ")
-                 + TradeRules::Amount(Value(line->remainder)) + QStringLiteral(" из необходимых ")
-                 + TradeRules::Amount(Value(whole)));
-    }
-    return false;
+    return moveBatch(*facts, batch, whole, true);
 }
 
 bool InvoiceItem::Retrieve()
@@ -131,16 +149,7 @@ bool InvoiceItem::Retrieve()
                    : std::nullopt;
     if (!facts || facts->batchRow == 0)
         return true;
-    const Currency stored = lines->field(kAmount).toCurrency();
-    const std::optional<bool> given = moveRemainder(facts->batchRow, stored, false);
-    if (!given || *given)
-        return given.value_or(false);
-    if (const std::optional<BatchLine> line = readBatchRow(facts->batchRow)) {
-        addError(QStringLiteral("Остаток товара ") + quoted(facts->name) + QChar(' ')
-                 + TradeRules::Amount(Value(line->remainder + stored)) + QStringLiteral(" будет больше объема поставки ")
-                 + TradeRules::Amount(Value(line->amount)));
-    }
-    return false;
+    return moveBatch(*facts, batch, lines->field(kAmount).toCurrency(), false);
 }
 
 void InvoiceItem::Unlock()

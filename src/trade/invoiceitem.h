@@ -38,8 +38,9 @@ private:
     Contents* contents() const;
     Database* database() const;
     void addError(const QString& text) const;
-    std::optional<BatchLine> readBatchRow(qint64 recno);
-    std::optional<bool> moveRemainder(qint64 recno, const Currency& quantity, bool take);
+    std::optional<BatchLine> readBatch(qint64 batch);
+    std::optional<bool> moveRemainder(qint64 batch, qint64 recno, const Currency& quantity, bool take);
+    bool moveBatch(const ItemFacts& facts, qint64 batch, const Currency& quantity, bool take);
     std::optional<ItemFacts> saleFacts(const QString& itemid, qint64 batch);
 
     QList<qint64> m_lockedRows;

@@ -1,11 +1,9 @@
 #include "trade/salefacts.h"
 
 #include "engine/tempcursor.h"
-#include "trade/supplysql.h"
 
 namespace {
 
-using Q = SupplySql;
 constexpr qsizetype kChunk = 500;   // values bound in one query
 
 } // namespace
@@ -26,7 +24,7 @@ bool SaleFacts::load(Database& db, TempCursor& lines)
     QSet<QString> keys;
     QSet<qint64> batches;
     auto query = TempCursor::privateDatabase().run(
-        QStringLiteral("SELECT DISTINCT %1, %2 FROM %3").arg(Q::q("itemid"), Q::q("batch"), Q::q(lines.name())));
+        Sql::format("SELECT DISTINCT %1, %2 FROM %3", {Sql::id("itemid"), Sql::id("batch"), Sql::id(lines.name())}));
     while (query && query->next()) {
         const QString key = query->value(0).toString().trimmed();
         if (!key.isEmpty())
@@ -48,14 +46,13 @@ bool SaleFacts::load(Database& db, TempCursor& lines)
 bool SaleFacts::loadItems(const QStringList& keys)
 {
     for (qsizetype from = 0; from < keys.size(); from += kChunk) {
-        SupplySql sql(*m_db);
-        QStringList placeholders;
+        QList<Sql> placeholders;
         for (const QString& key : keys.mid(from, kChunk))
-            placeholders << sql.text(key);
-        QSqlQuery* query =
-            sql.runKept(QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %1 IN (%6) AND %7 = 0 ORDER BY %8")
-                            .arg(Q::q("itemid"), Q::q("name"), Q::q("unit"), Q::q("unlimited"), Q::q("Item"),
-                                 placeholders.join(QStringLiteral(", ")), Q::q("_deleted"), Q::q("_recno")));
+            placeholders << Sql::text(key);
+        QSqlQuery* query = m_db->runPrepared(
+            Sql::format("SELECT %1, %2, %3, %4 FROM %5 WHERE %1 IN (%6) AND %7 = 0 ORDER BY %8",
+                        {Sql::id("itemid"), Sql::id("name"), Sql::id("unit"), Sql::id("unlimited"), Sql::id("Item"),
+                         Sql::join(placeholders), Sql::id("_deleted"), Sql::id("_recno")}));
         if (!query)
             return false;
         while (query->next()) {
@@ -77,14 +74,13 @@ bool SaleFacts::loadItems(const QStringList& keys)
 bool SaleFacts::loadBatches(const QList<qint64>& batches)
 {
     for (qsizetype from = 0; from < batches.size(); from += kChunk) {
-        SupplySql sql(*m_db);
-        QStringList placeholders;
+        QList<Sql> placeholders;
         for (qint64 batch : batches.mid(from, kChunk))
-            placeholders << sql.integer(batch);
+            placeholders << Sql::integer(batch);
         QSqlQuery* query =
-            sql.runKept(QStringLiteral("SELECT %1, MIN(%2) FROM %3 WHERE %1 IN (%4) AND %5 = 0 GROUP BY %1")
-                            .arg(Q::q("batch"), Q::q("_recno"), Q::q("SupData"),
-                                 placeholders.join(QStringLiteral(", ")), Q::q("_deleted")));
+            m_db->runPrepared(Sql::format("SELECT %1, MIN(%2) FROM %3 WHERE %1 IN (%4) AND %5 = 0 GROUP BY %1",
+                                          {Sql::id("batch"), Sql::id("_recno"), Sql::id("SupData"),
+                                           Sql::join(placeholders), Sql::id("_deleted")}));
         if (!query)
             return false;
         while (query->next())

@@ -7,6 +7,7 @@ SupplyData::SupplyData(Document* document) : Contents(document)
 {
     alias = QStringLiteral("SUPDATA");
     keyfield = QStringLiteral("DOCID");
+    linekey = QStringLiteral("batch");   // a batch keeps its supply line's row for its life
 }
 
 bool SupplyData::Init()

@@ -7,7 +7,6 @@
 #include "engine/table.h"
 #include "engine/tempcursor.h"
 #include "trade/supplyitemfacts.h"
-#include "trade/supplysql.h"
 
 namespace {
 
@@ -56,25 +55,15 @@ bool SupplyItem::Load()
     return true;
 }
 
-qint64 SupplyItem::highestWorkingBatch() const
-{
-    TempCursor* working = contents()->cursor();
-    if (!working)
-        return 0;
-    SupplySql sql(TempCursor::privateDatabase());
-    return sql.scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(SupplySql::q(kBatch), SupplySql::q(working->name())))
-        .value_or(0);
-}
-
 std::optional<Currency> SupplyItem::workingAmount(qint64 batch) const
 {
     TempCursor* working = contents()->cursor();
     if (!working)
         return std::nullopt;
-    SupplySql sql(TempCursor::privateDatabase());
-    auto query = sql.run(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4 ORDER BY %5 DESC LIMIT 1")
-                             .arg(SupplySql::q(kAmount), SupplySql::q(working->name()), SupplySql::q(kBatch),
-                                  sql.integer(batch), SupplySql::q(TableSchema::kRecno)));
+    auto query = TempCursor::privateDatabase().run(
+        Sql::format("SELECT %1 FROM %2 WHERE %3 = %4 ORDER BY %5 DESC LIMIT 1",
+                    {Sql::id(kAmount), Sql::id(working->name()), Sql::id(kBatch), Sql::integer(batch),
+                     Sql::id(TableSchema::kRecno)}));
     if (!query || !query->next())
         return std::nullopt;
     return Currency::fromRaw(query->value(0).toLongLong());
@@ -100,10 +89,14 @@ bool SupplyItem::Save()
         }
         return true;
     }
-    // Lines that already had batches are blanked while the supply is written back, so
-    // the table alone may not show them yet.
+    const qint64 drawn = rules.NewBatch();
+    if (drawn == 0) {
+        addError(QStringLiteral("Номер новой партии товара ") + quoted(facts->name)
+                 + QStringLiteral(" не получен: ") + database()->lastError());
+        return false;
+    }
     lines->setField(kRemainder, Value(amount));
-    lines->setField(kBatch, Value(std::max(rules.NewBatch(), highestWorkingBatch() + 1)));
+    lines->setField(kBatch, Value(drawn));
     return true;
 }
 

@@ -37,8 +37,6 @@ private:
     };
     std::optional<BatchSold> batchSold() const;
     void addError(const QString& text) const;
-    // The highest batch the working cursor holds: lines of this supply not yet written back.
-    qint64 highestWorkingBatch() const;
     // The quantity the working cursor keeps under the batch; nullopt when no line has it.
     std::optional<Currency> workingAmount(qint64 batch) const;
 };

@@ -161,12 +161,17 @@ private Q_SLOTS:
     {
         OPEN_TRADE_DATABASE(data);
         TradeRules rules(data.db());
-        // The deleted supply's batch 9 is never given again.
+        // The deleted supply's batch 9 is never given again, nor is a number once drawn,
+        // whatever becomes of the lines that held it.
         QCOMPARE(rules.NewBatch(), qint64(10));
         QVERIFY(data.db().run("UPDATE \"SupData\" SET \"_deleted\" = 1"));
-        QCOMPARE(rules.NewBatch(), qint64(10));
+        QCOMPARE(rules.NewBatch(), qint64(11));
         QVERIFY(data.db().run("DELETE FROM \"SupData\""));
-        QCOMPARE(rules.NewBatch(), qint64(1));
+        QCOMPARE(rules.NewBatch(), qint64(12));
+        // A batch stored above the counter (written by hand or by an older program) is passed.
+        QVERIFY(data.db().run("UPDATE \"_counters\" SET number = 3"));
+        QVERIFY(data.db().run("INSERT INTO \"SupData\" (docid, itemid, batch) VALUES ('S', 'I', 40)"));
+        QCOMPARE(rules.NewBatch(), qint64(41));
     }
 
     void batchSales_data()

@@ -93,12 +93,12 @@ private Q_SLOTS:
         QCOMPARE(customers.field(QStringLiteral("custid")).toText().trimmed(), QStringLiteral("B"));
         // The locking update: refused on the held row; on a free one it changes the row only
         // when its condition holds, and keeps the lock either way.
-        const QString setName = QStringLiteral("\"name\" = ?");
-        const QString custIs = QStringLiteral("\"custid\" = ?");
-        QVERIFY(!db.lockRowUpdating(QStringLiteral("Customer"), 1, setName, {"X"}, custIs, {"A"}));
-        QCOMPARE(db.lockRowUpdating(QStringLiteral("Customer"), 2, setName, {"not B"}, custIs, {"A"}),
+        const auto setName = [](const char* name) { return Sql::format("%1 = %2", {Sql::id("name"), Sql::text(name)}); };
+        const auto custIs = [](const char* key) { return Sql::format("%1 = %2", {Sql::id("custid"), Sql::text(key)}); };
+        QVERIFY(!db.lockRowUpdating(QStringLiteral("Customer"), 1, setName("X"), custIs("A")));
+        QCOMPARE(db.lockRowUpdating(QStringLiteral("Customer"), 2, setName("not B"), custIs("A")),
                  std::optional<bool>(false));
-        QCOMPARE(db.lockRowUpdating(QStringLiteral("Customer"), 2, setName, {"is B"}, custIs, {"B"}),
+        QCOMPARE(db.lockRowUpdating(QStringLiteral("Customer"), 2, setName("is B"), custIs("B")),
                  std::optional<bool>(true));
         QVERIFY(db.commit_transaction());
         db.unlockRow(QStringLiteral("Customer"), 2);
