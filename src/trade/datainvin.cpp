@@ -52,7 +52,7 @@ QString padded(const QString& column, int width)
     return QStringLiteral("SUBSTR(%1 || '%2', 1, %3)").arg(column, QString(width, QChar(' '))).arg(width);
 }
 
-QString moreThan() { return QStringLiteral("Количе") + QLatin1String("c") + QStringLiteral("тво"); }
+QString moreThan() { return QStringLiteral("Количество"); }
 
 } // namespace
 
@@ -238,7 +238,7 @@ bool DataInvIn::setPrice(qint64 row, const Currency& price)
     const Currency batchprice = m_rows->field(QStringLiteral("batchprice")).toCurrency();
     const Currency costprice = batchprice + m_rows->field(QStringLiteral("ship")).toCurrency();
     const QList<std::pair<Currency, QString>> questions{
-        {minprice, QStringLiteral("Цена ниже мимнимальной цены ")},
+        {minprice, QStringLiteral("Цена ниже минимальной цены ")},
         {costprice, QStringLiteral("Цена ниже себестоимости ")},
         {batchprice, QStringLiteral("Цена ниже закупа ")},
     };

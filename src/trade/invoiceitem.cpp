@@ -79,7 +79,7 @@ std::optional<bool> InvoiceItem::moveRemainder(qint64 recno, const Currency& qua
                                  : QStringLiteral("%1 + %2 <= %3").arg(Q::q(kRemainder), placeholder, Q::q(kAmount));
     const std::optional<bool> moved = db.lockRowUpdating(kSupData, recno, assignment, {value}, allowed, {value});
     if (!moved) {
-        addError(fString(QStringLiteral("Нет возможности заблокировать таблицу \"%1\". Поробуйте выполнить эту "
+        addError(fString(QStringLiteral("Нет возможности заблокировать таблицу \"%1\". Попробуйте выполнить эту "
                                         "операцию позже."),
                          ValueList{Value(DocumentTables::description(kSupData))}));
         return std::nullopt;
