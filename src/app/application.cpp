@@ -146,7 +146,7 @@ bool Application::rollbackLeftovers()
         }
         if (attempt > kMaxRollbackAttempts) {
             if (m_ui)
-                m_ui->messageBox(QStringLiteral("Ошибка отката транзакий. Полностью перезагрузите программу."), kStop,
+                m_ui->messageBox(QStringLiteral("Ошибка отката транзакций. Полностью перезагрузите программу."), kStop,
                                  QStringLiteral("Ошибка"));
             return false;
         }

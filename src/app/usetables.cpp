@@ -259,7 +259,7 @@ bool UseTables::Use(const Value& tcdbfname, const Value& tcalias)
         Error(kConnectivity, areas.lastError(), QStringLiteral("Use"), 0);
     if (nerror != 0) {
         // The last letter of the first word is a Latin "a", as the message has always read.
-        say(QStringLiteral("Возникл") + QLatin1Char('a') + QStringLiteral(" ошибка при подключении таблицы ") + alias,
+        say(QStringLiteral("Возникла ошибка при подключении таблицы ") + alias,
             kExclamation, caption);
         return false;
     }

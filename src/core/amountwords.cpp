@@ -67,16 +67,14 @@ void addGroup(QString& text, int group, Scale scale)
     }
 }
 
+// The kopeck word agrees with its number as the ruble word does: 1 and 21 "копейка",
+// 2-4 and 22-24 "копейки", the rest (11-14 among them) "копеек".
 QString kopeckWord(int kopecks)
 {
-    const bool teen = kopecks % 100 / 10 == 1;
-    if (!teen && kopecks % 10 == 1)
-        return QStringLiteral("копейка");
-    // Only a final 2 takes "копейки"; 03 and 04 keep "копеек", the established
-    // wording of these texts, which printed documents are compared against.
-    if (!teen && kopecks % 10 == 2)
-        return QStringLiteral("копейки");
-    return QStringLiteral("копеек");
+    const int u = kopecks % 10;
+    if (kopecks % 100 / 10 == 1 || u == 0 || u >= 5)
+        return QStringLiteral("копеек");
+    return u == 1 ? QStringLiteral("копейка") : QStringLiteral("копейки");
 }
 
 int effectiveMode(int requested, const Decimal& amount, Raw kopecks)

@@ -222,7 +222,8 @@ Value comparison(Op op, const Value& a, const Value& b)
     if (op == Op::Contains) {
         if (!a.isText() || !b.isText())
             typeMismatch();
-        return Value(b.toText().contains(a.toText()));
+        // An empty text is found nowhere, as AT finds it at no position.
+        return Value(!a.toText().isEmpty() && b.toText().contains(a.toText()));
     }
     if (a.isText() && b.isText()) {
         if (op == Op::Equal)
@@ -278,11 +279,18 @@ QString trimRight(const QString& text)
     return text.left(n);
 }
 
+// The right text's trailing blanks may stand for the blanks of a padded field, so a left
+// text shorter than the right one counts as padded with blanks to its length; where the
+// left text has characters, those blanks are compared like any other character.
 bool textBeginsWith(const QString& text, const QString& prefix)
 {
-    return trimRight(text).startsWith(trimRight(prefix), Qt::CaseInsensitive);
+    if (text.size() >= prefix.size())
+        return text.startsWith(prefix, Qt::CaseInsensitive);
+    const QString padded = text + QString(prefix.size() - text.size(), QChar(' '));
+    return padded.startsWith(prefix, Qt::CaseInsensitive);
 }
 
+// Stored texts are not padded, so trailing blanks on either side carry no meaning here.
 bool textEquals(const QString& left, const QString& right)
 {
     return trimRight(left) == trimRight(right);

@@ -16,10 +16,10 @@ Value unary(ExpressionOperator op, const Value& operand);
 // letter case ignored): -1, 0, 1. Throws ExpressionError for mismatched types.
 int compare(const Value& left, const Value& right);
 
-// "=" on texts: the left text begins with the right one, letter case and trailing
-// blanks ignored.
+// "=" on texts: the left text, padded with blanks to the right one's length, begins
+// with the right one; letter case ignored.
 bool textBeginsWith(const QString& text, const QString& prefix);
-// "==" on texts: whole texts equal, trailing blanks ignored.
+// "==" on texts: whole texts equal, trailing blanks of both ignored.
 bool textEquals(const QString& left, const QString& right);
 QString trimRight(const QString& text);
 

@@ -2,6 +2,7 @@
 
 #include "core/datetimes.h"
 #include "core/globals.h"
+#include "core/lettercase.h"
 #include "core/russiandates.h"
 
 #include <QRegularExpression>
@@ -245,33 +246,30 @@ QString Picture::justified(QString text) const
     return text;
 }
 
+// A text longer than its template is cut to it; asterisks are for numbers only.
+// @! and the "!" slot raise the data's characters, never the template's literals.
 QString Picture::formatText(const QString& text) const
 {
+    if (m_template.isEmpty())
+        return justified(has('!') ? upperCase(text) : text);
+    const QString data = stripTrailing(text);
+    // With @R the literals of the template are inserted between the characters;
+    // without it each literal stands in the place of a character.
+    const bool insert = has('R');
     QString out;
-    if (m_template.isEmpty()) {
-        out = text;
-    } else {
-        const QString data = stripTrailing(text);
-        // With @R the literals of the template are inserted between the characters;
-        // without it each literal stands in the place of a character.
-        const bool insert = has('R');
-        int d = 0;
-        for (QChar c : m_template) {
-            if (isTextSlot(c)) {
-                const QChar ch = d < data.size() ? data[d] : QChar(' ');
-                out += (c == QChar('!') || c == QChar('Y')) ? ch.toUpper() : ch;
+    int d = 0;
+    for (QChar c : m_template) {
+        if (isTextSlot(c)) {
+            const QChar ch = d < data.size() ? data[d] : QChar(' ');
+            const bool upper = has('!') || c == QChar('!') || c == QChar('Y');
+            out += upper ? upperCase(ch) : ch;
+            ++d;
+        } else {
+            out += c;
+            if (!insert)
                 ++d;
-            } else {
-                out += c;
-                if (!insert)
-                    ++d;
-            }
         }
-        if (d < data.size())
-            return QString(m_template.size(), QChar('*'));
     }
-    if (has('!'))
-        out = out.toUpper();
     return justified(out);
 }
 

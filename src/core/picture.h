@@ -12,7 +12,7 @@ public:
     explicit Picture(const QString& picture = QString());
 
     // The value by this picture; a number too wide for its template is shown as
-    // asterisks filling the template, never cut.
+    // asterisks filling the template, never cut; a text longer than its template is cut.
     QString format(const Value& value) const;
 
     // TRANSFORM(value, picture); an empty picture gives the default form.

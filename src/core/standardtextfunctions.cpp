@@ -5,6 +5,7 @@
 #include "core/codepage.h"
 #include "core/expressionlimits.h"
 #include "core/globals.h"
+#include "core/lettercase.h"
 
 #include <array>
 
@@ -39,11 +40,11 @@ QString trimRight(const QString& s)
 
 QString proper(const QString& s)
 {
-    QString r = s.toLower();
+    QString r = lowerCase(s);
     bool wordStart = true;
     for (qsizetype i = 0; i < r.size(); ++i) {
         if (wordStart && r[i].isLetter())
-            r[i] = r[i].toUpper();
+            r[i] = upperCase(r[i]);
         wordStart = r[i].isSpace();
     }
     return r;
@@ -213,8 +214,8 @@ void registerTrimming(Registrar& r)
     r.strict("LTRIM", 1, 1, [](const Args& a) { return Value(trimLeft(text(a, 0))); });
     r.strict("RTRIM", 1, 1, [](const Args& a) { return Value(trimRight(text(a, 0))); });
     r.strict("TRIM", 1, 1, [](const Args& a) { return Value(trimRight(text(a, 0))); });
-    r.strict("UPPER", 1, 1, [](const Args& a) { return Value(text(a, 0).toUpper()); });
-    r.strict("LOWER", 1, 1, [](const Args& a) { return Value(text(a, 0).toLower()); });
+    r.strict("UPPER", 1, 1, [](const Args& a) { return Value(upperCase(text(a, 0))); });
+    r.strict("LOWER", 1, 1, [](const Args& a) { return Value(lowerCase(text(a, 0))); });
     r.strict("PROPER", 1, 1, [](const Args& a) { return Value(proper(text(a, 0))); });
     r.strict("PADL", 2, 3, [](const Args& a) { return Value(pad(a, Side::Left)); });
     r.strict("PADR", 2, 3, [](const Args& a) { return Value(pad(a, Side::Right)); });

@@ -82,7 +82,7 @@ void BaseClass::sayLockRefused(const QString& tableAlias) const
 {
     if (UserInterface* ui = UserInterface::current())
         ui->MBox(fString(QStringLiteral("Нет возможности заблокировать таблицу \"%1\". "
-                                        "Поробуйте выполнить эту операцию позже."),
+                                        "Попробуйте выполнить эту операцию позже."),
                          ValueList{Value(DocumentTables::description(tableAlias))}),
                  16, title);
 }

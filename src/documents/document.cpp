@@ -410,7 +410,7 @@ bool Document::Save(const Value& laskonsave)
             setRecord(*shown);
     }
     if (laskonsave.toBool()) {
-        const int answer = ask(QStringLiteral("Данные былы изменены. Записать изменения ?"), kQuestion + kYesNoCancel);
+        const int answer = ask(QStringLiteral("Данные были изменены. Записать изменения ?"), kQuestion + kYesNoCancel);
         if (answer == UserInterface::No)
             return true;
         if (answer != UserInterface::Yes)

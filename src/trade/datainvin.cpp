@@ -51,7 +51,7 @@ Sql padded(const Sql& column, int width)
                        {column, Sql::raw(QString(width, QChar(' '))), Sql::raw(QString::number(width))});
 }
 
-QString moreThan() { return QStringLiteral("Количе") + QLatin1String("c") + QStringLiteral("тво"); }
+QString moreThan() { return QStringLiteral("Количество"); }
 
 } // namespace
 
@@ -231,7 +231,7 @@ bool DataInvIn::setPrice(qint64 row, const Currency& price)
     const Currency batchprice = m_rows->field(QStringLiteral("batchprice")).toCurrency();
     const Currency costprice = batchprice + m_rows->field(QStringLiteral("ship")).toCurrency();
     const QList<std::pair<Currency, QString>> questions{
-        {minprice, QStringLiteral("Цена ниже мимнимальной цены ")},
+        {minprice, QStringLiteral("Цена ниже минимальной цены ")},
         {costprice, QStringLiteral("Цена ниже себестоимости ")},
         {batchprice, QStringLiteral("Цена ниже закупа ")},
     };

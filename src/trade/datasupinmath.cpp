@@ -70,7 +70,7 @@ bool DataEntryMath::replaceLines(TempCursor& working, TempCursor& rows, const QS
 
 QString DataEntryMath::soldBelowText()
 {
-    return QStringLiteral("Количе") + QLatin1String("c") + QStringLiteral("тво не может быть меньше уже проданного количества");
+    return QStringLiteral("Количество не может быть меньше уже проданного количества");
 }
 
 QList<ListColumn> DataEntryMath::entryColumns(bool secondQuantities)
@@ -78,7 +78,7 @@ QList<ListColumn> DataEntryMath::entryColumns(bool secondQuantities)
     const Globals& g = globals();
     const QString z = QStringLiteral("@Z ");
     QList<ListColumn> columns{
-        {QStringLiteral("name"), QStringLiteral("Наменование"), QString(), 3, QStringLiteral("Name")},
+        {QStringLiteral("name"), QStringLiteral("Наименование"), QString(), 3, QStringLiteral("Name")},
         {QStringLiteral("unit"), QStringLiteral("Ед.изм."), QString(), 0, QString()},
         {QStringLiteral("Price"), QStringLiteral("Цена"), z + g.pic_price, 0, QString()},
         {QStringLiteral("Amount"), QStringLiteral("Кол-во"), z + g.pic_amount, 0, QString()},

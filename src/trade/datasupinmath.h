@@ -30,6 +30,6 @@ public:
     // The columns of a data entry window; the invoice's adds the second quantity and
     // remainder after the first ones.
     static QList<ListColumn> entryColumns(bool secondQuantities);
-    // "Количеcтво не может быть меньше уже проданного количества" (the c is Latin).
+    // The refusal of a quantity below what the batch has already sold.
     static QString soldBelowText();
 };

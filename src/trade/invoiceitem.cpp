@@ -80,7 +80,7 @@ std::optional<bool> InvoiceItem::moveRemainder(qint64 batch, qint64 recno, const
                                                                     Sql::id(TableSchema::kDeleted), allowed});
     const std::optional<bool> moved = db.lockRowUpdating(kSupData, recno, assignment, condition);
     if (!moved) {
-        addError(fString(QStringLiteral("Нет возможности заблокировать таблицу \"%1\". Поробуйте выполнить эту "
+        addError(fString(QStringLiteral("Нет возможности заблокировать таблицу \"%1\". Попробуйте выполнить эту "
                                         "операцию позже."),
                          ValueList{Value(DocumentTables::description(kSupData))}));
         return std::nullopt;

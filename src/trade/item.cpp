@@ -95,7 +95,7 @@ bool Item::refuseUsed(const QString& linesTable, const QString& headerTable)
     }
     if (*lines == 0)
         return false;
-    ask(QStringLiteral("Удалить товар \"%1\" нельзя, на него есть ссылки в документх.")
+    ask(QStringLiteral("Удалить товар \"%1\" нельзя, на него есть ссылки в документах.")
             .arg(field(QStringLiteral("name")).toText().trimmed()),
         kExclamation);
     return true;

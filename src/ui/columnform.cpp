@@ -47,7 +47,7 @@ bool ColumnForm::run(GridSettingsTarget* grid, int column)
         if (!grid->allowsCellSelection()) {
             if (UserInterface* ui = UserInterface::current())
                 ui->messageBox(QStringLiteral("Для этого вида списка настройка колонок не предусмотрена"), 48,
-                               QStringLiteral("Настройка колонк"));
+                               QStringLiteral("Настройка колонки"));
             return false;
         }
         column = grid->currentColumn();

@@ -23,7 +23,7 @@ ErrMSGBox::ErrMSGBox(const QString& texts, QWidget* parent)
 
     auto* picture = new QLabel(this);
     picture->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
-    auto* caption = new QLabel(QStringLiteral("При выполнении операции с документом возникли следуюшие ошибки:"), this);
+    auto* caption = new QLabel(QStringLiteral("При выполнении операции с документом возникли следующие ошибки:"), this);
     caption->setWordWrap(true);
     caption->setFont(ControlLook::programFont());
 

@@ -51,7 +51,7 @@ void separator(InterFace& face, const char* popupName, const char* name, bool to
 
 void InterfaceItems::add(InterFace& face)
 {
-    pad(face, "PadFile", "\\<Файл", "Alt+A", "Создание, измененеие, удаление, печать и другие операции с докумнетами");
+    pad(face, "PadFile", "\\<Файл", "Alt+A", "Создание, изменение, удаление, печать и другие операции с документами");
     popup(face, "File", "PadFile");
     addFile(face);
     pad(face, "PadEdit", "\\<Правка", "Alt+G", "Работа с текстовым буфером обмена");
@@ -62,7 +62,7 @@ void InterfaceItems::add(InterFace& face)
     pad(face, "PadService", "\\<Сервис", "Alt+C", "Функции управления программой");
     popup(face, "Service", "PadService");
     addService(face);
-    pad(face, "PadWindow", "О\\<кно", "Alt+R", "Управление окнами програмы");
+    pad(face, "PadWindow", "О\\<кно", "Alt+R", "Управление окнами программы");
     popup(face, "Window", "PadWindow");
     addWindow(face);
     addView(face);
@@ -86,12 +86,12 @@ void InterfaceItems::addFile(InterFace& face)
         "Настройка параметров принтера", false, 1);
     bar(face, "File", "Print", "\\<Печать", "F5", number(20), "Print.BMP", "Печать документа или списка документов",
         true, 6);
-    bar(face, "File", "Preview", "Предаврительный просмотр", "Shift+F5", number(21), "Preview.BMP",
-        "Предварительный просмотор печати документа или списка документов", true, 6);
+    bar(face, "File", "Preview", "Предварительный просмотр", "Shift+F5", number(21), "Preview.BMP",
+        "Предварительный просмотр печати документа или списка документов", true, 6);
     bar(face, "File", "PrintModify", "Настройка формы отчета", "Ctrl+F5", number(24), "Report.BMP",
         "Изменение формы отчета", false, 6);
     separator(face, "File", "FSP4", true);
-    bar(face, "File", "Quit", "\\<Выход", "F12", number(1), "Quit.BMP", "Зваершить работу программы", false, 0);
+    bar(face, "File", "Quit", "\\<Выход", "F12", number(1), "Quit.BMP", "Завершить работу программы", false, 0);
 }
 
 void InterfaceItems::addEdit(InterFace& face)
@@ -112,10 +112,10 @@ void InterfaceItems::addEdit(InterFace& face)
 
 void InterfaceItems::addService(InterFace& face)
 {
-    bar(face, "Service", "ToExcel", "Экспорт в Excel", nullptr, text("toexcel"), "Excel.BMP", "Эспорт документа в Excel",
+    bar(face, "Service", "ToExcel", "Экспорт в Excel", nullptr, text("toexcel"), "Excel.BMP", "Экспорт документа в Excel",
         true, 2);
     bar(face, "Service", "ToHTML", "Экспорт в HTML", nullptr, text("tohtml"), "Html.BMP",
-        "Эспорт документа в HTML формат", true, 2);
+        "Экспорт документа в HTML формат", true, 2);
     bar(face, "Service", "QReport", "Быстрый отчет", nullptr, text("qreport"), "RepWiz.BMP",
         "Быстрое формирование отчета", true, 2);
     separator(face, "Service", "SSP1", true);

@@ -62,7 +62,7 @@ private Q_SLOTS:
         QTest::newRow("level 3 takes three") << 3 << false << 3 << true << "";
         QTest::newRow("level that does not fall") << 2 << true << 1 << false << "Невозможно откатить изменения.";
         QTest::newRow("sixth attempt ends") << 9 << false << 6 << false
-                                            << "Ошибка отката транзакий. Полностью перезагрузите программу.";
+                                            << "Ошибка отката транзакций. Полностью перезагрузите программу.";
     }
 
     void rollback()

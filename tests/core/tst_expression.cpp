@@ -120,6 +120,16 @@ private Q_SLOTS:
         QTest::newRow("= ignores case") << "'ABCdef' = 'abc'" << "L:.T.";
         QTest::newRow("= ignores russian case") << "'ПРИВЕТ мир' = 'привет'" << "L:.T.";
         QTest::newRow("= ignores trailing blanks") << "'abc   ' = 'abc '" << "L:.T.";
+        QTest::newRow("= right blanks where the left ends") << "'ABC' = 'ABC  '" << "L:.T.";
+        QTest::newRow("= right blank against a letter") << "'ABC' = ' '" << "L:.F.";
+        QTest::newRow("= blanks against letters") << "'ABC' = '   '" << "L:.F.";
+        QTest::newRow("= right blank after the prefix") << "'ABCD' = 'ABC '" << "L:.F.";
+        QTest::newRow("= left blank matches right blank") << "'ABC D' = 'abc '" << "L:.T.";
+        QTest::newRow("= empty against blank") << "'' = ' '" << "L:.T.";
+        QTest::newRow("!= right blank against a letter") << "'ABC' != ' '" << "L:.T.";
+        QTest::newRow("# right blanks where the left ends") << "'ABC' # 'abc  '" << "L:.F.";
+        QTest::newRow("== blank against a letter") << "'ABC' == ' '" << "L:.F.";
+        QTest::newRow("== empty against blanks") << "'' == '   '" << "L:.T.";
         QTest::newRow("== whole texts") << "'abcdef' == 'abc'" << "L:.F.";
         QTest::newRow("== trailing blanks ignored") << "'abc  ' == 'abc'" << "L:.T.";
         QTest::newRow("== case matters") << "'ABC' == 'abc'" << "L:.F.";
@@ -131,6 +141,9 @@ private Q_SLOTS:
         QTest::newRow("order ignores case") << "'Арбуз' <= 'арбуз'" << "L:.T.";
         QTest::newRow("contained in") << "'бв' $ 'абвг'" << "L:.T.";
         QTest::newRow("contained is case-sensitive") << "'БВ' $ 'абвг'" << "L:.F.";
+        QTest::newRow("empty contained nowhere") << "'' $ 'XE'" << "L:.F.";
+        QTest::newRow("empty not contained in empty") << "'' $ ''" << "L:.F.";
+        QTest::newRow("blank contained") << "' ' $ 'a b'" << "L:.T.";
         QTest::newRow("numbers of mixed types") << "$1.5 = 1.5" << "L:.T.";
         QTest::newRow("integer against number") << "LEN('ab') < 2.5" << "L:.T.";
         QTest::newRow("dates") << "{01.03.2004} > {29.02.2004}" << "L:.T.";

@@ -1,6 +1,7 @@
 // Display pictures as grids, reports and exports use them: the pictures of the globals,
-// group blanks only between digits, rounding half away, asterisks for values too wide,
-// the @ functions, text templates with and without @R, and TRANSFORM's default forms.
+// group blanks only between digits, rounding half away, asterisks for numbers too wide,
+// the @ functions, text templates with and without @R (long texts cut), and TRANSFORM's
+// default forms.
 #include "core/datetimes.h"
 #include "core/globals.h"
 #include "core/picture.h"
@@ -95,7 +96,17 @@ private Q_SLOTS:
         QTest::newRow("@R short data") << Value("12") << "@R 99-99" << "12-  ";
         QTest::newRow("padded") << Value("ab") << "XXXXX" << "ab   ";
         QTest::newRow("trailing blanks fit") << Value("ab      ") << "XXX" << "ab ";
-        QTest::newRow("too wide") << Value("abcdef") << "XXX" << "***";
+        // A text longer than its template is cut to it; asterisks are for numbers.
+        QTest::newRow("too wide cut") << Value("abcdef") << "XXX" << "abc";
+        QTest::newRow("russian cut") << Value("Иванов Иван") << "XXXXXX" << "Иванов";
+        QTest::newRow("@R cut") << Value("abc") << "@R XX" << "ab";
+        QTest::newRow("@R ! slots cut") << Value("abcdefgh") << "@R !!!!!!" << "ABCDEF";
+        QTest::newRow("@R literals cut") << Value("1234567") << "@R 99-99" << "12-34";
+        QTest::newRow("literal in place cut") << Value("123456789") << "99-99" << "12-45";
+        QTest::newRow("@! keeps literals") << Value("12") << "@! 9-x9" << "1-x ";
+        QTest::newRow("@! raises the data") << Value("abcd") << "@R! XX-xX" << "AB-xC";
+        QTest::newRow("@! micro sign stays") << Value(QString::fromUtf8("µg")) << "@!" << QString::fromUtf8("µG");
+        QTest::newRow("date template cut") << Value(QDate(2004, 3, 5)) << "99.99" << "05.03";
         QTest::newRow("! slot") << Value("abc") << "!XX" << "Abc";
         QTest::newRow("@T") << Value("  abc  ") << "@T" << "abc";
         QTest::newRow("@J") << Value("ab") << "@J XXXXX" << "   ab";

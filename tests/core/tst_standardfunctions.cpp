@@ -23,6 +23,14 @@ private Q_SLOTS:
         QTest::newRow("UPPER russian") << "UPPER('счёт №5')" << "C:\"СЧЁТ №5\"";
         QTest::newRow("LOWER") << "LOWER('ООО Ромашка')" << "C:\"ооо ромашка\"";
         QTest::newRow("PROPER") << "PROPER('иВАН петров')" << "C:\"Иван Петров\"";
+        // The capital of the micro sign is Greek, which Windows-1251 cannot store.
+        QTest::newRow("UPPER micro sign stays") << "ASC(UPPER(CHR(181)))" << "I:181";
+        QTest::newRow("LOWER micro sign stays") << "ASC(LOWER(CHR(181)))" << "I:181";
+        QTest::newRow("PROPER micro sign stays") << "ASC(PROPER(CHR(181) + 'g'))" << "I:181";
+        QTest::newRow("UPPER around the micro sign") << "UPPER('5' + CHR(181) + 'g ђў')" << "C:\"5µG ЂЎ\"";
+        QTest::newRow("UPPER page letters") << "UPPER('ґєїё')" << "C:\"ҐЄЇЁ\"";
+        QTest::newRow("UPPER outside the page") << "UPPER('μß')" << "C:\"ΜSS\"";
+        QTest::newRow("LOWER outside the page") << "LOWER('ΜÄ')" << "C:\"μä\"";
         QTest::newRow("PADL") << "PADL('7', 3, '0')" << "C:\"007\"";
         QTest::newRow("PADL cuts") << "PADL('abcdef', 3)" << "C:\"abc\"";
         QTest::newRow("PADR") << "PADR('ab', 4)" << "C:\"ab  \"";

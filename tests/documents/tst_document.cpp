@@ -173,7 +173,7 @@ private Q_SLOTS:
         doc->setField("name", Value(QStringLiteral("Стало")));
         m_ui->answer(answer);
         QCOMPARE(doc->Save(Value(true)), result);
-        QCOMPARE(m_ui->messages().last().text, QStringLiteral("Данные былы изменены. Записать изменения ?"));
+        QCOMPARE(m_ui->messages().last().text, QStringLiteral("Данные были изменены. Записать изменения ?"));
         QCOMPARE(m_ui->messages().last().code, 35);
         QCOMPARE(m_ui->messages().last().title, QStringLiteral("Тестовый документ"));
         Table t(data.db(), "TDoc");
@@ -523,7 +523,7 @@ private Q_SLOTS:
         QVERIFY(!doc->Delete(doc->field("docid")));
         QCOMPARE(m_ui->messages().last().text,
                  QStringLiteral("Нет возможности заблокировать таблицу \"Тестовые документы\". "
-                                "Поробуйте выполнить эту операцию позже."));
+                                "Попробуйте выполнить эту операцию позже."));
         QCOMPARE(m_ui->messages().last().code, 16);
         doc->setField("name", Value(QStringLiteral("Под замком")));
         QVERIFY(!doc->Save());

@@ -147,7 +147,7 @@ private Q_SLOTS:
             entry.rows()->goTo(row);
             QCOMPARE(entry.rows()->field("price").toCurrency(), accepted ? units(80) : units(120));
         });
-        const QStringList expected{QStringLiteral("Цена ниже мимнимальной цены 90,00"),
+        const QStringList expected{QStringLiteral("Цена ниже минимальной цены 90,00"),
                                    QStringLiteral("Цена ниже себестоимости 120,00"),
                                    QStringLiteral("Цена ниже закупа 110,00")};
         QCOMPARE(fx->ui.messages().size(), answers.size());
@@ -171,7 +171,7 @@ private Q_SLOTS:
             QVERIFY(!entry.setAmount(row, units(6)));
         });
         QCOMPARE(fx->ui.messages().last().text,
-                 QStringLiteral("Количе") + QLatin1String("c") + QStringLiteral("тво больше остатка 5"));
+                 QStringLiteral("Количество больше остатка 5"));
         // Deleting gives the quantity back.
         fx->ui.answer(UserInterface::Yes);
         QVERIFY(invoice->Delete());

@@ -145,7 +145,7 @@ void TestItems::deleteItem()
     if (refused) {
         QCOMPARE(f.ui.messages().size(), 2);
         QCOMPARE(f.ui.messages().last().text,
-                 QStringLiteral("Удалить товар \"Сахар\" нельзя, на него есть ссылки в документх."));
+                 QStringLiteral("Удалить товар \"Сахар\" нельзя, на него есть ссылки в документах."));
         QCOMPARE(f.ui.messages().last().code, 48);
         QCOMPARE(f.ui.messages().last().title, QStringLiteral("Товар"));
     } else {

@@ -260,8 +260,7 @@ private Q_SLOTS:
             QCOMPARE(entry.total(), units(26));
             const qint64 g = entry.rowOf("G");
             QVERIFY(!entry.setAmount(g, units(3)));
-            QCOMPARE(fx->ui.messages().last().text, QStringLiteral("Количе") + QLatin1String("c")
-                                                        + QStringLiteral("тво не может быть меньше уже проданного количества"));
+            QCOMPARE(fx->ui.messages().last().text, QStringLiteral("Количество не может быть меньше уже проданного количества"));
             QCOMPARE(fx->ui.messages().last().title, DataSupIn::caption());
             QVERIFY(entry.setAmount(g, units(12)));
             entry.rows()->goTo(g);

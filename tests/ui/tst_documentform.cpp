@@ -133,7 +133,7 @@ private Q_SLOTS:
         firm.ui.answer(answer);
         form->cmdCancel()->click();
         QVERIFY(!firm.ui.messages().isEmpty());
-        QCOMPARE(firm.ui.messages().first().text, QStringLiteral("Данные былы изменены. Записать изменения ?"));
+        QCOMPARE(firm.ui.messages().first().text, QStringLiteral("Данные были изменены. Записать изменения ?"));
         QCOMPARE(form->isVisible(), !closes);
         QCOMPARE(firm.orders(), before + added);
         if (!closes)

@@ -255,7 +255,7 @@ private Q_SLOTS:
         m_grid.cellSelection = false;
         QVERIFY(!ColumnForm::run(&m_grid));
         QCOMPARE(m_ui.messages().last().text, QStringLiteral("Для этого вида списка настройка колонок не предусмотрена"));
-        QCOMPARE(m_ui.messages().last().title, QStringLiteral("Настройка колонк"));
+        QCOMPARE(m_ui.messages().last().title, QStringLiteral("Настройка колонки"));
         QCOMPARE(m_ui.messages().last().code, 48);
         QVERIFY(!GridForm::run(nullptr));
     }
