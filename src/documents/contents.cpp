@@ -238,8 +238,9 @@ QString Contents::identityOf(const Record& line) const
     if (linekey.isEmpty())
         return {};
     const Value value = RecordAccess::get(line, linekey);
-    const QString text = value.toText().trimmed();
-    return text.isEmpty() || text == QLatin1String("0") ? QString() : text;
+    if (value.isNumeric())
+        return value.toInt() == 0 ? QString() : QString::number(value.toInt());
+    return value.toText().trimmed();
 }
 
 bool Contents::retrieveStoredLines(Table& lines, const QList<qint64>& rows, qint64* done, qint64 all,

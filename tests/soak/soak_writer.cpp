@@ -25,6 +25,7 @@
 #include <QRandomGenerator>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -140,28 +141,37 @@ void Writer::step()
         newSupply();
 }
 
+// A new supply gets a few lines of the shared goods. An edit moves the stored lines as a
+// clerk's entry window does: in another order (the window sorts by name), some raised,
+// some lowered down to what was sold of them, an unsold one sometimes dropped and a new
+// one sometimes added, while other writers sell from the same batches.
 void Writer::fillSupplyLines(Supply& supply, bool keepBatches)
 {
     TempCursor* working = supply.data()->cursor();
     QList<Record> kept;
     if (keepBatches) {
         working->scan([&](const Table& row) {
-            kept << Record{{"itemid", row.field("itemid")}, {"batch", row.field("batch")}, {"amount", row.field("amount")}};
+            const Currency amount = row.field("amount").toCurrency();
+            const Currency sold = amount - row.field("remainder").toCurrency();
+            if (sold == Currency() && m_random.bounded(6) == 0)
+                return true;   // dropped
+            Currency changed = amount + money(0, 3);
+            if (m_random.bounded(3) == 0)
+                changed = std::max(sold, amount - money(1, 5));
+            kept << Record{{"itemid", row.field("itemid")}, {"batch", row.field("batch")}, {"amount", Value(changed)}};
             return true;
         });
+        std::reverse(kept.begin(), kept.end());
+        if (kept.size() > 2)
+            std::swap(kept[0], kept[m_random.bounded(1, int(kept.size()))]);
     }
     TempCursor::privateDatabase().run(QStringLiteral("DELETE FROM %1").arg(SqlBackend::quote(working->name())));
-    if (kept.isEmpty()) {
-        const int count = m_random.bounded(1, 4);
-        for (int i = 0; i < count; ++i)
-            kept << Record{{"itemid", Value(m_items.at(m_random.bounded(int(m_items.size()))))}, {"batch", Value(0)},
-                           {"amount", Value(money(5, 40))}};
-    }
+    const int added = kept.isEmpty() ? m_random.bounded(1, 4) : (m_random.bounded(4) == 0 ? 1 : 0);
+    for (int i = 0; i < added; ++i)
+        kept << Record{{"itemid", Value(m_items.at(m_random.bounded(int(m_items.size()))))}, {"batch", Value(0)},
+                       {"amount", Value(money(5, 40))}};
     Currency total;
     for (Record line : kept) {
-        // An edit raises each quantity a little: a batch partly sold keeps what was sold.
-        if (keepBatches)
-            line.insert("amount", Value(line.value("amount").toCurrency() + money(0, 3)));
         const Currency price = money(10, 200);
         const Currency summa = line.value("amount").toCurrency() * price;
         line.insert("price", Value(price));

@@ -151,6 +151,55 @@ private Q_SLOTS:
         QCOMPARE(fx->batchesOf("G"), QStringList{"2=1"});
     }
 
+    // Record number of each batch's live supply line, "batch@recno" in batch order.
+    QStringList batchRows()
+    {
+        QStringList rows;
+        auto query = fx->db().run("SELECT batch, _recno FROM \"SupData\" WHERE _deleted = 0 AND batch <> 0 ORDER BY batch");
+        while (query && query->next())
+            rows << QStringLiteral("%1@%2").arg(query->value(0).toLongLong()).arg(query->value(1).toLongLong());
+        return rows;
+    }
+
+    // A re-save in another order (the entry window sorts lines by name), lowering one
+    // line and dropping another, keeps every remaining batch in its row: a sale that noted
+    // a batch's row before it locked can never land on another batch.
+    void batchesKeepTheirRows_data() { TradeFixture::addBackendRows(); }
+    void batchesKeepTheirRows()
+    {
+        OPEN_BACKEND();
+        QVERIFY(saveNew({{"B", 5, 1}, {"G", 6, 1}, {"S", 7, 1}, {"A", 8, 1}}));
+        const QStringList before = batchRows();
+        QCOMPARE(before.size(), 4);
+        sell(2, "G", 2);
+        loadFirst();
+        setLines({{"A", 8, 1, 4}, {"S", 7, 1, 3}, {"G", 3, 1, 2}});
+        QVERIFY(supply->Save());
+        QCOMPARE(batchRows(), before.mid(1));
+        QCOMPARE(fx->batchesOf("G"), QStringList{"2=1"});
+        QCOMPARE(fx->batchesOf("B"), QStringList{});
+    }
+
+    // The line of the highest batch dropped: the next new line still gets a number never
+    // given, so old sales of the dropped batch are never counted against it. A line that
+    // carries a batch this supply does not hold (or one another line keeps) gets a new one.
+    void batchNumbersAreNeverGivenTwice_data() { TradeFixture::addBackendRows(); }
+    void batchNumbersAreNeverGivenTwice()
+    {
+        OPEN_BACKEND();
+        QVERIFY(saveNew({{"B", 5, 1}, {"G", 6, 1}}));
+        loadFirst();
+        setLines({{"B", 5, 1, 1}, {"S", 7, 1}});
+        QVERIFY(supply->Save());
+        QCOMPARE(fx->batchesOf("S"), QStringList{"3=7"});
+        loadFirst();
+        setLines({{"B", 5, 1, 1}, {"S", 7, 1, 3}, {"A", 2, 1, 2}, {"S", 4, 1, 3}});
+        QVERIFY(supply->Save());
+        QCOMPARE(fx->batchesOf("B"), QStringList{"1=5"});
+        QCOMPARE(fx->batchesOf("A"), QStringList{"5=2"});
+        QCOMPARE(fx->batchesOf("S"), (QStringList{"3=4", "4=7"}));
+    }
+
     void deletionRefusedWhileSold_data() { TradeFixture::addBackendRows(); }
     void deletionRefusedWhileSold()
     {
