@@ -109,10 +109,7 @@ bool Contents::emptyCursor()
 {
     if (!m_cursor)
         return false;
-    const bool done = bool(TempCursor::privateDatabase().run(
-        QStringLiteral("DELETE FROM %1").arg(SqlBackend::quote(m_cursor->name()))));
-    m_cursor->goTop();
-    return done;
+    return m_cursor->zap();
 }
 
 Value Contents::documentId() const
@@ -137,11 +134,10 @@ QList<qint64> Contents::rowsLinkedTo(const Value& docid)
         return rows;
     Database& db = lines->database();
     // Asked at every save and load: the statement stays prepared.
-    QSqlQuery* query = db.runPrepared(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4 AND %5 = 0 ORDER BY %1")
-                                          .arg(SqlBackend::quote(TableSchema::kRecno), SqlBackend::quote(lines->name()),
-                                               SqlBackend::quote(link->name()), db.backend().placeholder(link->type()),
-                                               SqlBackend::quote(TableSchema::kDeleted)),
-                                      {db.backend().encode(docid, *link)});
+    QSqlQuery* query = db.runPrepared(Sql::format("SELECT %1 FROM %2 WHERE %3 = %4 AND %5 = 0 ORDER BY %1",
+                                                  {Sql::id(TableSchema::kRecno), Sql::id(lines->name()),
+                                                   Sql::id(link->name()), Sql::value(docid, link->type()),
+                                                   Sql::id(TableSchema::kDeleted)}));
     while (query && query->next())
         rows.append(query->value(0).toLongLong());
     if (query)
@@ -376,14 +372,13 @@ bool Contents::markLinesDeleted(Table& lines, const QList<qint64>& rows)
         return true;
     // One statement for the whole document: the tables are locked, so these rows are
     // still the document's lines.
-    QStringList numbers;
+    QList<Sql> numbers;
     for (qint64 recno : rows)
-        numbers << QString::number(recno);
+        numbers << Sql::integer(recno);
     Database& db = lines.database();
-    const bool marked = bool(db.run(QStringLiteral("UPDATE %1 SET %2 = 1 WHERE %3 IN (%4)")
-                                        .arg(SqlBackend::quote(lines.name()), SqlBackend::quote(TableSchema::kDeleted),
-                                             SqlBackend::quote(TableSchema::kRecno),
-                                             numbers.join(QStringLiteral(", ")))));
+    const bool marked = bool(db.run(Sql::format("UPDATE %1 SET %2 = 1 WHERE %3 IN (%4)",
+                                                {Sql::id(lines.name()), Sql::id(TableSchema::kDeleted),
+                                                 Sql::id(TableSchema::kRecno), Sql::join(numbers)})));
     if (!marked) {
         addError(db.lastError());
         return false;

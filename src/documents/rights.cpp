@@ -30,12 +30,11 @@ bool Rights::tableAllows(const QString& objectKey, int bit)
     if (!grants || bit < 0)
         return false;
     Database& db = grants->database();
-    auto query = db.run(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = 0")
-                            .arg(SqlBackend::quote(QStringLiteral("mask")), SqlBackend::quote(grants->name()),
-                                 SqlBackend::quote(QStringLiteral("object")),
-                                 SqlBackend::quote(QStringLiteral("group")),
-                                 SqlBackend::quote(TableSchema::kDeleted)),
-                        {qint64(ChkVal(Value(objectKey))), qint64(ChkVal(Value(qint64(globals().usergroup))))});
+    auto query = db.run(Sql::format("SELECT %1 FROM %2 WHERE %3 = %4 AND %5 = %6 AND %7 = 0",
+                                    {Sql::id("mask"), Sql::id(grants->name()), Sql::id("object"),
+                                     Sql::integer(ChkVal(Value(objectKey))), Sql::id("group"),
+                                     Sql::integer(ChkVal(Value(qint64(globals().usergroup)))),
+                                     Sql::id(TableSchema::kDeleted)}));
     if (!query || !query->next())
         return false;
     return (query->value(0).toLongLong() >> bit) & 1;

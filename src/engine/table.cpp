@@ -310,6 +310,19 @@ qint64 Table::count()
     return query && query->next() ? query->value(0).toLongLong() : 0;
 }
 
+qint64 Table::highestRecno()
+{
+    return m_db.scalar(Sql::format("SELECT MAX(%1) FROM %2", {Sql::id(TableSchema::kRecno), Sql::id(m_schema.name())}))
+        .value_or(0);
+}
+
+bool Table::zap()
+{
+    const bool done = m_db.run(Sql::format("DELETE FROM %1", {Sql::id(m_schema.name())})).has_value();
+    goTop();
+    return done;
+}
+
 qint64 Table::recCount()
 {
     auto query = m_db.run(QStringLiteral("SELECT COUNT(*) FROM %1").arg(SqlBackend::quote(m_schema.name())));

@@ -44,6 +44,11 @@ public:
     qint64 recNo() const { return m_recno; }   // 0 when there is no current row
     qint64 count();                            // rows visible in the current order
     qint64 recCount();                         // every row, deleted ones included
+    // The largest record number, deleted rows included: one index step, however large
+    // the table, so it bounds the row count where a COUNT would take too long.
+    qint64 highestRecno();
+    // Removes every row at once (a working cursor emptied for new lines).
+    bool zap();
 
     // The first row in the current order whose key starts with the given components
     // (the last one, a text, as a prefix in Prefix mode). Not found: end of table.

@@ -59,7 +59,7 @@ bool DataEntryMath::replaceLines(TempCursor& working, TempCursor& rows, const QS
     for (const QString& field : fields)
         columns << Sql::id(field);
     const Sql list = Sql::join(columns);
-    const bool emptied = bool(db.run(Sql::format("DELETE FROM %1", {Sql::id(working.name())})));
+    const bool emptied = working.zap();
     const bool copied = emptied
         && bool(db.run(Sql::format("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE %4 <> 0 AND %5 = 0 ORDER BY %6",
                                    {Sql::id(working.name()), list, Sql::id(rows.name()), Sql::id("summa"),

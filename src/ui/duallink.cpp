@@ -52,7 +52,7 @@ bool DualLink::fill()
                                                          : m_child.rowsWhere(m_relation, m_key);
     if (!db.begin_transaction())
         return false;
-    bool ok = db.run(QStringLiteral("DELETE FROM %1").arg(SqlBackend::quote(m_copy->name()))).has_value();
+    bool ok = m_copy->zap();
     for (const Table::LinkedRow& row : found) {
         if (!ok)
             break;

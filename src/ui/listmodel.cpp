@@ -86,9 +86,7 @@ qint64 ListModel::shownCount() const
         return m_estimate;
     // The largest record number bounds the visible rows and costs one index step; a
     // COUNT over a million rows would hold the first paint back.
-    std::optional<QSqlQuery> query = m_table.database().run(
-        QStringLiteral("SELECT MAX(%1) FROM %2").arg(TableSchema::kRecno, SqlBackend::quote(m_table.name())));
-    const qint64 bound = query && query->next() ? query->value(0).toLongLong() : 0;
+    const qint64 bound = m_table.highestRecno();
     if (bound <= s_countedAtOnce)
         return m_counts[countKey()] = m_table.count();
     m_estimate = bound;

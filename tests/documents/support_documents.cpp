@@ -217,7 +217,7 @@ bool TestContents::AlterTable(const QString&)
 void TestContents::setLines(const QList<QPair<QString, int>>& lines)
 {
     TempCursor* working = cursor();
-    TempCursor::privateDatabase().run(QStringLiteral("DELETE FROM %1").arg(SqlBackend::quote(working->name())));
+    working->zap();
     for (const auto& [item, amount] : lines)
         working->append({{QStringLiteral("itemid"), Value(item)}, {QStringLiteral("amount"), Value(Currency::fromInt(amount))}});
 }

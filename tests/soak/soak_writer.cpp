@@ -165,7 +165,7 @@ void Writer::fillSupplyLines(Supply& supply, bool keepBatches)
         if (kept.size() > 2)
             std::swap(kept[0], kept[m_random.bounded(1, int(kept.size()))]);
     }
-    TempCursor::privateDatabase().run(QStringLiteral("DELETE FROM %1").arg(SqlBackend::quote(working->name())));
+    working->zap();
     const int added = kept.isEmpty() ? m_random.bounded(1, 4) : (m_random.bounded(4) == 0 ? 1 : 0);
     for (int i = 0; i < added; ++i)
         kept << Record{{"itemid", Value(m_items.at(m_random.bounded(int(m_items.size()))))}, {"batch", Value(0)},

@@ -53,7 +53,7 @@ class TstSupply : public QObject {
     void setLines(const QList<Line>& lines)
     {
         TempCursor* working = supply->data()->cursor();
-        TempCursor::privateDatabase().run(QStringLiteral("DELETE FROM %1").arg(SqlBackend::quote(working->name())));
+        working->zap();
         Currency total;
         for (const Line& line : lines) {
             const Currency summa = units(line.amount) * units(line.price);
