@@ -72,6 +72,8 @@ public:
 
     // A password typed out of sight; "" when cancelled. Never kept by the interface.
     virtual QString askPassword(const QString& /*prompt*/, const QString& /*title*/) { return QString(); }
+    // The wait cursor while the program waits for a lock another workstation holds.
+    virtual void setWaiting(bool /*waiting*/) {}
     virtual void applyDesktop(const DesktopLook& /*look*/) {}
     // The system colour of window backgrounds as 0x00BBGGRR.
     virtual qint64 systemWindowColor() const { return 0xFFFFFF; }

@@ -171,6 +171,10 @@ bool UseTables::openDatabase()
     const QString title = caption;
     // Asked at most once per connection and handed straight to the driver.
     options->askPassword = [ui, prompt, title] { return ui ? ui->askPassword(prompt, title) : QString(); };
+    options->lockWaiting = [](bool waiting) {
+        if (UserInterface* current = UserInterface::current())
+            current->setWaiting(waiting);
+    };
     QString reason;
     std::unique_ptr<Database> db = Database::open(*options, &reason);
     if (!db) {

@@ -9,11 +9,13 @@
 #include "documents/recordaccess.h"
 #include "documents/recordlog.h"
 #include "documents/rights.h"
+#include "documents/traderules.h"
 #include "engine/table.h"
 
 namespace {
 
 const QString kStamp = QStringLiteral("timestamp");
+const QString kNumber = QStringLiteral("number");
 
 constexpr int kStop = 16;
 constexpr int kQuestion = 32;
@@ -225,7 +227,10 @@ bool Document::Create()
     DocumentTables::select(alias);
     Table* t = table();
     setRecord(t ? RecordAccess::blank(t->schema()) : Record());
+    m_proposedNumber = Value();
     if (EnumChilds(QStringLiteral("Create")) && Default()) {
+        if (RecordAccess::has(m_record, kNumber) && field(kNumber).toInt() != 0)
+            m_proposedNumber = field(kNumber);
         changes = true;
         newdocument = true;
         saved = false;
@@ -243,6 +248,7 @@ bool Document::Load()
     DocumentTables::select(alias);
     Table* t = table();
     setRecord(t ? t->record() : Record());
+    m_proposedNumber = Value();
     if (MyLoad() && EnumChilds(QStringLiteral("Load"))) {
         changes = false;
         saved = true;
@@ -350,10 +356,25 @@ bool Document::writeHeader(Table& t)
     return t.replace(values);
 }
 
+bool Document::numberWasProposed() const
+{
+    return !m_proposedNumber.isNull() && recordKey().isEmpty() && field(kNumber) == m_proposedNumber;
+}
+
+// Under the table lock the owner's next number is the one no other save can take.
+void Document::drawProposedNumber(Table& t)
+{
+    const qint64 drawn = TradeRules(t.database()).GetNewDocumentNumber(t.name(), m_record);
+    if (drawn > 0)
+        setField(kNumber, Value(drawn));
+}
+
 bool Document::saveInTransaction(Table& t, const StoredRow& seen)
 {
     Database& db = t.database();
     const bool isNew = recordKey().isEmpty();
+    if (isNew && numberWasProposed())
+        drawProposedNumber(t);
     if (isNew) {
         if (!t.appendBlank())
             m_errors->Add(t.lastError());
@@ -428,7 +449,10 @@ bool Document::Save(const Value& laskonsave)
     const Value noteKey = recordKey();
     const Value noteStamp = field(kStamp);
     const Value noteLog = field(QStringLiteral("log"));
+    const bool proposed = numberWasProposed();
     const auto restore = [&] {
+        if (proposed)
+            setField(kNumber, m_proposedNumber);
         if (!keyfield.isEmpty())
             setField(keyfield, noteKey);
         if (RecordAccess::has(m_record, kStamp))
@@ -458,6 +482,7 @@ bool Document::Save(const Value& laskonsave)
         changes = false;
         newdocument = false;
         saved = true;
+        m_proposedNumber = Value();
     }
     refreshWindows();
     return !fail;

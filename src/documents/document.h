@@ -88,6 +88,10 @@ public:
 
     // Hooks: true lets the default behaviour go on.
     Q_INVOKABLE virtual bool Default() { return true; }
+    // The new document still carries the number the program proposed for it: the save
+    // draws it again under the table lock, so that two clerks who began documents at the
+    // same moment never collide on a number neither of them typed.
+    bool numberWasProposed() const;
     Q_INVOKABLE virtual bool Tested() { return true; }
     Q_INVOKABLE virtual bool MySave() { return true; }
     Q_INVOKABLE virtual bool MyLoad() { return true; }
@@ -112,6 +116,7 @@ private:
 
     bool hasStamp() const;
     Value recordKey() const;
+    void drawProposedNumber(Table& t);
     const FieldSchema* keySchema() const;
     bool findKey(Table& table, const Value& key);
     std::optional<StoredRow> checkStoredRow();
@@ -127,6 +132,7 @@ private:
     Record m_record;
     bool m_hasRecord = false;
     std::optional<Record> m_testrecord;
+    Value m_proposedNumber;   // null once loaded, saved, or without a number
     QPointer<QObject> m_form;
     QPointer<QObject> m_listform;
 };

@@ -26,6 +26,11 @@ struct ConnectionOptions {
     bool createSchema = false;
     std::function<QString()> askPassword;
 
+    // How long a refused lock is tried again before it is refused (BASE.INF [Options]
+    // LockWait, milliseconds), and who is told while it waits (the wait cursor).
+    int lockWaitMs = 2000;
+    std::function<void(bool)> lockWaiting;
+
     static ConnectionOptions sqlite(const QString& folder)
     {
         ConnectionOptions o;

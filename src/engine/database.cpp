@@ -12,7 +12,6 @@ const QString kTagsTable = QStringLiteral("_tags");
 const QString kTablesTable = QStringLiteral("_tables");
 const QString kCountersTable = QStringLiteral("_counters");
 constexpr qsizetype kPreparedLimit = 256;
-constexpr unsigned long kRowRetryDelayMs = 50;   // as the whole-table locks wait before their retry
 
 QString nextConnectionName()
 {
@@ -50,7 +49,8 @@ Database::Database(const ConnectionOptions& options, const Catalogue& catalogue,
                    std::unique_ptr<SqlBackend> backend, const QString& connectionName)
     : m_options(options), m_catalogue(catalogue), m_backend(std::move(backend)),
       m_connectionName(connectionName),
-      m_locks(m_backend->createLockSpace(connectionName, options), m_backend->lockScope(options))
+      m_locks(m_backend->createLockSpace(connectionName, options), m_backend->lockScope(options),
+              LockWait(options.lockWaitMs, options.lockWaiting))
 {
 }
 
@@ -635,9 +635,16 @@ std::optional<bool> Database::lockRowUpdating(const QString& table, qint64 recno
                              Sql::integer(qint64(m_locks.rowKey(schema->name(), recno))), condition}));
             if (changed && !changed->isEmpty())
                 return true;
-            if (changed && selectForUpdate(*schema, recno))
-                return false;
-            return std::nullopt;
+            // Nothing changed: the row is held elsewhere, or the condition did not hold.
+            // Once the wait has the row, the condition decides.
+            if (!changed || !selectForUpdate(*schema, recno))
+                return std::nullopt;
+            const std::optional<QVariantList> held =
+                firstRow(Sql::format("UPDATE %1 SET %2 WHERE %3 = %4 AND (%5) RETURNING %3",
+                                     {quoted, assignments, recnoColumn, Sql::integer(recno), condition}));
+            if (!held)
+                return std::nullopt;
+            return !held->isEmpty();
         });
     }
     if (!lockRow(schema->name(), recno))
@@ -663,15 +670,14 @@ bool Database::selectForUpdate(const TableSchema& table, qint64 recno)
                                        "FOR UPDATE SKIP LOCKED")
                             .arg(recnoColumn, SqlBackend::quote(table.name()));
     const QVariantList params{recno, qint64(m_locks.rowKey(table.name(), recno))};
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    bool failed = false;
+    const auto attempt = [&] {
         const std::optional<QVariantList> values = firstRow(sql, params);
-        if (!values)
-            return false;
-        if (!values->isEmpty())
-            return true;
-        if (attempt == 0)
-            QThread::msleep(kRowRetryDelayMs);
-    }
+        failed = !values;
+        return failed || !values->isEmpty();
+    };
+    if (attempt() || m_locks.wait().retry(attempt))
+        return !failed;
     m_lastError = QStringLiteral("Запись %1 таблицы %2 занята").arg(recno).arg(table.name());
     return false;
 }

@@ -4,6 +4,7 @@
 #include "core/inifile.h"
 #include "core/wordfields.h"
 #include "engine/keyexpression.h"
+#include "engine/lockwait.h"
 #include "engine/sqlitebackend.h"
 
 #include <QDir>
@@ -79,8 +80,24 @@ std::optional<ConnectionOptions> DataFolder::connectionOptions(QString* error) c
         return std::nullopt;
     }
     const IniFile ini(filePath(kBaseInf));
-    if (!ini.hasSection(kDatabaseSection))
-        return ConnectionOptions::sqlite(m_path);
+    std::optional<ConnectionOptions> options =
+        ini.hasSection(kDatabaseSection) ? serverOptions(ini, error) : ConnectionOptions::sqlite(m_path);
+    if (options)
+        options->lockWaitMs = lockWait(ini);
+    return options;
+}
+
+// BASE.INF [Options] LockWait: milliseconds a refused lock waits; a missing, negative or
+// unreadable value keeps the default.
+int DataFolder::lockWait(const IniFile& ini)
+{
+    bool ok = false;
+    const int wait = ini.value(QStringLiteral("Options"), QStringLiteral("LockWait")).value_or(QString()).trimmed().toInt(&ok);
+    return ok && wait >= 0 ? wait : LockWait::kDefaultMs;
+}
+
+std::optional<ConnectionOptions> DataFolder::serverOptions(const IniFile& ini, QString* error) const
+{
     auto key = [&ini](const char* name) {
         return ini.value(kDatabaseSection, QString::fromLatin1(name)).value_or(QString()).trimmed();
     };

@@ -7,11 +7,14 @@
 #include "engine/indexdefinition.h"
 
 #include <QList>
+
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
+
+class IniFile;
 
 class DataFolder {
 public:
@@ -107,6 +110,8 @@ private:
     bool writeBaseInf(const std::optional<Server>& server, const QList<Setting>& settings, QString* error) const;
     bool build(Database& db, const Filler& fill, QString* error) const;
     ConnectionOptions optionsFor(const Server& server) const;
+    std::optional<ConnectionOptions> serverOptions(const IniFile& ini, QString* error) const;
+    static int lockWait(const IniFile& ini);
 
     QString m_path;
     std::function<QString()> m_prompt;

@@ -1,12 +1,10 @@
 #include "engine/lockregistry.h"
 
-#include <QThread>
 
 namespace {
 
 constexpr quint64 kRowSpaceStart = quint64(1) << 40;
 constexpr int kTableBits = 20;
-constexpr unsigned long kRetryDelayMs = 50;
 
 quint32 fnv1a(const QByteArray& bytes)
 {
@@ -20,8 +18,8 @@ quint32 fnv1a(const QByteArray& bytes)
 
 } // namespace
 
-LockRegistry::LockRegistry(std::unique_ptr<LockSpace> space, const QString& scope)
-    : m_space(std::move(space)), m_scope(scope.toLower())
+LockRegistry::LockRegistry(std::unique_ptr<LockSpace> space, const QString& scope, LockWait wait)
+    : m_space(std::move(space)), m_scope(scope.toLower()), m_wait(std::move(wait))
 {
 }
 
@@ -44,11 +42,8 @@ bool LockRegistry::take(const Hold& hold)
         ++count;
         return true;
     }
-    bool granted = m_space->acquire(hold.key, hold.mode);
-    if (!granted) {
-        QThread::msleep(kRetryDelayMs);
-        granted = m_space->acquire(hold.key, hold.mode);
-    }
+    const bool granted = m_space->acquire(hold.key, hold.mode)
+        || m_wait.retry([&] { return m_space->acquire(hold.key, hold.mode); });
     if (granted)
         count = 1;
     else

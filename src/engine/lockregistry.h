@@ -1,8 +1,9 @@
 // LockRegistry: whole-table and row locks of one connection over a LockSpace, counted
-// so that nested holders share one primitive lock; a refused lock is retried once.
+// so that nested holders share one primitive lock; a refused lock waits a bounded time.
 #pragma once
 
 #include "engine/lockspace.h"
+#include "engine/lockwait.h"
 
 #include <QHash>
 #include <QString>
@@ -11,7 +12,8 @@
 class LockRegistry {
 public:
     // `scope` keeps apart the tables of different schemas on one server.
-    LockRegistry(std::unique_ptr<LockSpace> space, const QString& scope);
+    LockRegistry(std::unique_ptr<LockSpace> space, const QString& scope, LockWait wait = LockWait());
+    const LockWait& wait() const { return m_wait; }
 
     bool lockTable(const QString& table);
     void unlockTable(const QString& table);
@@ -48,5 +50,6 @@ private:
 
     std::unique_ptr<LockSpace> m_space;
     QString m_scope;
+    LockWait m_wait;
     QHash<Hold, int> m_counts;
 };

@@ -59,7 +59,8 @@ bool Invoice::Tested()
         return refuse(QStringLiteral("Клиент не указан."));
     if (field(QStringLiteral("total")).toCurrency() == Currency())
         return refuse(QStringLiteral("Документ не заполнен"));
-    if (!numberIsFree())
+    // A number the program proposed is drawn again under the lock when saved.
+    if (!numberWasProposed() && !numberIsFree())
         return refuse(repeatedNumberText());
     return true;
 }

@@ -149,6 +149,14 @@ QString WidgetInterface::frontmostWindowName() const
     return front->widget() ? front->widget()->objectName() : front->objectName();
 }
 
+void WidgetInterface::setWaiting(bool waiting)
+{
+    if (waiting)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
 QString WidgetInterface::askPassword(const QString& prompt, const QString& title)
 {
     if (m_ending)

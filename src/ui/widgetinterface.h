@@ -39,6 +39,7 @@ public:
     ActiveWindow activeWindow() const override;
     QString frontmostWindowName() const override;
     QString askPassword(const QString& prompt, const QString& title) override;
+    void setWaiting(bool waiting) override;
     void applyDesktop(const DesktopLook& look) override;
     qint64 systemWindowColor() const override;
     bool printSetup() override;

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QMap>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -52,7 +53,23 @@ struct Tally {
     int saved = 0;
     int deleted = 0;
     int refused = 0;
+    QMap<QString, int> reasons;   // refusals by the kind of reason the clerk was told
 };
+
+// The kind of a refusal's text, so that the figures of two runs can be set side by side.
+QString reasonOf(const QString& text)
+{
+    static const QList<std::pair<const char*, const char*>> kinds{
+        {"заблокировать", "lock"},           {"повторяются", "number repeated"},
+        {"была продана", "sold from batch"}, {"Остаток товара", "remainder"},
+        {"не найден", "not found"},          {"другого места", "changed elsewhere"},
+    };
+    for (const auto& [words, kind] : kinds) {
+        if (text.contains(QString::fromUtf8(words)))
+            return QString::fromLatin1(kind);
+    }
+    return text.isEmpty() ? QStringLiteral("(no text)") : text.left(40);
+}
 
 } // namespace
 
@@ -110,6 +127,7 @@ class TstSoak : public QObject {
                 expected.insert(docid, {words.at(1), QString()});
             } else {
                 ++tally.refused;
+                ++tally.reasons[reasonOf(words.mid(4).join(QChar(' ')))];
                 // A refused new document must leave nothing; a refused edit or delete
                 // leaves what the last reported save wrote.
                 if (docid != QLatin1String("-") && !expected.contains(docid))
@@ -185,6 +203,12 @@ private Q_SLOTS:
         }
         qInfo("%s: %d writers x %d operations in %lld ms: %d saves, %d deletions, %d refusals", qPrintable(backend),
               writers, documents, writing, tally.saved, tally.deleted, tally.refused);
+        const double operations = double(writers) * documents;
+        QStringList reasons;
+        for (auto it = tally.reasons.cbegin(); it != tally.reasons.cend(); ++it)
+            reasons << QStringLiteral("%1 %2").arg(it.key()).arg(1000.0 * it.value() / operations, 0, 'f', 1);
+        qInfo("%s: refusals per 1,000 operations: %.1f (%s)", qPrintable(backend), 1000.0 * tally.refused / operations,
+              qPrintable(reasons.join(QStringLiteral(", "))));
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.mid(0, 20).join(QChar('\n'))));
         // A busy table lock is refused at once, as a clerk is told to try later, so with
         // many writers most saves are refused; a tenth must still go through.

@@ -4,6 +4,7 @@
 #include "tst_supplyfixture.h"
 
 #include "documents/errors.h"
+#include "documents/traderules.h"
 #include "engine/tempcursor.h"
 #include "trade/datainvin.h"
 #include "trade/invoice.h"
@@ -22,6 +23,18 @@
 class RacedInvoice : public Invoice {
 public:
     std::function<void()> beforeLock;
+    QString owner;   // when set, the owner a new invoice gets, with that owner's next number
+    bool Default() override
+    {
+        if (!Invoice::Default())
+            return false;
+        if (!owner.isEmpty()) {
+            setField(QStringLiteral("ownerid"), Value(owner));
+            setField(QStringLiteral("number"),
+                     Value(TradeRules::forWorkAreas()->GetNewDocumentNumber(QStringLiteral("Invoice"), record())));
+        }
+        return true;
+    }
     bool Lock() override
     {
         if (beforeLock)
@@ -213,6 +226,29 @@ private Q_SLOTS:
         QVERIFY(!invoice->Save());
         QVERIFY(fx->windows.errorTexts.last().contains(Invoice::repeatedNumberText()));
         QCOMPARE(remainderOf(1), units(5));
+    }
+
+    // Two clerks begin invoices at the same moment and are offered the same number: the
+    // one who saves second gets the next number, drawn under the lock, not a refusal for a
+    // number neither typed. A failed save gives the proposed number back.
+    void proposedNumberDrawnAgainAtSave_data() { TradeFixture::addBackendRows(); }
+    void proposedNumberDrawnAgainAtSave()
+    {
+        OPEN_BACKEND();
+        invoice->owner = QStringLiteral("OWN");
+        QVERIFY(invoice->Create());
+        QCOMPARE(invoice->field("number").toInt(), 1);
+        invoice->setField("name", Value(QStringLiteral("Покупатель")));
+        enter([](DataInvIn& entry, qint64 row) { QVERIFY(entry.setAmount(row, units(1))); });
+        invoice->beforeLock = [this] {
+            Table other(fx->db(), QStringLiteral("Invoice"));
+            other.append({{"docid", Value(QStringLiteral("_OTHER"))}, {"ownerid", Value(QStringLiteral("OWN"))},
+                          {"number", Value(1)}, {"date", Value(QDate::currentDate())}});
+            invoice->beforeLock = {};
+        };
+        QVERIFY(invoice->Save());
+        QCOMPARE(invoice->field("number").toInt(), 2);
+        QCOMPARE(remainderOf(1), units(4));
     }
 };
 
