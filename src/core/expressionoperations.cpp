@@ -280,7 +280,13 @@ QString trimRight(const QString& text)
 
 bool textBeginsWith(const QString& text, const QString& prefix)
 {
-    return trimRight(text).startsWith(trimRight(prefix), Qt::CaseInsensitive);
+    if (prefix.size() <= text.size())
+        return text.startsWith(prefix, Qt::CaseInsensitive);
+    for (qsizetype i = text.size(); i < prefix.size(); ++i) {
+        if (prefix.at(i) != QChar(' '))
+            return false;
+    }
+    return prefix.startsWith(text, Qt::CaseInsensitive);
 }
 
 bool textEquals(const QString& left, const QString& right)

@@ -16,8 +16,8 @@ Value unary(ExpressionOperator op, const Value& operand);
 // letter case ignored): -1, 0, 1. Throws ExpressionError for mismatched types.
 int compare(const Value& left, const Value& right);
 
-// "=" on texts: the left text begins with the right one, letter case and trailing
-// blanks ignored.
+// "=" on texts: the left text, as if padded with blanks to the right one's length,
+// begins with the right one, letter case ignored ("ABC" = "ABC  " but not "ABC" = " ").
 bool textBeginsWith(const QString& text, const QString& prefix);
 // "==" on texts: whole texts equal, trailing blanks ignored.
 bool textEquals(const QString& left, const QString& right);
