@@ -1,5 +1,5 @@
 // Data folders on SQLite and PostgreSQL: creation, the check and its Russian reasons,
-// TAGS.INF parsing and the all-or-nothing rebuild, and bad input that must change nothing.
+// TAGS.INF parsing, the rebuild (all tables or none, each line on its own), and bad input that must change nothing.
 #include "engine/datafolder.h"
 
 #include "core/inifile.h"
