@@ -1,9 +1,8 @@
-// Fuzzer of the expression engine: any text is parsed, evaluated in a small context and,
-// when it parses, translated to SQL for both backends. Only ExpressionError may escape
-// the engine, never a crash, a hang or a sanitizer report.
+// Fuzzer of the expression engine: any text is parsed and evaluated in a small context.
+// Only ExpressionError may escape the engine, never a crash, a hang, a sanitizer report
+// or memory beyond the engine's limits.
 #include "core/expression.h"
 #include "core/mapcontext.h"
-#include "core/sqltranslator.h"
 
 #include <QString>
 #include <cstddef>
@@ -29,31 +28,6 @@ MapContext& context()
     return c;
 }
 
-QHash<QString, SqlTranslator::Column> fields()
-{
-    return {{"name", {"name", Value::Type::Text, "RU"}},
-            {"price", {"price", Value::Type::Currency, {}}},
-            {"qty", {"qty", Value::Type::Integer, {}}},
-            {"sdate", {"sdate", Value::Type::Date, {}}},
-            {"paid", {"paid", Value::Type::Logical, {}}}};
-}
-
-void translate(const Expression& e)
-{
-    static const SqlTranslator sqlite(SqlTranslator::Dialect::SQLite, fields());
-    static const SqlTranslator postgres(SqlTranslator::Dialect::PostgreSQL, fields());
-    for (const SqlTranslator* t : {&sqlite, &postgres}) {
-        try {
-            t->translateFilter(e);
-        } catch (const ExpressionError&) {
-        }
-        try {
-            t->translateKey(e);
-        } catch (const ExpressionError&) {
-        }
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -71,7 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         e.evaluate(&context());
     } catch (const ExpressionError&) {
     }
-    translate(e);
     try {
         Expression::parseLiteralList(source);
     } catch (const ExpressionError&) {

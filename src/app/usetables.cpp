@@ -274,44 +274,57 @@ bool UseTables::Use(const Value& tcdbfname, const Value& tcalias)
     return true;
 }
 
-std::optional<QList<IndexDefinition>> UseTables::tagsOf(const QString& table)
+const DataFolder::TableTags* UseTables::tagsOf(const QString& table)
 {
     Database* db = database();
     if (!db)
-        return std::nullopt;
+        return nullptr;
     if (!m_tagsRead) {
         m_tagsRead = true;
         const DataFolder folder(DataConnection::instance().folder());
         if (QFileInfo(folder.filePath(DataFolder::kTagsInf)).isFile()) {
             QString error;
             m_tags = folder.readTags(*db, &error);
-            m_tagsValid = m_tags.has_value();
-            if (!m_tagsValid)
+            if (!m_tags)
                 Error(kInvalidTags, error, QStringLiteral("TAGS.INF"), 0);
         }
     }
     if (!m_tags)
-        return std::nullopt;
+        return nullptr;
     for (const DataFolder::TableTags& tags : std::as_const(*m_tags)) {
         if (tags.table.compare(table, Qt::CaseInsensitive) == 0)
-            return tags.definitions;
+            return &tags;
     }
-    return std::nullopt;
+    return nullptr;
+}
+
+// Builds the table's tags; the lines of TAGS.INF that cannot index are reported, once
+// for the table, and the other tags are built all the same.
+bool UseTables::rebuild(const DataFolder::TableTags& tags, const QString& method)
+{
+    Database* db = database();
+    QList<Database::RefusedTag> left;
+    if (!db->rebuildIndexes(tags.table, tags.definitions, &left))
+        return false;
+    const QStringList messages = tags.refused + DataFolder::refusals(tags.table, left);
+    if (!messages.isEmpty())
+        Error(kInvalidTags, messages.join(QChar('\n')), method, 0);
+    return true;
 }
 
 // An index missing or out of date is rebuilt from TAGS.INF when the table can be had;
 // either way the user is not troubled with it.
 void UseTables::refreshIndexes(const QString& table)
 {
-    const std::optional<QList<IndexDefinition>> wanted = tagsOf(table);
+    const DataFolder::TableTags* wanted = tagsOf(table);
     Database* db = database();
-    if (!wanted || sameTags(db->tags(table), *wanted))
+    if (!wanted || sameTags(db->tags(table), wanted->definitions))
         return;
     if (DataConnection::instance().isReadOnly() || db->transactionLevel() > 0 || !db->lockTable(table)) {
         Error(kIndexMissing, table, QStringLiteral("Use"), 0);
         return;
     }
-    if (!db->rebuildIndexes(table, *wanted))
+    if (!rebuild(*wanted, QStringLiteral("Use")))
         Error(kIndexMissing, db->lastError(), QStringLiteral("Use"), 0);
     db->unlockTable(table);
 }
@@ -338,9 +351,9 @@ bool UseTables::Reindex(const QString& tcalias)
         m_ui->showInfo(QStringLiteral("Построение индексов \n") + tableName(schema->name()));
     const DataFolder folder(DataConnection::instance().folder());
     bool ok = QFileInfo(folder.filePath(DataFolder::kTagsInf)).isFile();
-    const std::optional<QList<IndexDefinition>> wanted = ok ? tagsOf(schema->name()) : std::nullopt;
-    ok = ok && m_tagsValid;
-    if (ok && wanted && !db->rebuildIndexes(schema->name(), *wanted)) {
+    const DataFolder::TableTags* wanted = ok ? tagsOf(schema->name()) : nullptr;
+    ok = ok && m_tags.has_value();
+    if (ok && wanted && !rebuild(*wanted, QStringLiteral("Reindex"))) {
         Error(kInvalidTags, db->lastError(), QStringLiteral("Reindex"), 0);
         ok = false;
     }

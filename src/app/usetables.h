@@ -53,8 +53,9 @@ private:
     bool openDatabase();
     bool checkSchema(Database& db);
     void warnNetworkOnce(const DataFolder& folder);
-    // The definitions TAGS.INF gives a table; nullopt when it gives none or cannot be read.
-    std::optional<QList<IndexDefinition>> tagsOf(const QString& table);
+    // What TAGS.INF gives a table; null when it gives nothing or cannot be read.
+    const DataFolder::TableTags* tagsOf(const QString& table);
+    bool rebuild(const DataFolder::TableTags& tags, const QString& method);
     void refreshIndexes(const QString& table);
     QString tableName(const QString& alias) const;
     int say(const QString& text, int code, const QString& title) const;
@@ -62,5 +63,4 @@ private:
     UserInterface* m_ui;
     std::optional<QList<DataFolder::TableTags>> m_tags;
     bool m_tagsRead = false;
-    bool m_tagsValid = false;
 };

@@ -5,6 +5,7 @@
 #include "core/expressionlimits.h"
 #include "core/expressionoperations.h"
 #include "core/functionlibrary.h"
+#include "core/heldtext.h"
 
 #include <new>
 
@@ -69,8 +70,14 @@ Value ExpressionEvaluator::call(const ExpressionNode& node)
         return iif(node);
     ValueList args;
     args.reserve(qsizetype(node.operands.size()));
-    for (const auto& operand : node.operands)
+    HeldText held;
+    for (const auto& operand : node.operands) {
         args.append(evaluate(*operand));
+        at(operand->position, [&] {
+            held.hold(args.constLast());
+            return Value();
+        });
+    }
     if (m_context) {
         std::optional<Value> own;
         at(node.position, [&] {
@@ -110,6 +117,11 @@ Value ExpressionEvaluator::chain(const ExpressionNode& node)
         return logicalChain(node);
     Value result = evaluate(*node.operands[0]);
     for (size_t i = 0; i < node.ops.size(); ++i) {
+        HeldText held;
+        at(node.opPositions[i], [&] {
+            held.hold(result);
+            return Value();
+        });
         const Value right = evaluate(*node.operands[i + 1]);
         result = at(node.opPositions[i], [&] { return ExpressionOperations::binary(node.ops[i], result, right); });
     }

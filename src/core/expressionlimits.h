@@ -14,6 +14,9 @@ constexpr int kMaxEvaluationDepth = 600;
 constexpr int kMaxSourceNesting = 32;
 // Longest text a function or an operator may build: 8M characters, 16 MB in memory.
 constexpr qint64 kMaxTextLength = 8 * 1024 * 1024;
+// Texts held at once while an evaluation computes something else (the arguments of a
+// call, a left operand): four of the longest, 64 MB in memory.
+constexpr qint64 kMaxHeldText = 4 * kMaxTextLength;
 
 // Throws ExpressionError "Слишком длинная строка" when a text would pass the limit.
 void checkTextLength(qint64 length);

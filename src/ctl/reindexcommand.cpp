@@ -19,11 +19,18 @@ int ReindexCommand::run(const QStringList& args, QTextStream& out, QTextStream& 
     QString error;
     std::unique_ptr<Database> db = folder.open(&error);
     QStringList warnings;
-    const bool done = db && folder.reindex(*db, &error, &warnings);
+    QStringList refused;
+    const bool done = db && folder.reindex(*db, &error, &warnings, &refused);
     for (const QString& warning : warnings)
         err << "Предупреждение: " << warning << '\n';
     if (!done) {
         err << "ambarctl reindex: " << error << '\n';
+        return kFailure;
+    }
+    for (const QString& line : refused)
+        err << "Ошибка: " << line << '\n';
+    if (!refused.isEmpty()) {
+        out << "Остальные индексы перестроены по " << DataFolder::kTagsInf << ".\n";
         return kFailure;
     }
     out << "Индексы перестроены по " << DataFolder::kTagsInf << ".\n";

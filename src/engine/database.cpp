@@ -338,34 +338,74 @@ QString Database::indexName(const QString& table, const QString& tag, const QStr
     return SqlBackend::quote(table + QChar('_') + tag + suffix);
 }
 
-bool Database::createIndex(const TableSchema& table, const IndexDefinition& definition)
+// The order index of a tag; `columns` and `where` give its key and filter to a unique
+// index beside it.
+bool Database::createOrderIndex(const TableSchema& table, const IndexDefinition& definition, QString* columns,
+                                QString* where)
 {
     QString error;
-    const QList<KeyExpression::Part> key =
-        KeyExpression::translateKey(definition.key, table, *m_backend, &error);
-    const QString filter = definition.filter.isEmpty()
+    const QList<KeyExpression::Part> key = KeyExpression::translateKey(definition.key, table, *m_backend, &error);
+    const QString filter = key.isEmpty() || definition.filter.isEmpty()
         ? QString()
         : KeyExpression::translateFilter(definition.filter, table, *m_backend, &error);
     if (key.isEmpty() || !error.isEmpty()) {
         m_lastError = error;
         return false;
     }
-    QStringList columns;
+    QStringList parts;
     for (const KeyExpression::Part& part : key)
-        columns.append(part.sql);
-    const QString where = filter.isEmpty() ? QString() : QStringLiteral(" WHERE ") + filter;
-    const QString target = SqlBackend::quote(table.name());
+        parts.append(part.sql);
+    *columns = parts.join(QStringLiteral(", "));
+    *where = filter.isEmpty() ? QString() : QStringLiteral(" WHERE ") + filter;
     // The order index ends with the record number, so that every position is a point
-    // that keyset queries can move from.
-    if (!run(QStringLiteral("CREATE INDEX %1 ON %2 (%3, %4)%5")
-                 .arg(indexName(table.name(), definition.tag), target, columns.join(QStringLiteral(", ")),
-                      SqlBackend::quote(TableSchema::kRecno), where)))
+    // that keyset queries can move from. A unique tag needs no more: its order is the
+    // first row of each key, which this index finds.
+    return bool(run(QStringLiteral("CREATE INDEX %1 ON %2 (%3, %4)%5")
+                        .arg(indexName(table.name(), definition.tag), SqlBackend::quote(table.name()), *columns,
+                             SqlBackend::quote(TableSchema::kRecno), *where)));
+}
+
+bool Database::createIndex(const TableSchema& table, const IndexDefinition& definition)
+{
+    QString columns;
+    QString where;
+    if (!createOrderIndex(table, definition, &columns, &where))
         return false;
     if (definition.option != IndexDefinition::Candidate)
         return true;
     return bool(run(QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)%4")
-                        .arg(indexName(table.name(), definition.tag, QStringLiteral("_u")), target,
-                             columns.join(QStringLiteral(", ")), where)));
+                        .arg(indexName(table.name(), definition.tag, QStringLiteral("_u")),
+                             SqlBackend::quote(table.name()), columns, where)));
+}
+
+// One tag inside a savepoint of its own, so that a refused one leaves the rest of the
+// rebuild usable (PostgreSQL would otherwise abort the whole transaction).
+Database::TagBuild Database::buildTag(const TableSchema& table, const IndexDefinition& definition, QString* reason)
+{
+    if (!begin_transaction())
+        return TagBuild::Failed;
+    QString columns;
+    QString where;
+    if (!createOrderIndex(table, definition, &columns, &where)) {
+        *reason = m_lastError;
+        return rollback_transaction() ? TagBuild::Refused : TagBuild::Failed;
+    }
+    if (definition.option == IndexDefinition::Candidate) {
+        if (!begin_transaction())
+            return TagBuild::Failed;
+        if (!run(QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)%4")
+                     .arg(indexName(table.name(), definition.tag, QStringLiteral("_u")),
+                          SqlBackend::quote(table.name()), columns, where))) {
+            *reason = QStringLiteral("в таблице уже есть строки с одинаковым ключом, повтор ключа не запрещён (%1)")
+                          .arg(m_lastError.trimmed());
+            if (!rollback_transaction() || !commit_transaction())
+                return TagBuild::Failed;
+            return TagBuild::WithoutUniqueness;
+        }
+        if (!commit_transaction())
+            return TagBuild::Failed;
+    }
+    return commit_transaction() ? TagBuild::Built : TagBuild::Failed;
 }
 
 bool Database::dropIndexes(const QString& table)
@@ -419,7 +459,8 @@ QList<IndexDefinition> Database::tags(const QString& table)
     return result;
 }
 
-bool Database::rebuildIndexes(const QString& table, const QList<IndexDefinition>& definitions)
+bool Database::rebuildIndexes(const QString& table, const QList<IndexDefinition>& definitions,
+                              QList<RefusedTag>* refused)
 {
     m_prepared.clear();   // statements kept prepared may name what changes here
     const TableSchema* schema = m_catalogue.table(table);
@@ -431,11 +472,22 @@ bool Database::rebuildIndexes(const QString& table, const QList<IndexDefinition>
     if (!begin_transaction())
         return false;
     bool ok = dropIndexes(copy.name());
+    QList<IndexDefinition> built;
+    QList<RefusedTag> refusals;
     for (const IndexDefinition& definition : definitions) {
-        if (ok && definition.isValid())
-            ok = createIndex(copy, definition);
+        if (!ok || !definition.isValid())
+            continue;
+        QString reason;
+        const TagBuild result = buildTag(copy, definition, &reason);
+        if (result == TagBuild::Built || result == TagBuild::WithoutUniqueness)
+            built.append(definition);
+        if (result == TagBuild::Refused || result == TagBuild::WithoutUniqueness)
+            refusals.append({definition, reason});
+        ok = result != TagBuild::Failed && (refused || refusals.isEmpty());
+        if (!ok && result != TagBuild::Failed)
+            m_lastError = QStringLiteral("индекс %1: %2").arg(definition.tag, reason);
     }
-    ok = ok && storeTags(copy.name(), definitions);
+    ok = ok && storeTags(copy.name(), built);
     if (!ok) {
         const QString error = m_lastError;
         rollback_transaction();
@@ -443,7 +495,11 @@ bool Database::rebuildIndexes(const QString& table, const QList<IndexDefinition>
         m_lastError = error;
         return false;
     }
-    return commit_transaction();
+    if (!commit_transaction())
+        return false;
+    if (refused)
+        refused->append(refusals);
+    return true;
 }
 
 std::optional<Database::TagSql> Database::tagSql(const QString& table, const QString& tag)
@@ -457,8 +513,9 @@ std::optional<Database::TagSql> Database::tagSql(const QString& table, const QSt
         QString error;
         TagSql result;
         result.key = KeyExpression::translateKey(definition.key, *schema, *m_backend, &error);
-        if (!definition.filter.isEmpty())
+        if (!result.key.isEmpty() && !definition.filter.isEmpty())
             result.filter = KeyExpression::translateFilter(definition.filter, *schema, *m_backend, &error);
+        result.unique = definition.option == IndexDefinition::Unique;
         if (result.key.isEmpty() || !error.isEmpty()) {
             m_lastError = error;
             return std::nullopt;

@@ -48,11 +48,23 @@ public:
 
     // Tags: the stored definitions, replaced as a whole by a rebuild from TAGS.INF.
     QList<IndexDefinition> tags(const QString& table);
-    bool rebuildIndexes(const QString& table, const QList<IndexDefinition>& definitions);
+    // A tag a rebuild could not build as its definition asks, and why.
+    struct RefusedTag {
+        IndexDefinition definition;
+        QString reason;
+    };
+    // Rebuilds a table's tags. With `refused`, each tag stands on its own: one whose key or
+    // filter cannot be indexed, or whose index the database refuses, is left out and
+    // named there, and the others are built; a candidate whose rows already repeat a key
+    // keeps its order without the uniqueness, and is named too. Without it the first
+    // such tag fails the rebuild and the tags stay as they were.
+    bool rebuildIndexes(const QString& table, const QList<IndexDefinition>& definitions,
+                        QList<RefusedTag>* refused = nullptr);
     // The SQL of one tag, or nullopt (error in lastError) when its key cannot be translated.
     struct TagSql {
         QList<KeyExpression::Part> key;
-        QString filter;   // empty: none
+        QString filter;        // empty: none
+        bool unique = false;   // only the first row of each key value is in its order
     };
     std::optional<TagSql> tagSql(const QString& table, const QString& tag);
 
@@ -107,6 +119,10 @@ private:
     Database(const ConnectionOptions& options, const Catalogue& catalogue,
              std::unique_ptr<SqlBackend> backend, const QString& connectionName);
     bool createIndex(const TableSchema& table, const IndexDefinition& definition);
+    enum class TagBuild { Built, WithoutUniqueness, Refused, Failed };
+    TagBuild buildTag(const TableSchema& table, const IndexDefinition& definition, QString* reason);
+    bool createOrderIndex(const TableSchema& table, const IndexDefinition& definition, QString* columns,
+                          QString* where);
     bool dropIndexes(const QString& table);
     bool storeTags(const QString& table, const QList<IndexDefinition>& definitions);
     bool createBookkeeping();

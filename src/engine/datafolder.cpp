@@ -244,8 +244,14 @@ void DataFolder::checkDatabase(Findings& findings) const
         findings.warnings.append(QStringLiteral("В папке данных нет файла TAGS.INF: индексы нельзя перестроить."));
         return;
     }
-    if (!readTags(*db, &error, &findings.warnings))
+    const std::optional<QList<TableTags>> tags = readTags(*db, &error, &findings.warnings);
+    if (!tags) {
         findings.problems.append(error);
+        return;
+    }
+    // The other tags still index: such a line is worth fixing, not a reason to stop.
+    for (const TableTags& table : *tags)
+        findings.warnings.append(table.refused);
 }
 
 DataFolder::Findings DataFolder::check() const
@@ -304,6 +310,19 @@ std::optional<IndexDefinition> DataFolder::parseTagsEntry(const QString& tag, co
     return definition;
 }
 
+QString DataFolder::refusal(const QString& table, const QString& tag, const QString& value, const QString& reason)
+{
+    return QStringLiteral("TAGS.INF, таблица %1, индекс %2 (%3): %4").arg(table, tag.trimmed(), value, reason);
+}
+
+QStringList DataFolder::refusals(const QString& table, const QList<Database::RefusedTag>& refused)
+{
+    QStringList messages;
+    for (const Database::RefusedTag& r : refused)
+        messages.append(refusal(table, r.definition.tag, tagsEntry(r.definition), r.reason));
+    return messages;
+}
+
 std::optional<QList<DataFolder::TableTags>> DataFolder::readTags(Database& db, QString* error,
                                                                  QStringList* warnings) const
 {
@@ -325,7 +344,7 @@ std::optional<QList<DataFolder::TableTags>> DataFolder::readTags(Database& db, Q
         const QStringList keys = ini.keys(section);
         if (keys.isEmpty())
             continue;   // an empty section keeps the table's indexes
-        TableTags tags{schema->name(), {}};
+        TableTags tags{schema->name(), {}, {}};
         for (const QString& key : keys) {
             const QString value = ini.value(section, key).value_or(QString()).trimmed();
             if (value.isEmpty())
@@ -337,19 +356,17 @@ std::optional<QList<DataFolder::TableTags>> DataFolder::readTags(Database& db, Q
                 if (reason.isEmpty() && !definition->filter.isEmpty())
                     KeyExpression::translateFilter(definition->filter, *schema, db.backend(), &reason);
             }
-            if (!reason.isEmpty()) {
-                *error = QStringLiteral("TAGS.INF, таблица %1, индекс %2 (%3): %4")
-                             .arg(schema->name(), key.trimmed(), value, reason);
-                return std::nullopt;
-            }
-            tags.definitions.append(*definition);
+            if (reason.isEmpty())
+                tags.definitions.append(*definition);
+            else
+                tags.refused.append(refusal(schema->name(), key, value, reason));
         }
         result.append(tags);
     }
     return result;
 }
 
-bool DataFolder::reindex(Database& db, QString* error, QStringList* warnings) const
+bool DataFolder::reindex(Database& db, QString* error, QStringList* warnings, QStringList* refused) const
 {
     if (db.kind() == SqlBackend::Kind::SQLite && isDatabaseReadOnly()) {
         *error = QStringLiteral("Файл базы данных доступен только для чтения: индексы не перестроены.");
@@ -376,12 +393,15 @@ bool DataFolder::reindex(Database& db, QString* error, QStringList* warnings) co
         }
         locked.append(tags.table);
     }
+    QStringList messages;
     bool ok = db.begin_transaction();
     for (const TableTags& tags : *all) {
-        if (ok && !db.rebuildIndexes(tags.table, tags.definitions)) {
+        QList<Database::RefusedTag> left;
+        if (ok && !db.rebuildIndexes(tags.table, tags.definitions, &left)) {
             *error = QStringLiteral("Индексы таблицы %1 не построены: %2").arg(tags.table, db.lastError());
             ok = false;
         }
+        messages << tags.refused << refusals(tags.table, left);
     }
     if (ok && !db.commit_transaction()) {
         *error = QStringLiteral("Индексы не записаны: %1").arg(db.lastError());
@@ -390,6 +410,8 @@ bool DataFolder::reindex(Database& db, QString* error, QStringList* warnings) co
         db.rollback_transaction();
     }
     unlockAll();
+    if (ok && refused)
+        refused->append(messages);
     return ok;
 }
 
@@ -526,6 +548,10 @@ bool DataFolder::build(Database& db, const Filler& fill, QString* error) const
         ok = all.has_value();
     }
     for (const TableTags& tags : all.value_or(QList<TableTags>())) {
+        if (ok && !tags.refused.isEmpty()) {
+            *error = tags.refused.first();
+            ok = false;
+        }
         if (ok && !db.rebuildIndexes(tags.table, tags.definitions)) {
             *error = QStringLiteral("Индексы таблицы %1 не построены: %2").arg(tags.table, db.lastError());
             ok = false;

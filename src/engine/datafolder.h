@@ -31,10 +31,12 @@ public:
         QString schema;   // empty: the server's default search path
     };
 
-    // The index definitions of one table, in the order of TAGS.INF.
+    // The index definitions of one table, in the order of TAGS.INF, and what was said
+    // against the lines that cannot index (one message each, naming table and tag).
     struct TableTags {
         QString table;   // spelled as the catalogue spells it
         QList<IndexDefinition> definitions;
+        QStringList refused;
     };
 
     // What a check found: problems make the folder unusable, warnings do not.
@@ -83,12 +85,19 @@ public:
                 const Filler& fill = {}) const;
 
     // TAGS.INF read and checked against the database's tables: nothing (with `error`)
-    // when the file is missing, an entry is malformed or its expression cannot index.
-    // Sections that name no table of the database are skipped with a warning.
+    // when the file is missing. A line that is malformed or cannot index is left out of
+    // its table's definitions and named in its `refused`; sections that name no table of
+    // the database are skipped with a warning.
     std::optional<QList<TableTags>> readTags(Database& db, QString* error, QStringList* warnings = nullptr) const;
-    // Rebuilds every table that has a section in TAGS.INF, all or nothing: every table
-    // is locked first and the rebuild runs in one transaction.
-    bool reindex(Database& db, QString* error, QStringList* warnings = nullptr) const;
+    // Rebuilds every table that has a section in TAGS.INF: every table is locked first
+    // and the rebuild runs in one transaction, so that a table that cannot be had leaves
+    // every index as it was. A line that cannot index is named in `refused` and the
+    // other tags are built.
+    bool reindex(Database& db, QString* error, QStringList* warnings = nullptr, QStringList* refused = nullptr) const;
+    // The message for a TAGS.INF line that cannot index.
+    static QString refusal(const QString& table, const QString& tag, const QString& value, const QString& reason);
+    // The messages for the tags a rebuild of the table left out or built without uniqueness.
+    static QStringList refusals(const QString& table, const QList<Database::RefusedTag>& refused);
 
     // The SQLite database file (or its folder, which the journal needs) cannot be written.
     bool isDatabaseReadOnly() const;

@@ -1,21 +1,19 @@
 #include "engine/keyexpression.h"
 
+#include "core/expression.h"
+#include "core/expressionnode.h"
+#include "engine/indexfilter.h"
 #include "engine/sqlbackend.h"
 #include "engine/tableschema.h"
 
-#include <QRegularExpression>
-#include <optional>
+#include <exception>
+#include <vector>
 
 namespace {
 
-// A field, optionally qualified by an alias ("Item.name").
-const FieldSchema* fieldNamed(QString name, const TableSchema& table)
+[[noreturn]] void refuse(const QString& what)
 {
-    name = name.trimmed();
-    const qsizetype dot = name.lastIndexOf(QChar('.'));
-    if (dot >= 0)
-        name = name.mid(dot + 1);
-    return table.field(name);
+    throw ExpressionError(what);
 }
 
 QString columnSql(const FieldSchema& field, const SqlBackend& backend)
@@ -26,224 +24,138 @@ QString columnSql(const FieldSchema& field, const SqlBackend& backend)
     return column;
 }
 
+bool isCall(const ExpressionNode& node, const char* name, size_t low, size_t high)
+{
+    return node.kind == ExpressionNode::Kind::Call && node.name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0
+        && node.operands.size() >= low && node.operands.size() <= high;
+}
+
+// The field a key term stands on; refused for anything but a field of the table.
+const FieldSchema& fieldOf(const ExpressionNode& node, const TableSchema& table, const QString& term)
+{
+    const FieldSchema* field = node.kind == ExpressionNode::Kind::Name && node.scope != ExpressionNode::Scope::Memory
+        ? table.field(node.name)
+        : nullptr;
+    if (!field) {
+        if (node.kind == ExpressionNode::Kind::Name && node.scope == ExpressionNode::Scope::Memory)
+            refuse(QStringLiteral("Переменная %1 не может входить в ключ индекса").arg(term));
+        if (node.kind == ExpressionNode::Kind::Name)
+            refuse(QStringLiteral("Неизвестное поле в ключе индекса: %1").arg(term));
+        refuse(QStringLiteral("Ключ индекса не переводится в SQL: %1").arg(term));
+    }
+    return *field;
+}
+
 // YEAR(date), bare or inside STR(…, width): an integer component, 0 for the empty date,
 // so that an owner's numbers of one year are read in order through one index.
-// Nullopt when the term is no YEAR call.
-std::optional<bool> translateYear(const QString& term, const TableSchema& table, const SqlBackend& backend,
-                                  KeyExpression::Part* part, QString* error)
+const ExpressionNode* yearArgument(const ExpressionNode& node)
 {
-    static const QRegularExpression year(
-        QStringLiteral(R"(^\s*(?:YEAR\s*\(\s*([A-Za-z_][A-Za-z0-9_.]*)\s*\)|STR\s*\(\s*YEAR\s*\(\s*)"
-                       R"(([A-Za-z_][A-Za-z0-9_.]*)\s*\)\s*(?:,\s*\d+\s*)?\))\s*$)"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = year.match(term);
-    if (!match.hasMatch())
-        return std::nullopt;
-    const QString fieldName = match.captured(1).isEmpty() ? match.captured(2) : match.captured(1);
-    const FieldSchema* field = fieldNamed(fieldName, table);
-    if (!field || !field->isDateLike()) {
-        *error = QStringLiteral("Функция YEAR применима только к дате: %1").arg(term.trimmed());
-        return false;
-    }
-    part->type = FieldSchema::Type::Integer;
-    part->isText = false;
-    part->sql = QStringLiteral("(COALESCE(%1, 0))").arg(backend.yearOf(SqlBackend::quote(field->name())));
-    return true;
+    if (isCall(node, "YEAR", 1, 1))
+        return node.operands.front().get();
+    if (isCall(node, "STR", 1, 3) && isCall(*node.operands.front(), "YEAR", 1, 1))
+        return node.operands.front()->operands.front().get();
+    return nullptr;
 }
 
-bool translateTerm(const QString& term, const TableSchema& table, const SqlBackend& backend,
-                   KeyExpression::Part* part, QString* error)
+KeyExpression::Part translateTerm(const ExpressionNode& node, const QString& term, const TableSchema& table,
+                                  const SqlBackend& backend)
 {
-    if (const std::optional<bool> year = translateYear(term, table, backend, part, error))
-        return *year;
-    static const QRegularExpression call(
-        QStringLiteral(R"(^\s*([A-Za-z_]+)\s*\(\s*([A-Za-z_][A-Za-z0-9_.]*)\s*(,[^)]*)?\)\s*$)"));
+    KeyExpression::Part part;
+    if (const ExpressionNode* date = yearArgument(node)) {
+        const FieldSchema& field = fieldOf(*date, table, term);
+        if (!field.isDateLike())
+            refuse(QStringLiteral("Функция YEAR применима только к дате: %1").arg(term));
+        part.type = FieldSchema::Type::Integer;
+        part.sql = QStringLiteral("(COALESCE(%1, 0))").arg(backend.yearOf(SqlBackend::quote(field.name())));
+        return part;
+    }
     QString function;
-    QString fieldName = term;
-    const QRegularExpressionMatch match = call.match(term);
-    if (match.hasMatch()) {
-        function = match.captured(1).toUpper();
-        fieldName = match.captured(2);
+    const ExpressionNode* inner = &node;
+    if (node.kind == ExpressionNode::Kind::Call) {
+        function = node.name.toUpper();
+        // DTOS, STR and the trims keep the order of the field itself: stored texts have
+        // no trailing blanks. STR may name a width and decimals.
+        const bool known = function == QLatin1String("STR") ? isCall(node, "STR", 1, 3)
+            : (function == QLatin1String("UPPER") || function == QLatin1String("LOWER")
+               || function == QLatin1String("DTOS") || function == QLatin1String("TRIM")
+               || function == QLatin1String("RTRIM") || function == QLatin1String("ALLTRIM"))
+                && node.operands.size() == 1;
+        if (!known)
+            refuse(QStringLiteral("Ключ индекса не переводится в SQL: %1").arg(term));
+        inner = node.operands.front().get();
     }
-    const FieldSchema* field = fieldNamed(fieldName, table);
-    if (!field) {
-        *error = QStringLiteral("Неизвестное поле в ключе индекса: %1").arg(term.trimmed());
-        return false;
-    }
-    QString inner = columnSql(*field, backend);
+    const FieldSchema& field = fieldOf(*inner, table, term);
+    QString sql = columnSql(field, backend);
     if (function == QLatin1String("UPPER") || function == QLatin1String("LOWER")) {
-        if (!field->isText()) {
-            *error = QStringLiteral("Функция %1 применима только к тексту: %2").arg(function, term.trimmed());
-            return false;
-        }
-        inner = function.toLower() + QChar('(') + inner + QChar(')');
-    } else if (!function.isEmpty() && function != QLatin1String("DTOS") && function != QLatin1String("STR")
-               && function != QLatin1String("TRIM") && function != QLatin1String("RTRIM")
-               && function != QLatin1String("ALLTRIM")) {
-        // DTOS and STR keep the order of the field itself; stored texts have no trailing blanks.
-        *error = QStringLiteral("Ключ индекса не переводится в SQL: %1").arg(term.trimmed());
-        return false;
+        if (!field.isText())
+            refuse(QStringLiteral("Функция %1 применима только к тексту: %2").arg(function, term));
+        sql = function.toLower() + QChar('(') + sql + QChar(')');
+    } else if (function == QLatin1String("DTOS") && !field.isDateLike()) {
+        refuse(QStringLiteral("Функция DTOS применима только к дате: %1").arg(term));
     }
-    part->type = field->type();
-    part->isText = field->isText();
-    part->sql = QChar('(') + inner + QChar(')') + (part->isText ? backend.collate() : QString());
-    return true;
+    part.type = field.type();
+    part.isText = field.isText();
+    part.sql = QChar('(') + sql + QChar(')') + (part.isText ? backend.collate() : QString());
+    return part;
 }
 
-// A small recursive-descent reader of filters.
-class FilterReader {
-public:
-    FilterReader(const QString& text, const TableSchema& table, const SqlBackend& backend)
-        : m_text(text), m_table(table), m_backend(backend) {}
+// The terms of a key joined by "+", each with its own text for messages.
+std::vector<std::pair<const ExpressionNode*, QString>> terms(const ExpressionNode& root, const QString& source)
+{
+    bool sum = root.kind == ExpressionNode::Kind::Chain;
+    for (ExpressionOperator op : root.ops)
+        sum = sum && op == ExpressionOperator::Add;
+    if (!sum)
+        return {{&root, source.trimmed()}};
+    std::vector<std::pair<const ExpressionNode*, QString>> result;
+    for (size_t i = 0; i < root.operands.size(); ++i) {
+        const int from = i == 0 ? 0 : root.opPositions.at(i - 1) + 1;
+        const int to = i + 1 < root.operands.size() ? root.opPositions.at(i) : int(source.size());
+        result.emplace_back(root.operands.at(i).get(), source.mid(from, to - from).trimmed());
+    }
+    return result;
+}
 
-    QString read(QString* error)
-    {
-        QString sql = orExpression();
-        skipBlanks();
-        if (m_error.isEmpty() && m_pos < m_text.size())
-            m_error = QStringLiteral("Лишний текст в условии индекса: %1").arg(m_text.mid(m_pos));
-        *error = m_error;
-        return m_error.isEmpty() ? sql : QString();
-    }
+Expression parsed(const QString& source, const char* what)
+{
+    const Expression expression = Expression::parse(source);
+    if (!expression.root())
+        refuse(QStringLiteral("пусто %1").arg(QLatin1String(what)));
+    return expression;
+}
 
-private:
-    void skipBlanks()
-    {
-        while (m_pos < m_text.size() && m_text.at(m_pos).isSpace())
-            ++m_pos;
-    }
-    bool take(const QString& word)
-    {
-        skipBlanks();
-        if (m_text.mid(m_pos, word.size()).compare(word, Qt::CaseInsensitive) != 0)
-            return false;
-        m_pos += word.size();
-        return true;
-    }
-    void fail(const QString& message)
-    {
-        if (m_error.isEmpty())
-            m_error = message;
-    }
-
-    QString orExpression()
-    {
-        QString sql = andExpression();
-        while (m_error.isEmpty() && take(QStringLiteral(".OR.")))
-            sql = QStringLiteral("(%1 OR %2)").arg(sql, andExpression());
-        return sql;
-    }
-    QString andExpression()
-    {
-        QString sql = notExpression();
-        while (m_error.isEmpty() && take(QStringLiteral(".AND.")))
-            sql = QStringLiteral("(%1 AND %2)").arg(sql, notExpression());
-        return sql;
-    }
-    QString notExpression()
-    {
-        if (take(QStringLiteral(".NOT.")) || take(QStringLiteral("!")))
-            return QStringLiteral("(NOT %1)").arg(notExpression());
-        return comparison();
-    }
-    QString comparison()
-    {
-        if (take(QStringLiteral("("))) {
-            const QString inner = orExpression();
-            if (!take(QStringLiteral(")")))
-                fail(QStringLiteral("Нет закрывающей скобки в условии индекса"));
-            return inner;
-        }
-        FieldSchema::Type type = FieldSchema::Type::Logical;
-        const QString left = operand(&type);
-        static const QStringList operators{"==", "<>", "!=", "#", "<=", ">=", "=", "<", ">"};
-        for (const QString& op : operators) {
-            if (take(op)) {
-                const QString sqlOp = op == "==" ? "=" : (op == "#" || op == "!=" ? "<>" : op);
-                FieldSchema::Type rightType = type;
-                const QString right = operand(&rightType);
-                return QStringLiteral("(%1 %2 %3)").arg(left, sqlOp, right);
-            }
-        }
-        if (type != FieldSchema::Type::Logical)
-            fail(QStringLiteral("Условие индекса должно быть логическим"));
-        return QStringLiteral("(%1 <> 0)").arg(left);
-    }
-    QString operand(FieldSchema::Type* type)
-    {
-        skipBlanks();
-        static const QRegularExpression number(QStringLiteral(R"(\G-?\d+(\.\d+)?)"));
-        static const QRegularExpression word(QStringLiteral(R"(\G[A-Za-z_][A-Za-z0-9_.]*(\s*\([^)]*\))?)"));
-        if (take(QStringLiteral(".T.")))
-            return QStringLiteral("1");
-        if (take(QStringLiteral(".F.")))
-            return QStringLiteral("0");
-        if (m_pos < m_text.size() && (m_text.at(m_pos) == QChar('\'') || m_text.at(m_pos) == QChar('"')))
-            return stringLiteral();
-        const QRegularExpressionMatch n = number.match(m_text, m_pos);
-        if (n.hasMatch()) {
-            m_pos += n.capturedLength();
-            // Money and quantities are stored as ten-thousandths.
-            if (*type == FieldSchema::Type::Currency) {
-                const auto value = Currency::parse(n.captured());
-                return QString::number(value ? value->raw() : 0);
-            }
-            return QString::number(n.captured().toLongLong());
-        }
-        const QRegularExpressionMatch w = word.match(m_text, m_pos);
-        if (!w.hasMatch()) {
-            fail(QStringLiteral("Непонятное условие индекса: %1").arg(m_text.mid(m_pos)));
-            return QString();
-        }
-        m_pos += w.capturedLength();
-        KeyExpression::Part part;
-        QString error;
-        if (!translateTerm(w.captured(), m_table, m_backend, &part, &error)) {
-            fail(error);
-            return QString();
-        }
-        *type = part.type;
-        return part.sql;
-    }
-    QString stringLiteral()
-    {
-        const QChar quote = m_text.at(m_pos++);
-        const qsizetype end = m_text.indexOf(quote, m_pos);
-        if (end < 0) {
-            fail(QStringLiteral("Незакрытая строка в условии индекса"));
-            return QString();
-        }
-        QString value = m_text.mid(m_pos, end - m_pos);
-        m_pos = end + 1;
-        value.replace(QChar('\''), QStringLiteral("''"));
-        return QChar('\'') + value + QChar('\'');
-    }
-
-    QString m_text;
-    const TableSchema& m_table;
-    const SqlBackend& m_backend;
-    qsizetype m_pos = 0;
-    QString m_error;
-};
+QString reasonOf(const std::exception& e)
+{
+    if (const auto* error = dynamic_cast<const ExpressionError*>(&e))
+        return error->message();
+    return QString::fromUtf8(e.what());
+}
 
 } // namespace
 
-QList<KeyExpression::Part> KeyExpression::translateKey(const QString& expression,
-                                                      const TableSchema& table,
+QList<KeyExpression::Part> KeyExpression::translateKey(const QString& expression, const TableSchema& table,
                                                       const SqlBackend& backend, QString* error)
 {
-    QList<Part> parts;
-    for (const QString& term : expression.split(QChar('+'))) {
-        Part part;
-        if (!translateTerm(term, table, backend, &part, error))
-            return {};
-        parts.append(part);
+    try {
+        const Expression key = parsed(expression, "ключевое выражение");
+        QList<Part> parts;
+        for (const auto& [node, term] : terms(*key.root(), expression))
+            parts.append(translateTerm(*node, term, table, backend));
+        return parts;
+    } catch (const std::exception& e) {
+        *error = reasonOf(e);
+        return {};
     }
-    return parts;
 }
 
 QString KeyExpression::translateFilter(const QString& expression, const TableSchema& table,
                                        const SqlBackend& backend, QString* error)
 {
-    return FilterReader(expression, table, backend).read(error);
+    try {
+        const Expression filter = parsed(expression, "условие");
+        return IndexFilter(table, backend).condition(*filter.root());
+    } catch (const std::exception& e) {
+        *error = reasonOf(e);
+        return {};
+    }
 }

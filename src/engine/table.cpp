@@ -44,6 +44,16 @@ QString Table::visibleCondition() const
         parts << deletedColumn() + QStringLiteral(" = 0");
     if (!m_filter.isEmpty())
         parts << m_filter;
+    if (!m_unique || m_key.isEmpty())
+        return parts.join(QStringLiteral(" AND "));
+    // A unique order shows the first of the rows that share a key value, of those that
+    // would be seen; the table itself may hold more.
+    QStringList key;
+    for (const KeyExpression::Part& part : m_key)
+        key << part.sql;
+    const QString seen = parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
+    parts << QStringLiteral("%1 IN (SELECT MIN(%1) FROM %2%3 GROUP BY %4)")
+                 .arg(recnoColumn(), SqlBackend::quote(m_schema.name()), seen, key.join(QStringLiteral(", ")));
     return parts.join(QStringLiteral(" AND "));
 }
 
@@ -225,6 +235,7 @@ bool Table::setOrder(const QString& tag, bool descending)
         m_tag.clear();
         m_key.clear();
         m_filter.clear();
+        m_unique = false;
         m_descending = descending;
         return true;
     }
@@ -236,6 +247,7 @@ bool Table::setOrder(const QString& tag, bool descending)
     m_tag = tag.trimmed().toUpper();
     m_key = sql->key;
     m_filter = sql->filter;
+    m_unique = sql->unique;
     m_descending = descending;
     return true;
 }

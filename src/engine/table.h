@@ -141,6 +141,7 @@ private:
     bool m_descending = false;
     QList<KeyExpression::Part> m_key;
     QString m_filter;
+    bool m_unique = false;   // the order holds the first row of each key value only
     bool m_showDeleted = false;
 
     qint64 m_recno = 0;

@@ -293,7 +293,6 @@ private Q_SLOTS:
         QTest::addColumn<bool>("connects");
         for (const char* backend : {"sqlite", "postgres"}) {
             QTest::addRow("%s: table missing", backend) << backend << "table missing" << false;
-            QTest::addRow("%s: TAGS.INF bad expression", backend) << backend << "bad tags" << true;
         }
         QTest::newRow("sqlite: read-only file") << "sqlite" << "read-only" << true;
     }
@@ -306,8 +305,6 @@ private Q_SLOTS:
         MAKE_FIRM(firm);
         if (damage == "table missing")
             QVERIFY(firm.inspect()->dropTable("support"));
-        else if (damage == "bad tags")
-            firm.append("TAGS.INF", "\r\n[Item]\r\nBROKEN=UPPER(name) +;;;\r\n");
         else
             QVERIFY(QFile::setPermissions(firm.file(SqliteBackend::kDatabaseFile),
                                           QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
@@ -321,12 +318,6 @@ private Q_SLOTS:
             QCOMPARE(shown(first), "16|Подключение данных|Файл " + firm.location() + "/support не найден.");
             QCOMPARE(ui.messages().size(), 1);
             QVERIFY(WorkAreas::instance().aliases().isEmpty());
-        } else if (damage == "bad tags") {
-            QCOMPARE(first.title, QString("Ошибка № 1881"));
-            QCOMPARE(first.code, 16);
-            QVERIFY2(first.text.startsWith("Ошибка :\tTAGS.INF, таблица Item, индекс BROKEN"), qPrintable(first.text));
-            QCOMPARE(ui.messages().size(), 1);
-            QCOMPARE(WorkAreas::instance().aliases().size(), names.size());
         } else {
             QCOMPARE(shown(first), QString("16|Подключение данных|Таблица Настройки пользователей открыта только для чтения"));
             QCOMPARE(ui.messages().size(), names.size());
@@ -334,6 +325,49 @@ private Q_SLOTS:
         }
         DataConnection::instance().close();
         QCOMPARE(firm.state(), before);
+    }
+
+    // A line of TAGS.INF that cannot index is reported when its table's tags are built,
+    // with the detail in ERROR.LOG, and blocks neither the other tags nor the next start.
+    void badTagsLineReportedOnceAndOthersBuilt_data() { backends(); }
+    void badTagsLineReportedOnceAndOthersBuilt()
+    {
+        MAKE_FIRM(firm);
+        IniFile tags(firm.file("TAGS.INF"));
+        QVERIFY(tags.setValue("Item", "BROKEN", "UPPER(name) +;;;"));
+        QVERIFY(tags.setValue("Item", "EXTRA", "UPPER(name);;;"));
+        QVERIFY(tags.setValue("Customer", "BIG", "name;saldo > 99999999999999999999999999;;"));
+        QVERIFY(tags.save());
+        QFile::remove(QDir::current().absoluteFilePath("ERROR.LOG"));
+        ScriptedInterface ui;
+        QVERIFY(DataStore::uses(&ui));
+        QCOMPARE(WorkAreas::instance().aliases().size(), Catalogue::standard().names().size());
+        // Item's tags changed and were built; Customer's good ones were already there.
+        QCOMPARE(ui.messages().size(), 1);
+        const ScriptedInterface::Message message = ui.messages().first();
+        QCOMPARE(message.title, QString("Ошибка № 1881"));
+        QCOMPARE(message.code, 16);
+        QVERIFY2(message.text.startsWith("Ошибка :\tTAGS.INF, таблица Item, индекс BROKEN (UPPER(name) +;;;): "),
+                 qPrintable(message.text));
+        QVERIFY(tagList(firm.inspect()->tags("Item")).contains("EXTRA=UPPER(name);;0"));
+        QVERIFY(!tagList(firm.inspect()->tags("Item")).contains("BROKEN"));
+        QFile log(QDir::current().absoluteFilePath("ERROR.LOG"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(log.readAll()).contains("TAGS.INF, таблица Item, индекс BROKEN"));
+
+        DataConnection::instance().close();
+        ScriptedInterface again;
+        QVERIFY(DataStore::uses(&again));
+        QVERIFY2(again.messages().isEmpty(), "the next start is not troubled again");
+
+        QVERIFY(DataStore::Reindex(&again));
+        QStringList texts;
+        for (const ScriptedInterface::Message& m : again.messages())
+            texts << m.text;
+        QCOMPARE(texts.size(), 2);
+        QVERIFY2(texts.join('\n').contains("таблица Customer, индекс BIG") && texts.join('\n').contains("диапазона"),
+                 qPrintable(texts.join('\n')));
+        QVERIFY(tagList(firm.inspect()->tags("Customer")).contains("NAME=UPPER(name)"));
     }
 
     void staleIndexesRebuiltQuietly_data() { backends(); }
@@ -398,6 +432,11 @@ private Q_SLOTS:
         QVERIFY(customer->append({{"custid", Value("_B")}, {"name", Value("Ромашка")}, {"Inn", Value("2")}}));
         QVERIFY(!customer->append({{"custid", Value("_C")}, {"name", Value("Лютик")}, {"Inn", Value("2")}}));
         QCOMPARE(customer->recCount(), qint64(2));
+        // ... and its order holds the first of them only.
+        QVERIFY2(customer->setOrder("UNAME"), qPrintable(customer->lastError()));
+        QCOMPARE(customer->count(), qint64(1));
+        QVERIFY(customer->goTop());
+        QCOMPARE(customer->field("custid").toText(), QString("_A"));
     }
 
     void reindexWithoutTagsInf()

@@ -117,6 +117,10 @@ private Q_SLOTS:
         QTest::newRow("= is a prefix") << "'abcdef' = 'abc'" << "L:.T.";
         QTest::newRow("= is not a suffix") << "'abc' = 'abcdef'" << "L:.F.";
         QTest::newRow("= every text begins with empty") << "'abc' = ''" << "L:.T.";
+        QTest::newRow("= pads the left text with blanks") << "'ABC' = 'abc  '" << "L:.T.";
+        QTest::newRow("= a blank is no empty text") << "'ABC' = ' '" << "L:.F.";
+        QTest::newRow("= blanks beyond the left text match") << "'' = '  '" << "L:.T.";
+        QTest::newRow("= the left text's own blanks count") << "'AB C' = 'ab '" << "L:.T.";
         QTest::newRow("= ignores case") << "'ABCdef' = 'abc'" << "L:.T.";
         QTest::newRow("= ignores russian case") << "'ПРИВЕТ мир' = 'привет'" << "L:.T.";
         QTest::newRow("= ignores trailing blanks") << "'abc   ' = 'abc '" << "L:.T.";

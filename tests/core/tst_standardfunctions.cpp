@@ -190,6 +190,13 @@ private Q_SLOTS:
         QTest::newRow("STR over the limit") << "STR(1, 20000000)" << "Слишком длинная строка";
         QTest::newRow("joining over the limit") << "SPACE(5000000) + SPACE(5000000)" << "Слишком длинная строка";
         QTest::newRow("STRTRAN growing over the limit") << "STRTRAN(SPACE(1000000), ' ', SPACE(100))" << "Слишком длинная строка";
+        QTest::newRow("many long arguments at once") << "MAX(SPACE(8000000), SPACE(8000000), SPACE(8000000), "
+                                                        "SPACE(8000000), SPACE(8000000))"
+                                                     << "Слишком много длинных строк в одном выражении";
+        QTest::newRow("a long left operand is held too")
+            << "LEN(SPACE(8000000) + LEFT(MAX(SPACE(8000000), SPACE(8000000), SPACE(8000000), "
+               "SPACE(8000000)), 1))"
+            << "Слишком много длинных строк в одном выражении";
         QTest::newRow("GOMONTH out of range") << "GOMONTH({01.01.9999}, 12)" << "Дата вне допустимого диапазона";
         QTest::newRow("huge VAL") << "VAL(REPLICATE('9', 60))" << "Числовое переполнение";
         QTest::newRow("EXP overflow") << "EXP(1000)" << "Числовое переполнение";

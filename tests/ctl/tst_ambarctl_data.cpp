@@ -157,6 +157,28 @@ private Q_SLOTS:
         QVERIFY2(r.code == 0, qPrintable(r.err));
     }
 
+    // A TAGS.INF line that cannot index is named by check and reindex, and the rest of
+    // the tags are rebuilt; reindex says so with its exit code.
+    void badTagsLineIsNamed()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("data");
+        Result r = ambarctl({"init", folder});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QFile tags(folder + "/TAGS.INF");
+        QVERIFY(tags.open(QIODevice::Append));
+        tags.write("\r\n[Customer]\r\nBIG=name;saldo > 99999999999999999999999999\r\n");
+        tags.close();
+        const QString named = "TAGS.INF, таблица Customer, индекс BIG (name;saldo > 99999999999999999999999999): Число";
+        r = ambarctl({"check", folder});
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.err.contains("Предупреждение: " + named), qPrintable(r.err));
+        r = ambarctl({"reindex", folder});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains("Ошибка: " + named), qPrintable(r.err));
+        QVERIFY2(r.out.contains("Остальные индексы перестроены"), qPrintable(r.out));
+    }
+
     void refusals_data()
     {
         QTest::addColumn<QStringList>("arguments");

@@ -4,6 +4,7 @@
 #include "support_engine.h"
 
 #include <QTest>
+#include <tuple>
 
 class TestDatabase_ : public QObject {
     Q_OBJECT
@@ -66,6 +67,53 @@ private Q_SLOTS:
         QCOMPARE(db.tags(QStringLiteral("Customer")).size(), 3);
         QCOMPARE(db.transactionLevel(), 0);
         QVERIFY(!t.append({{"custid", "B"}}));
+    }
+
+    // Each tag stands on its own when the refusals are asked for; a unique tag's order
+    // holds the first visible row of each key value while the table holds them all.
+    void uniqueTagShowsTheFirstRowOfEachKey_data() { TestDatabase::addBackendRows(); }
+    void uniqueTagShowsTheFirstRowOfEachKey()
+    {
+        OPEN_TEST_DATABASE(test);
+        Database& db = test.db();
+        QList<Database::RefusedTag> refused;
+        QVERIFY2(db.rebuildIndexes(QStringLiteral("Customer"),
+                                   {{"UNIQ", "UPPER(name)", "type = 1", IndexDefinition::Unique},
+                                    {"BAD", "SUBSTR(name, 2)"},
+                                    {"CUSTID", "custid", {}, IndexDefinition::Candidate}},
+                                   &refused),
+                 qPrintable(db.lastError()));
+        QCOMPARE(refused.size(), 1);
+        QCOMPARE(refused.first().definition.tag, QStringLiteral("BAD"));
+        QVERIFY2(refused.first().reason.contains("SUBSTR(name, 2)"), qPrintable(refused.first().reason));
+        QCOMPARE(db.tags(QStringLiteral("Customer")).size(), 2);
+
+        Table t(db, QStringLiteral("Customer"));
+        for (const auto& [id, name, type] : std::initializer_list<std::tuple<const char*, const char*, int>>{
+                 {"A", "Один", 1}, {"B", "один", 1}, {"C", "Два", 1}, {"D", "два", 2}, {"E", "Три", 1}, {"F", "три", 1}})
+            QVERIFY(t.append({{"custid", id}, {"name", name}, {"type", type}}));
+        QVERIFY(!t.append({{"custid", "A"}}));
+        QVERIFY(t.locate({{"custid", "E"}}) && t.markDeleted());
+        QVERIFY(t.append({{"custid", "G"}, {"name", "ОДИН"}, {"type", 1}}));
+
+        const auto order = [&t] {
+            QStringList ids;
+            t.scan([&ids](const Table& row) {
+                ids << row.field(QStringLiteral("custid")).toText();
+                return true;
+            });
+            return ids.join(QChar(','));
+        };
+        QVERIFY2(t.setOrder(QStringLiteral("UNIQ")), qPrintable(t.lastError()));
+        QCOMPARE(order(), QStringLiteral("C,A,F"));
+        QCOMPARE(t.count(), qint64(3));
+        QVERIFY(t.seek(Value(QStringLiteral("ОДИН"))));
+        QCOMPARE(t.field(QStringLiteral("custid")).toText(), QStringLiteral("A"));
+        QVERIFY(t.goBottom() && t.skip(-1));
+        QCOMPARE(t.field(QStringLiteral("custid")).toText(), QStringLiteral("A"));
+        t.setDeletedVisible(true);
+        QCOMPARE(order(), QStringLiteral("C,A,E"));
+        QCOMPARE(t.recCount(), qint64(7));
     }
 
     void transactionLevels_data() { TestDatabase::addBackendRows(); }

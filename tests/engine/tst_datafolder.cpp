@@ -1,5 +1,5 @@
 // Data folders on SQLite and PostgreSQL: creation, the check and its Russian reasons,
-// TAGS.INF parsing and the all-or-nothing rebuild, and bad input that must change nothing.
+// TAGS.INF parsing, the rebuild (all tables or none, each line on its own), and bad input that must change nothing.
 #include "engine/datafolder.h"
 
 #include "core/inifile.h"
@@ -211,6 +211,13 @@ private Q_SLOTS:
         QTest::newRow("unknown field") << "nosuch;;;" << "" << "" << 0 << "" << "Неизвестное поле";
         QTest::newRow("bad filter") << "custid;bits = = 1;;" << "" << "" << 0 << "" << "bits = = 1";
         QTest::newRow("five fields") << "custid;;;;x" << "" << "" << 0 << "" << "лишние поля";
+        QTest::newRow("huge number on money") << "name;saldo > 99999999999999999999999999;;" << "" << "" << 0 << ""
+                                              << "Число 99999999999999999999999999 вне допустимого диапазона";
+        QTest::newRow("huge number on an integer") << "name;bits > 99999999999999999999999999;;" << "" << "" << 0 << ""
+                                                   << "вне допустимого диапазона";
+        QTest::newRow("prefix filter") << "name;name=\"А\";;" << "name" << "name=\"А\"" << 0 << "" << "";
+        QTest::newRow("not empty, not deleted") << "Inn;!EMPTY(inn) .AND. !DELETED();;" << "Inn"
+                                                << "!EMPTY(inn) .AND. !DELETED()" << 0 << "" << "";
     }
     void tagsEntries()
     {
@@ -229,14 +236,18 @@ private Q_SLOTS:
         QStringList warnings;
         const auto tags = t.folder().readTags(*db, &reason, &warnings);
         QVERIFY(anyContains(warnings, "[Unknown]"));
-        if (!error.isEmpty()) {
-            QVERIFY(!tags);
-            QVERIFY2(reason.contains(error) && reason.contains("Customer") && reason.contains("T1"), qPrintable(reason));
-            return;
-        }
         QVERIFY2(tags, qPrintable(reason));
         QCOMPARE(tags->size(), 1);
         QCOMPARE(tags->first().table, QStringLiteral("Customer"));
+        if (!error.isEmpty()) {
+            QVERIFY(tags->first().definitions.isEmpty());
+            QCOMPARE(tags->first().refused.size(), 1);
+            const QString message = tags->first().refused.first();
+            QVERIFY2(message.startsWith("TAGS.INF, таблица Customer, индекс T1 (") && message.contains(error),
+                     qPrintable(message));
+            return;
+        }
+        QVERIFY(tags->first().refused.isEmpty());
         QCOMPARE(tags->first().definitions.size(), 1);
         const IndexDefinition d = tags->first().definitions.first();
         QCOMPARE(d.tag, QStringLiteral("T1"));
@@ -286,7 +297,6 @@ private Q_SLOTS:
         QTest::addColumn<QString>("damage");
         QTest::addColumn<QString>("message");
         for (const char* backend : {"sqlite", "postgres"}) {
-            QTest::addRow("%s: bad expression", backend) << backend << "expression" << "индекс BAD";
             QTest::addRow("%s: missing table", backend) << backend << "table" << "нет таблицы Invoice";
             QTest::addRow("%s: no TAGS.INF", backend) << backend << "tagsinf" << "нет файла TAGS.INF";
             QTest::addRow("%s: table locked by another user", backend) << backend << "lock" << "занята";
@@ -305,9 +315,7 @@ private Q_SLOTS:
         // The first table's change would be fine: it must not happen without the rest.
         writeText(tagsFile, "[Customer]\r\nINN=Inn\r\n[Item]\r\nNAME=UPPER(name)\r\n[Invoice]\r\nDOCID=docid\r\n");
         std::unique_ptr<Database> other;
-        if (damage == "expression") {
-            writeText(tagsFile, "[Customer]\r\nINN=Inn\r\n[Item]\r\nBAD=SUBSTR(name, 1, 3)\r\n");
-        } else if (damage == "table") {
+        if (damage == "table") {
             QVERIFY(db->run(QStringLiteral("DROP TABLE %1").arg(SqlBackend::quote("Invoice"))));
         } else if (damage == "tagsinf") {
             QVERIFY(QFile::remove(tagsFile));
@@ -328,6 +336,65 @@ private Q_SLOTS:
             QVERIFY2(anyContains(findings.problems, "В базе данных нет таблицы Invoice"),
                      qPrintable(findings.problems.join('\n')));
         }
+    }
+
+    // A line that cannot index is named, with its table, tag and reason, and the other
+    // tags are built all the same; `check` warns of it and still accepts the folder.
+    void reindexBuildsAroundABadLine_data() { TestDatabase::addBackendRows(); }
+    void reindexBuildsAroundABadLine()
+    {
+        NEW_TEST_FOLDER(t);
+        QString error;
+        QVERIFY2(t.create(&error), qPrintable(error));
+        writeText(t.folder().filePath("TAGS.INF"),
+                  "[Customer]\r\nINN=Inn\r\nBIG=name;saldo > 99999999999999999999999999;;\r\nNAME=UPPER(name)\r\n"
+                  "[Item]\r\nBAD=SUBSTR(name, 1, 3)\r\nGROUPID=groupid\r\n");
+        const DataFolder::Findings findings = t.folder().check();
+        QVERIFY2(findings.usable(), qPrintable(findings.problems.join('\n')));
+        QVERIFY2(anyContains(findings.warnings, "TAGS.INF, таблица Customer, индекс BIG"),
+                 qPrintable(findings.warnings.join('\n')));
+        std::unique_ptr<Database> db = t.folder().open(&error);
+        QVERIFY2(db, qPrintable(error));
+        QStringList refused;
+        QVERIFY2(t.folder().reindex(*db, &error, nullptr, &refused), qPrintable(error));
+        QCOMPARE(refused.size(), 2);
+        QVERIFY2(refused.at(0).startsWith("TAGS.INF, таблица Customer, индекс BIG (name;saldo > "
+                                          "99999999999999999999999999;;): Число"),
+                 qPrintable(refused.at(0)));
+        QVERIFY2(refused.at(1).startsWith("TAGS.INF, таблица Item, индекс BAD"), qPrintable(refused.at(1)));
+        QCOMPARE(tagNames(*db, "Customer"), QStringList({"INN", "NAME"}));
+        QCOMPARE(tagNames(*db, "Item"), QStringList({"GROUPID"}));
+        Table customers(*db, "Customer");
+        QVERIFY(customers.setOrder("NAME"));
+    }
+
+    // A candidate tag whose rows already repeat a key is named and keeps its order; the
+    // tags after it are built.
+    void candidateOverRepeatedKeys_data() { TestDatabase::addBackendRows(); }
+    void candidateOverRepeatedKeys()
+    {
+        NEW_TEST_FOLDER(t);
+        QString error;
+        QVERIFY2(t.create(&error), qPrintable(error));
+        std::unique_ptr<Database> db = t.folder().open(&error);
+        QVERIFY2(db, qPrintable(error));
+        {
+            Table customers(*db, "Customer");
+            QVERIFY(customers.append({{"custid", "_A"}, {"Inn", "77"}}));
+            QVERIFY(customers.append({{"custid", "_B"}, {"Inn", "77"}}));
+        }
+        writeText(t.folder().filePath("TAGS.INF"), "[Customer]\r\nINN=Inn;;2;\r\nCUSTID=custid;;2;\r\n");
+        QStringList refused;
+        QVERIFY2(t.folder().reindex(*db, &error, nullptr, &refused), qPrintable(error));
+        QCOMPARE(refused.size(), 1);
+        QVERIFY2(refused.first().startsWith("TAGS.INF, таблица Customer, индекс INN (Inn;;2;): в таблице уже есть строки"),
+                 qPrintable(refused.first()));
+        QCOMPARE(tagNames(*db, "Customer"), QStringList({"INN", "CUSTID"}));
+        Table customers(*db, "Customer");
+        QVERIFY(!customers.append({{"custid", "_A"}}));   // CUSTID is a candidate
+        QVERIFY(customers.append({{"custid", "_C"}, {"Inn", "77"}}));
+        QVERIFY(customers.setOrder("INN"));
+        QCOMPARE(customers.count(), qint64(3));
     }
 
     void checkExplainsABrokenFolderAndWritesNothing_data()
