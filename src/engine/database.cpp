@@ -50,7 +50,7 @@ Database::Database(const ConnectionOptions& options, const Catalogue& catalogue,
     : m_options(options), m_catalogue(catalogue), m_backend(std::move(backend)),
       m_connectionName(connectionName),
       m_locks(m_backend->createLockSpace(connectionName, options), m_backend->lockScope(options),
-              LockWait(options.lockWaitMs, options.lockWaiting))
+              LockWait(options.lockWaitMs, options.lockWaiting, [this] { return lockWaitHelps(); }))
 {
 }
 
@@ -642,6 +642,13 @@ bool Database::lockRow(const QString& table, qint64 recno)
         return false;
     }
     return true;
+}
+
+// On SQLite one writer at a time holds the database inside a transaction, so whoever holds
+// a lock we want is waiting for us: waiting there would only hold both back.
+bool Database::lockWaitHelps() const
+{
+    return !(kind() == SqlBackend::Kind::SQLite && m_level > 0);
 }
 
 // Inside a PostgreSQL transaction the server's own row lock serves, with the row's advisory

@@ -129,6 +129,7 @@ private:
     bool execute(const QString& sql);   // no values; for transaction control and DDL
     void noteFailure(const QString& error);
     bool serverLocksRows() const;
+    bool lockWaitHelps() const;
     std::optional<bool> holdServerRow(const TableSchema& table, qint64 recno,
                                       const std::function<std::optional<bool>()>& take);
     bool selectForUpdate(const TableSchema& table, qint64 recno);

@@ -6,8 +6,18 @@
 
 #include <algorithm>
 
+namespace {
+
+constexpr unsigned long kShortPauseMs = 50;
+
+} // namespace
+
 bool LockWait::retry(const std::function<bool()>& attempt) const
 {
+    if (m_mayWait && !m_mayWait()) {
+        QThread::msleep(kShortPauseMs);
+        return attempt();
+    }
     QElapsedTimer clock;
     clock.start();
     if (m_waiting)

@@ -9,7 +9,12 @@ public:
     static constexpr int kDefaultMs = 2000;
 
     LockWait() = default;
-    LockWait(int limitMs, std::function<void(bool)> waiting) : m_limitMs(limitMs), m_waiting(std::move(waiting)) {}
+    // `mayWait` answers whether waiting can help at this moment; when it says no, a
+    // refused lock is tried once more after a short pause and then refused.
+    LockWait(int limitMs, std::function<void(bool)> waiting, std::function<bool()> mayWait = {})
+        : m_limitMs(limitMs), m_waiting(std::move(waiting)), m_mayWait(std::move(mayWait))
+    {
+    }
 
     // Tries `attempt` again until it succeeds or the time is up; the first try was the
     // caller's own and failed.
@@ -19,4 +24,5 @@ public:
 private:
     int m_limitMs = kDefaultMs;
     std::function<void(bool)> m_waiting;
+    std::function<bool()> m_mayWait;
 };
