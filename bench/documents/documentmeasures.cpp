@@ -498,27 +498,39 @@ bool DocumentMeasures::batchSales()
     return measure(QStringLiteral("batch_sales"), ours, raw);
 }
 
+// Each call draws a number never given before; the checksum counts the draws that rose.
 bool DocumentMeasures::newBatch()
 {
     const auto ours = [this] {
         TradeRules rules(m_db);
-        qint64 sum = 0;
-        for (int i = 0; i < kCalls; ++i)
-            sum += rules.NewBatch();
-        return sum;
+        qint64 rising = 0;
+        qint64 last = 0;
+        for (int i = 0; i < kCalls; ++i) {
+            const qint64 drawn = rules.NewBatch();
+            rising += drawn > last ? 1 : 0;
+            last = drawn;
+        }
+        return rising;
     };
-    auto query = prepare(QStringLiteral("SELECT MAX(%1) FROM %2").arg(q("batch"), q("SupData")));
+    auto query = prepare(QStringLiteral("INSERT INTO _counters (name, number) VALUES ('batch', "
+                                        "(SELECT COALESCE(MAX(%1), 0) FROM %2) + 1) ON CONFLICT (name) DO UPDATE SET "
+                                        "number = CASE WHEN _counters.number + 1 > excluded.number THEN "
+                                        "_counters.number + 1 ELSE excluded.number END RETURNING number")
+                             .arg(q("batch"), q("SupData")));
     if (!query)
         return false;
     const auto raw = [query] {
-        qint64 sum = 0;
+        qint64 rising = 0;
+        qint64 last = 0;
         for (int i = 0; i < kCalls; ++i) {
             if (!query->exec() || !query->next())
                 return qint64(-1);
-            sum += query->value(0).toLongLong() + 1;
+            const qint64 drawn = query->value(0).toLongLong();
+            rising += drawn > last ? 1 : 0;
+            last = drawn;
             query->finish();
         }
-        return sum;
+        return rising;
     };
     return measure(QStringLiteral("new_batch"), ours, raw);
 }
