@@ -2,7 +2,9 @@
 
 #include "app/userinterface.h"
 #include "core/value.h"
+#include "app/errorlog.h"
 #include "system/registry.h"
+#include "system/registrystore.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,6 +14,7 @@ namespace {
 
 constexpr int kInformationYesNo = 64 + 4;
 constexpr int kExclamation = 48;
+constexpr int kDamagedStore = 2091;   // the platform's "file has become corrupted"
 
 QString programFile()
 {
@@ -60,7 +63,29 @@ const ComponentRegistration::Component* ComponentRegistration::component(const Q
 
 bool ComponentRegistration::RegActiveX()
 {
+    keepDamagedStoreAside();
     return RegOCX(listViewClassId(), programFile()) && RegOCX(mailClassId(), programFile());
+}
+
+// A damaged store would refuse every class key at every start: it is kept for support
+// under a name that says so, and the program goes on with a fresh one.
+void ComponentRegistration::keepDamagedStoreAside()
+{
+    RegistryStore& store = m_store ? *m_store : RegistryStore::instance();
+    const QString damaged = QDir::toNativeSeparators(store.fileName());
+    const QString aside = store.keepDamagedAside();
+    if (aside.isEmpty())
+        return;
+    const QString text = QStringLiteral("Файл настроек программы %1 повреждён. Он сохранён как %2, программа "
+                                        "продолжит работу с новыми настройками.")
+                             .arg(damaged, QDir::toNativeSeparators(aside));
+    ErrorDetail detail;
+    detail.number = kDamagedStore;
+    detail.message = text;
+    detail.method = QStringLiteral("RegActiveX");
+    ErrorLog::logerror(detail.number, detail.method, 0, detail);
+    if (m_ui)
+        m_ui->messageBox(text, kExclamation, QStringLiteral("Установка"));
 }
 
 QString ComponentRegistration::findFile(const QString& file)

@@ -34,6 +34,7 @@ public:
     static QString findFile(const QString& file);
 
 private:
+    void keepDamagedStoreAside();
     QString askForFile(const Component* component, const QString& file);
     bool registerServer(const Component& component, const QString& file);
 

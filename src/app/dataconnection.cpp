@@ -1,5 +1,6 @@
 #include "app/dataconnection.h"
 
+#include "app/errorlog.h"
 #include "app/workareas.h"
 #include "engine/database.h"
 
@@ -19,6 +20,8 @@ void DataConnection::attach(std::unique_ptr<Database> database, const QString& f
 {
     close();
     m_database = std::move(database);
+    if (m_database)
+        m_database->setFailureLog(&ErrorLog::logEngineFailure);
     m_folder = folder;
     m_location = location;
     m_readOnly = readOnly;

@@ -1,5 +1,6 @@
 #include "app/errorlog.h"
 
+#include "app/scopestack.h"
 #include "core/datetimes.h"
 #include "core/valuetext.h"
 
@@ -63,4 +64,15 @@ bool ErrorLog::logerror(int nerror, const QString& cmethod, int nline, const Err
     const bool written = log.write(entry(nerror, cmethod, nline, detail, DateTimes::now())) >= 0;
     log.close();
     return written;
+}
+
+void ErrorLog::logEngineFailure(int nerror, const QString& message, const QString& detail, const QString& statement)
+{
+    ErrorDetail entry;
+    entry.number = nerror;
+    entry.message = message + QStringLiteral(" [") + detail + QLatin1Char(']');
+    entry.source = statement;
+    entry.method = QStringLiteral("Database");
+    entry.stack = ScopeStack::current();
+    logerror(nerror, entry.method, 0, entry);
 }

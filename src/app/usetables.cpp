@@ -189,6 +189,9 @@ bool UseTables::openDatabase()
     connection.attach(std::move(db), path, location, readOnly);
     if (sqlite)
         warnNetworkOnce(folder);
+    const QString settings = folder.settingsWarning();
+    if (!settings.isEmpty())
+        say(settings, kExclamation, caption);
     return true;
 }
 

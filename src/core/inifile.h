@@ -35,6 +35,8 @@ public:
 
     const QString& fileName() const { return m_fileName; }
     bool exists() const { return m_exists; }
+    // False for a file that is there but could not be read (it then reads as empty).
+    bool isReadable() const { return !m_exists || m_readable; }
     Encoding encoding() const { return m_encoding; }
     bool hasBom() const { return m_bom; }
     const QString& lineEnd() const { return m_lineEnd; }

@@ -1,7 +1,14 @@
 #include "ctl/checkcommand.h"
 
+#include "app/errorlog.h"
 #include "ctl/passwordprompt.h"
 #include "engine/datafolder.h"
+
+namespace {
+
+constexpr int kDamagedNumber = 2091;   // table has become corrupted
+
+} // namespace
 
 QString CheckCommand::summary() const
 {
@@ -23,6 +30,11 @@ int CheckCommand::run(const QStringList& args, QTextStream& out, QTextStream& er
         err << "Папка " << args.first() << " не пригодна для работы:\n";
         for (const QString& problem : findings.problems)
             err << "  " << problem << '\n';
+        // The engine's own words are for support, not for the screen.
+        for (const QString& detail : findings.details)
+            ErrorLog::logEngineFailure(kDamagedNumber, findings.problems.join(QChar(' ')), detail, QString());
+        if (!findings.details.isEmpty())
+            err << "Подробности записаны в " << ErrorLog::defaultFile() << ".\n";
         return kFailure;
     }
     out << "Папка данных " << args.first() << " пригодна для работы.\n";

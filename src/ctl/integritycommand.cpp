@@ -1,8 +1,15 @@
 #include "ctl/integritycommand.h"
 
+#include "app/errorlog.h"
 #include "ctl/passwordprompt.h"
 #include "engine/datafolder.h"
 #include "trade/integritycheck.h"
+
+namespace {
+
+constexpr int kDamagedNumber = 2091;   // table has become corrupted
+
+} // namespace
 
 QString IntegrityCommand::summary() const
 {
@@ -21,6 +28,16 @@ int IntegrityCommand::run(const QStringList& args, QTextStream& out, QTextStream
     std::unique_ptr<Database> db = folder.open(&error);
     if (!db) {
         err << "ambarctl integrity: " << error << '\n';
+        return kFailure;
+    }
+    db->setFailureLog(&ErrorLog::logEngineFailure);
+    // Sums over broken pages would prove nothing: the file itself is checked first.
+    const DataFolder::Damage damaged = folder.damage(*db);
+    if (!damaged.summary.isEmpty()) {
+        for (const QString& detail : damaged.details)
+            ErrorLog::logEngineFailure(kDamagedNumber, damaged.summary, detail, QString());
+        out << damaged.summary << '\n';
+        err << "Подробности записаны в " << ErrorLog::defaultFile() << ".\n";
         return kFailure;
     }
     const QStringList differences = IntegrityCheck(*db).differences();

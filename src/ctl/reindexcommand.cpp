@@ -1,5 +1,6 @@
 #include "ctl/reindexcommand.h"
 
+#include "app/errorlog.h"
 #include "ctl/passwordprompt.h"
 #include "engine/datafolder.h"
 
@@ -18,6 +19,8 @@ int ReindexCommand::run(const QStringList& args, QTextStream& out, QTextStream& 
     folder.setPasswordPrompt(PasswordPrompt::forTerminal());
     QString error;
     std::unique_ptr<Database> db = folder.open(&error);
+    if (db)
+        db->setFailureLog(&ErrorLog::logEngineFailure);
     QStringList warnings;
     QStringList refused;
     const bool done = db && folder.reindex(*db, &error, &warnings, &refused);

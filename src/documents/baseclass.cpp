@@ -6,6 +6,7 @@
 #include "core/expressionerror.h"
 #include "core/numbertext.h"
 #include "documents/documenttables.h"
+#include "engine/table.h"
 
 
 BaseClass::BaseClass(QObject* container) : QObject(container) {}
@@ -80,8 +81,16 @@ bool BaseClass::EnumChilds(const QString& cmethod, const Value&)
 
 void BaseClass::sayLockRefused(const QString& tableAlias) const
 {
-    if (UserInterface* ui = UserInterface::current())
-        ui->MBox(fString(QStringLiteral("Нет возможности заблокировать таблицу \"%1\". "
+    UserInterface* ui = UserInterface::current();
+    if (!ui)
+        return;
+    // Only another user's lock passes with time; a lock file that cannot be had is named.
+    const Table* refused = DocumentTables::table(tableAlias);
+    if (refused && refused->database().failure() != Database::Failure::Busy) {
+        ui->MBox(refused->database().lastError(), 16, title);
+        return;
+    }
+    ui->MBox(fString(QStringLiteral("Нет возможности заблокировать таблицу \"%1\". "
                                         "Попробуйте выполнить эту операцию позже."),
                          ValueList{Value(DocumentTables::description(tableAlias))}),
                  16, title);

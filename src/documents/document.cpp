@@ -467,9 +467,13 @@ bool Document::Save(const Value& laskonsave)
         return false;
     }
     if (!t->database().begin_transaction()) {
+        // The database itself refused (held by a stopped writer, read-only, full): say why.
         Unlock();
         restore();
         fail = true;
+        m_errors->Clear();
+        m_errors->Add(t->database().lastError());
+        m_errors->Show();
         return false;
     }
     m_errors->Clear();
@@ -563,6 +567,8 @@ bool Document::Delete(const Value& ckey)
         if (!t->database().begin_transaction()) {
             fail = true;
             Unlock();
+            m_errors->Add(t->database().lastError());
+            m_errors->Show();
             return false;
         }
         fail = !deleteInTransaction(*t, recno);

@@ -1,6 +1,7 @@
 #include "engine/advisorylockspace.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -9,10 +10,14 @@ bool AdvisoryLockSpace::call(const char* function, quint64 key)
     // The key is our own number, so it goes into the text: a prepared statement would
     // cost the server two more round trips on every lock and unlock.
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
-    return query.exec(QStringLiteral("SELECT %1(CAST(%2 AS bigint))")
-                          .arg(QLatin1String(function))
-                          .arg(static_cast<qint64>(key)))
-        && query.next() && query.value(0).toBool();
+    if (!query.exec(QStringLiteral("SELECT %1(CAST(%2 AS bigint))")
+                        .arg(QLatin1String(function))
+                        .arg(static_cast<qint64>(key)))) {
+        m_fault = query.lastError().text();
+        return false;
+    }
+    m_fault.clear();
+    return query.next() && query.value(0).toBool();
 }
 
 bool AdvisoryLockSpace::acquire(quint64 key, Mode mode)

@@ -12,9 +12,11 @@ public:
 
     bool acquire(quint64 key, Mode mode) override;
     void release(quint64 key, Mode mode) override;
+    QString fault() const override { return m_fault; }
 
 private:
     bool call(const char* function, quint64 key);
 
     QString m_connectionName;
+    QString m_fault;   // the server's words when the lock query itself failed
 };

@@ -1,6 +1,9 @@
 #include "engine/database.h"
 
+#include "engine/sqlitebackend.h"
+
 #include <QAtomicInt>
+#include <QDir>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QThread>
@@ -12,6 +15,9 @@ const QString kTagsTable = QStringLiteral("_tags");
 const QString kTablesTable = QStringLiteral("_tables");
 const QString kCountersTable = QStringLiteral("_counters");
 constexpr qsizetype kPreparedLimit = 256;
+// Statements of one user action follow one another within milliseconds; one that comes
+// this long after the last busy refusal starts a new action, which may wait again.
+constexpr qint64 kBusyQuietMs = 1000;
 
 QString nextConnectionName()
 {
@@ -73,9 +79,48 @@ QSqlDatabase Database::connection() const
     return QSqlDatabase::database(m_connectionName, false);
 }
 
-void Database::noteFailure(const QString& error)
+QString Database::location() const
 {
-    m_lastError = error;
+    if (kind() == SqlBackend::Kind::SQLite)
+        return m_options.inMemory ? QString()
+                                  : QDir::toNativeSeparators(QDir(m_options.folder).absoluteFilePath(SqliteBackend::kDatabaseFile));
+    return QStringLiteral("PostgreSQL %1:%2/%3").arg(m_options.host).arg(m_options.port).arg(m_options.database);
+}
+
+void Database::fail(Failure kind, const QString& message, const QString& detail, const QString& statement)
+{
+    m_failure = kind;
+    m_lastError = message;
+    m_detail = detail;
+    if (m_failureLog && !detail.isEmpty())
+        m_failureLog(EngineFailure::number(kind), message, detail, statement);
+}
+
+void Database::beforeStatement()
+{
+    if (!m_busyRefusing || m_sinceBusy.elapsed() < kBusyQuietMs)
+        return;
+    m_busyRefusing = false;
+    QSqlDatabase db = connection();
+    m_backend->setBusyWait(db, SqliteBackend::kBusyTimeoutMs);
+}
+
+void Database::noteBusy()
+{
+    if (!m_busyRefusing) {
+        m_busyRefusing = true;
+        QSqlDatabase db = connection();
+        m_backend->setBusyWait(db, 0);
+    }
+    m_sinceBusy.restart();
+}
+
+void Database::noteFailure(const QSqlError& error, const QString& statement)
+{
+    const Failure kind = EngineFailure::classify(m_backend->kind(), error);
+    fail(kind, EngineFailure::message(kind, location()), error.text().trimmed(), statement);
+    if (kind == Failure::Busy)
+        noteBusy();
     if (m_level == 0)
         return;
     // A transaction in which a write failed is never committed half done: both backends
@@ -88,28 +133,28 @@ void Database::noteFailure(const QString& error)
 
 std::optional<QSqlQuery> Database::run(const QString& sql, const QVariantList& params)
 {
-    if (m_lost) {
-        m_lastError = QStringLiteral("Транзакция прервана: нужен откат");
+    // lastError() still names the fault that ended the transaction.
+    if (m_lost)
         return std::nullopt;
-    }
+    beforeStatement();
     QSqlQuery query(connection());
     query.setForwardOnly(true);
     // Statements without values run directly: PostgreSQL cannot prepare DDL.
     if (params.isEmpty()) {
         if (!query.exec(sql)) {
-            noteFailure(query.lastError().text());
+            noteFailure(query.lastError(), sql);
             return std::nullopt;
         }
         return query;
     }
     if (!query.prepare(sql)) {
-        noteFailure(query.lastError().text());
+        noteFailure(query.lastError(), sql);
         return std::nullopt;
     }
     for (const QVariant& param : params)
         query.addBindValue(param);
     if (!query.exec()) {
-        noteFailure(query.lastError().text());
+        noteFailure(query.lastError(), sql);
         return std::nullopt;
     }
     return query;
@@ -132,10 +177,9 @@ std::optional<QVariantList> Database::firstRow(const QString& sql, const QVarian
 
 QSqlQuery* Database::runPrepared(const QString& sql, const QVariantList& params)
 {
-    if (m_lost) {
-        m_lastError = QStringLiteral("Транзакция прервана: нужен откат");
+    if (m_lost)
         return nullptr;
-    }
+    beforeStatement();
     auto found = m_prepared.find(sql);
     if (found == m_prepared.end()) {
         // Keyset moves with offsets make new texts; a full cache starts again.
@@ -144,7 +188,7 @@ QSqlQuery* Database::runPrepared(const QString& sql, const QVariantList& params)
         QSqlQuery query(connection());
         query.setForwardOnly(true);
         if (!query.prepare(sql)) {
-            noteFailure(query.lastError().text());
+            noteFailure(query.lastError(), sql);
             return nullptr;
         }
         found = m_prepared.insert(sql, query);
@@ -153,7 +197,7 @@ QSqlQuery* Database::runPrepared(const QString& sql, const QVariantList& params)
     for (const QVariant& param : params)
         query.addBindValue(param);
     if (!query.exec()) {
-        noteFailure(query.lastError().text());
+        noteFailure(query.lastError(), sql);
         query.finish();
         return nullptr;
     }
@@ -186,17 +230,22 @@ std::optional<qint64> Database::drawNumber(const QString& counter, const Sql& fl
                     "CASE WHEN %1.number + 1 > excluded.number THEN %1.number + 1 ELSE excluded.number END "
                     "RETURNING number",
                     {table, Sql::text(counter), floor}));
-    if (!drawn && m_lastError.isEmpty())
-        m_lastError = QStringLiteral("Счётчик %1 не записан").arg(counter);
+    if (!drawn && m_failure == Failure::None)
+        fail(Failure::Other, QStringLiteral("Счётчик %1 не записан").arg(counter));
     return drawn;
 }
 
 bool Database::execute(const QString& sql)
 {
+    beforeStatement();
     QSqlQuery query(connection());
     if (query.exec(sql))
         return true;
-    m_lastError = query.lastError().text();
+    const QSqlError error = query.lastError();
+    const Failure kind = EngineFailure::classify(m_backend->kind(), error);
+    fail(kind, EngineFailure::message(kind, location()), error.text().trimmed(), sql);
+    if (kind == Failure::Busy)
+        noteBusy();
     return false;
 }
 
@@ -266,11 +315,11 @@ bool Database::migrate()
 {
     const int version = schemaVersion();
     if (version > Catalogue::kSchemaVersion) {
-        m_lastError = QStringLiteral("База данных создана более новой версией программы");
+        fail(Failure::Other, QStringLiteral("База данных создана более новой версией программы"));
         return false;
     }
     if (version == 0) {
-        m_lastError = QStringLiteral("База данных не создана");
+        fail(Failure::Other, QStringLiteral("База данных не создана"));
         return false;
     }
     // One step per version. Version 2 keeps the counters of numbers never given twice.
@@ -465,7 +514,7 @@ bool Database::rebuildIndexes(const QString& table, const QList<IndexDefinition>
     m_prepared.clear();   // statements kept prepared may name what changes here
     const TableSchema* schema = m_catalogue.table(table);
     if (!schema) {
-        m_lastError = QStringLiteral("Нет таблицы %1").arg(table);
+        fail(Failure::Other, QStringLiteral("Нет таблицы %1").arg(table));
         return false;
     }
     const TableSchema copy = *schema;
@@ -522,7 +571,7 @@ std::optional<Database::TagSql> Database::tagSql(const QString& table, const QSt
         }
         return result;
     }
-    m_lastError = QStringLiteral("Нет индекса %1 у таблицы %2").arg(tag, schema->name());
+    fail(Failure::Other, QStringLiteral("Нет индекса %1 у таблицы %2").arg(tag, schema->name()));
     return std::nullopt;
 }
 
@@ -614,7 +663,31 @@ bool Database::rollback_transaction()
 bool Database::lockTable(const QString& table)
 {
     const TableSchema* schema = m_catalogue.table(table);
-    return schema && m_locks.lockTable(schema->name());
+    if (!schema) {
+        fail(Failure::Other, QStringLiteral("Нет таблицы %1").arg(table));
+        return false;
+    }
+    if (m_locks.lockTable(schema->name()))
+        return true;
+    noteLockRefused(QStringLiteral("Таблица %1 занята другим пользователем").arg(schema->name()));
+    return false;
+}
+
+// A refusal is contention unless the lock space itself failed: then no lock can be had
+// by anyone until the lock file (or the server) is put right, and the message says so.
+void Database::noteLockRefused(const QString& busyText)
+{
+    const QString fault = m_locks.fault();
+    if (fault.isEmpty()) {
+        fail(Failure::Busy, busyText);
+        return;
+    }
+    if (kind() == SqlBackend::Kind::SQLite) {
+        const QString lockFile = QDir::toNativeSeparators(QDir(m_options.folder).absoluteFilePath(SqliteBackend::kLockFile));
+        fail(Failure::LockFile, EngineFailure::message(Failure::LockFile, lockFile), fault);
+    } else {
+        fail(Failure::ConnectionLost, EngineFailure::message(Failure::ConnectionLost, location()), fault);
+    }
 }
 
 void Database::unlockTable(const QString& table)
@@ -627,7 +700,7 @@ bool Database::lockRow(const QString& table, qint64 recno)
 {
     const TableSchema* schema = m_catalogue.table(table);
     if (!schema) {
-        m_lastError = QStringLiteral("Нет таблицы %1").arg(table);
+        fail(Failure::Other, QStringLiteral("Нет таблицы %1").arg(table));
         return false;
     }
     if (serverLocksRows()) {
@@ -638,7 +711,7 @@ bool Database::lockRow(const QString& table, qint64 recno)
         }).has_value();
     }
     if (!m_locks.lockRow(schema->name(), recno)) {
-        m_lastError = QStringLiteral("Запись %1 таблицы %2 занята").arg(recno).arg(schema->name());
+        noteLockRefused(QStringLiteral("Запись %1 таблицы %2 занята").arg(recno).arg(schema->name()));
         return false;
     }
     return true;
@@ -667,7 +740,7 @@ std::optional<bool> Database::holdServerRow(const TableSchema& table, qint64 rec
     const QString& name = table.name();
     const bool wanted = m_serverRows.wanted(name, recno);
     if (!wanted && !m_locks.lockTableShared(name)) {
-        m_lastError = QStringLiteral("Таблица %1 занята").arg(name);
+        noteLockRefused(QStringLiteral("Таблица %1 занята").arg(name));
         return std::nullopt;
     }
     const std::optional<bool> result = take();
@@ -683,7 +756,7 @@ std::optional<bool> Database::lockRowUpdating(const QString& table, qint64 recno
 {
     const TableSchema* schema = m_catalogue.table(table);
     if (!schema) {
-        m_lastError = QStringLiteral("Нет таблицы %1").arg(table);
+        fail(Failure::Other, QStringLiteral("Нет таблицы %1").arg(table));
         return std::nullopt;
     }
     const Sql quoted = Sql::id(schema->name());
@@ -742,7 +815,7 @@ bool Database::selectForUpdate(const TableSchema& table, qint64 recno)
     };
     if (attempt() || m_locks.wait().retry(attempt))
         return !failed;
-    m_lastError = QStringLiteral("Запись %1 таблицы %2 занята").arg(recno).arg(table.name());
+    fail(Failure::Busy, QStringLiteral("Запись %1 таблицы %2 занята").arg(recno).arg(table.name()));
     return false;
 }
 

@@ -4,12 +4,14 @@
 
 #include "engine/catalogue.h"
 #include "engine/connectionoptions.h"
+#include "engine/enginefailure.h"
 #include "engine/keyexpression.h"
 #include "engine/lockregistry.h"
 #include "engine/serverrowlocks.h"
 #include "engine/sql.h"
 #include "engine/sqlbackend.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -32,7 +34,21 @@ public:
     QSqlDatabase connection() const;
     const Catalogue& catalogue() const { return m_catalogue; }
     const TableSchema* schema(const QString& table) const { return m_catalogue.table(table); }
+    // The user's text of the last failure: the engine's own words never reach it, they
+    // are kept in lastErrorDetail() and handed to the failure log.
     const QString& lastError() const { return m_lastError; }
+    using Failure = EngineFailure::Kind;
+    // What kind of fault the last failure was: callers pick their message by it.
+    Failure failure() const { return m_failure; }
+    const QString& lastErrorDetail() const { return m_detail; }
+    // Receives every fault of a statement or of the lock space as it happens (not a lock
+    // that another holder has), so that its detail reaches the caller's error log.
+    using FailureLog = std::function<void(int number, const QString& message, const QString& detail,
+                                          const QString& statement)>;
+    void setFailureLog(FailureLog log) { m_failureLog = std::move(log); }
+    // The database as messages name it: the SQLite file, or the server and database;
+    // empty for the private database of this copy.
+    QString location() const;
 
     // Creates every table of the catalogue with its tags and records the schema version;
     // tables that exist are left as they are.
@@ -127,7 +143,11 @@ private:
     bool storeTags(const QString& table, const QList<IndexDefinition>& definitions);
     bool createBookkeeping();
     bool execute(const QString& sql);   // no values; for transaction control and DDL
-    void noteFailure(const QString& error);
+    void noteFailure(const QSqlError& error, const QString& statement);
+    void fail(Failure kind, const QString& message, const QString& detail = {}, const QString& statement = {});
+    void noteLockRefused(const QString& busyText);
+    void beforeStatement();
+    void noteBusy();
     bool serverLocksRows() const;
     bool lockWaitHelps() const;
     std::optional<bool> holdServerRow(const TableSchema& table, qint64 recno,
@@ -144,6 +164,13 @@ private:
     QHash<QString, QList<IndexDefinition>> m_tagCache;   // key: lower-case table name
     QHash<QString, QSqlQuery> m_prepared;                // key: the statement's text
     QString m_lastError;
+    QString m_detail;
+    Failure m_failure = Failure::None;
+    FailureLog m_failureLog;
+    // After a statement waited the whole busy timeout in vain, the ones right after it
+    // try without waiting: one user action waits once, not once per statement.
+    bool m_busyRefusing = false;
+    QElapsedTimer m_sinceBusy;
     int m_level = 0;
     // Set when the open transaction can no longer be committed: a failed statement on
     // PostgreSQL, or an SQLite error that ended the transaction behind our back.

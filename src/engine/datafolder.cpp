@@ -10,7 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
+#include <QSqlError>
 #include <sys/vfs.h>
 
 namespace {
@@ -68,7 +70,53 @@ QString DataFolder::filePath(const QString& name) const
 
 bool DataFolder::hasBaseInf() const
 {
-    return QFileInfo(filePath(kBaseInf)).isFile();
+    return QFileInfo::exists(filePath(kBaseInf));
+}
+
+QStringList DataFolder::programSections()
+{
+    return {QStringLiteral("Boot"),   QStringLiteral("Format"),  QStringLiteral("Default"),
+            QStringLiteral("Options"), kDatabaseSection,         QStringLiteral("Events"),
+            QStringLiteral("Price"),   QStringLiteral("PlugIns")};
+}
+
+QString DataFolder::settingsWarning() const
+{
+    const IniFile ini(filePath(kBaseInf));
+    if (!ini.exists() || !ini.isReadable())
+        return QString();
+    for (const QString& section : programSections()) {
+        if (ini.hasSection(section))
+            return QString();
+    }
+    return QStringLiteral("В файле %1 нет ни одного раздела, который читает программа ([Boot], [Format], [Default], "
+                          "[Options], [Database]…): все настройки берутся по умолчанию, документы записываются без "
+                          "владельца и с нулевыми номерами. Восстановите файл из резервной копии.")
+        .arg(quoted(QDir::toNativeSeparators(QFileInfo(filePath(kBaseInf)).absoluteFilePath())));
+}
+
+DataFolder::Damage DataFolder::damage(Database& db) const
+{
+    Damage found;
+    if (db.kind() != SqlBackend::Kind::SQLite)
+        return found;
+    const QString file = quoted(QDir::toNativeSeparators(QFileInfo(filePath(SqliteBackend::kDatabaseFile)).absoluteFilePath()));
+    std::optional<QSqlQuery> query = db.run("PRAGMA quick_check(50)");
+    if (query) {
+        while (query->next()) {
+            const QString line = query->value(0).toString();
+            if (line != QLatin1String("ok"))
+                found.details.append(line);
+        }
+    }
+    if (!query || query->lastError().isValid())
+        found.details.append(query ? query->lastError().text() : db.lastErrorDetail());
+    if (!found.details.isEmpty())
+        found.summary = QStringLiteral("Файл базы данных %1 повреждён: проверка страниц нашла нарушения (%2). "
+                                       "Восстановите базу данных из резервной копии.")
+                            .arg(file)
+                            .arg(found.details.size());
+    return found;
 }
 
 // ---- configuration --------------------------------------------------------------------
@@ -80,6 +128,13 @@ std::optional<ConnectionOptions> DataFolder::connectionOptions(QString* error) c
         return std::nullopt;
     }
     const IniFile ini(filePath(kBaseInf));
+    // Read as empty, it would silently put a server's folder on a local SQLite file.
+    if (!QFileInfo(filePath(kBaseInf)).isFile() || !ini.isReadable()) {
+        *error = QStringLiteral("Файл %1 не удаётся прочитать (нет прав на чтение или это не файл): настройки папки "
+                                "данных и её базы данных недоступны.")
+                     .arg(quoted(QDir::toNativeSeparators(QFileInfo(filePath(kBaseInf)).absoluteFilePath())));
+        return std::nullopt;
+    }
     std::optional<ConnectionOptions> options =
         ini.hasSection(kDatabaseSection) ? serverOptions(ini, error) : ConnectionOptions::sqlite(m_path);
     if (options)
@@ -151,6 +206,11 @@ bool DataFolder::checkFiles(QStringList* problems) const
         return false;
     }
     const QFileInfo baseInf(filePath(kBaseInf));
+    if (!baseInf.exists() && QFileInfo::exists(filePath(kUnderConstruction))) {
+        problems->append(QStringLiteral("Создание папки данных %1 было прервано: выполните ambarctl init ещё раз.")
+                             .arg(quoted(nativePath(m_path))));
+        return false;
+    }
     if (!baseInf.exists()) {
         problems->append(QStringLiteral("В папке %1 нет файла BASE.INF: это не папка данных.")
                              .arg(quoted(nativePath(m_path))));
@@ -240,6 +300,11 @@ void DataFolder::checkDatabase(Findings& findings) const
         findings.problems.append(error);
         return;
     }
+    const Damage damaged = damage(*db);
+    if (!damaged.summary.isEmpty()) {
+        findings.problems.append(damaged.summary);
+        findings.details.append(damaged.details);
+    }
     if (!QFileInfo(filePath(kTagsInf)).isFile()) {
         findings.warnings.append(QStringLiteral("В папке данных нет файла TAGS.INF: индексы нельзя перестроить."));
         return;
@@ -257,8 +322,12 @@ void DataFolder::checkDatabase(Findings& findings) const
 DataFolder::Findings DataFolder::check() const
 {
     Findings findings;
-    if (checkFiles(&findings.problems) && checkConfiguration(&findings.problems, &findings.warnings))
+    if (checkFiles(&findings.problems) && checkConfiguration(&findings.problems, &findings.warnings)) {
+        const QString settings = settingsWarning();
+        if (!settings.isEmpty())
+            findings.warnings.append(settings);
         checkDatabase(findings);
+    }
     return findings;
 }
 
@@ -388,7 +457,9 @@ bool DataFolder::reindex(Database& db, QString* error, QStringList* warnings, QS
         }
         if (!db.lockTable(tags.table)) {
             unlockAll();
-            *error = QStringLiteral("Таблица %1 занята другим пользователем: индексы не перестроены.").arg(tags.table);
+            *error = db.failure() == Database::Failure::Busy
+                ? QStringLiteral("Таблица %1 занята другим пользователем: индексы не перестроены.").arg(tags.table)
+                : db.lastError() + QStringLiteral(" Индексы не перестроены.");
             return false;
         }
         locked.append(tags.table);
@@ -568,23 +639,51 @@ bool DataFolder::build(Database& db, const Filler& fill, QString* error) const
     return ok;
 }
 
+QStringList DataFolder::createdFiles(const std::optional<Server>& server) const
+{
+    QStringList created{kTagsInf, kPendingBaseInf};
+    if (!server)
+        created << SqliteBackend::kDatabaseFile << SqliteBackend::kDatabaseFile + QStringLiteral("-journal")
+                << SqliteBackend::kLockFile;
+    return created;
+}
+
+void DataFolder::removeFiles(const QStringList& names) const
+{
+    for (const QString& name : names)
+        QFile::remove(filePath(name));
+}
+
 bool DataFolder::create(const std::optional<Server>& server, const QList<Setting>& settings, QString* error,
                         const Filler& fill) const
 {
-    if (refuseExisting(server, error))
+    // What a creation stopped midway left is its own: made again, not refused.
+    const bool interrupted = QFileInfo::exists(filePath(kUnderConstruction)) && !QFileInfo::exists(filePath(kBaseInf));
+    if (!interrupted && refuseExisting(server, error))
         return false;
     const bool madeFolder = !QFileInfo(m_path).isDir();
     if (madeFolder && !QDir().mkpath(m_path)) {
         *error = QStringLiteral("Не удалось создать папку %1.").arg(quoted(nativePath(m_path)));
         return false;
     }
-    QStringList created{kTagsInf, kPendingBaseInf};
-    if (!server)
-        created << SqliteBackend::kDatabaseFile << SqliteBackend::kDatabaseFile + QStringLiteral("-journal")
-                << SqliteBackend::kLockFile;
+    // The mark is a lock file that names its process: a creation that is still running
+    // keeps it, one that was killed leaves it to be taken over.
+    QLockFile mark(filePath(kUnderConstruction));
+    mark.setStaleLockTime(0);
+    if (!mark.tryLock(0)) {
+        *error = mark.error() == QLockFile::LockFailedError
+            ? QStringLiteral("Папка данных %1 сейчас создаётся другой командой: дождитесь её окончания.")
+                  .arg(quoted(nativePath(m_path)))
+            : QStringLiteral("Не удалось записать файл %1 в папку %2.").arg(kUnderConstruction, quoted(nativePath(m_path)));
+        if (madeFolder)
+            QDir().rmdir(m_path);
+        return false;
+    }
+    if (interrupted)
+        removeFiles(createdFiles(std::nullopt));
     auto undo = [&] {
-        for (const QString& name : created)
-            QFile::remove(filePath(name));
+        removeFiles(createdFiles(server));
+        mark.unlock();
         if (madeFolder)
             QDir().rmdir(m_path);
         return false;

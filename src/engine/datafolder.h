@@ -21,6 +21,8 @@ public:
     static inline const QString kBaseInf = QStringLiteral("BASE.INF");
     static inline const QString kTagsInf = QStringLiteral("TAGS.INF");
     static inline const QString kDatabaseSection = QStringLiteral("Database");
+    // Present while `create` builds the folder; left by one that was stopped midway.
+    static inline const QString kUnderConstruction = QStringLiteral("BASE.init");
 
     // The PostgreSQL server of a data folder, as BASE.INF [Database] names it.
     struct Server {
@@ -43,6 +45,7 @@ public:
     struct Findings {
         QStringList problems;
         QStringList warnings;
+        QStringList details;   // the engine's own words behind the problems, for the error log
         bool usable() const { return problems.isEmpty(); }
     };
 
@@ -65,8 +68,20 @@ public:
     // Asked once when the server wants a password that ~/.pgpass does not give.
     void setPasswordPrompt(std::function<QString()> prompt) { m_prompt = std::move(prompt); }
 
-    // BASE.INF exists as a file.
+    // BASE.INF is there (readable or not: that is for connectionOptions to say).
     bool hasBaseInf() const;
+    // The sections of BASE.INF that the program reads.
+    static QStringList programSections();
+    // A warning when BASE.INF holds none of the program's sections (empty or foreign
+    // text): every setting then takes its default, documents get no owner. Empty else.
+    QString settingsWarning() const;
+    // What SQLite's page check finds wrong in the database file (nothing for a server,
+    // whose storage is its own): the user's summary and the check's own lines.
+    struct Damage {
+        QString summary;   // empty: no damage found
+        QStringList details;
+    };
+    Damage damage(Database& db) const;
     // Where the database is; nothing (with `error`) when BASE.INF is missing or its
     // [Database] section cannot name a server.
     std::optional<ConnectionOptions> connectionOptions(QString* error) const;
@@ -80,7 +95,8 @@ public:
     // Creates a data folder: the database with every table of the catalogue, TAGS.INF
     // with the standard tags, and BASE.INF (written last, as it marks the folder). A
     // folder or server that already holds a database is refused. Nothing is left
-    // behind when any step fails.
+    // behind when any step fails; a folder whose creation was stopped midway (killed)
+    // is recognised by its BASE.init and made again.
     bool create(const std::optional<Server>& server, const QList<Setting>& settings, QString* error,
                 const Filler& fill = {}) const;
 
@@ -116,6 +132,8 @@ private:
     void checkDatabase(Findings& findings) const;
     bool checkTables(Database& db, QStringList* problems) const;
     bool refuseExisting(const std::optional<Server>& server, QString* error) const;
+    QStringList createdFiles(const std::optional<Server>& server) const;
+    void removeFiles(const QStringList& names) const;
     bool writeBaseInf(const std::optional<Server>& server, const QList<Setting>& settings, QString* error) const;
     bool build(Database& db, const Filler& fill, QString* error) const;
     ConnectionOptions optionsFor(const Server& server) const;

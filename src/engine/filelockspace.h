@@ -15,6 +15,8 @@ public:
     bool isOpen() const { return m_fd >= 0; }
     bool acquire(quint64 key, Mode mode) override;
     void release(quint64 key, Mode mode) override;
+    QString fault() const override { return m_fault; }
+    const QString& path() const { return m_path; }
 
 private:
     struct Hold {
@@ -23,7 +25,11 @@ private:
     };
     // One byte carries one state per open file description: the strongest hold wins.
     bool apply(quint64 key, const Hold& hold);
+    // Opens the lock file, again after a failure: it may have been put right since.
+    bool openFile();
 
+    QString m_path;
+    QString m_fault;
     int m_fd = -1;
     QHash<quint64, Hold> m_holds;
 };

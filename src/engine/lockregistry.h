@@ -29,6 +29,9 @@ public:
     bool lockTableShared(const QString& table);
     void unlockTableShared(const QString& table);
 
+    // Why locks cannot be had at all; empty when a refusal means another holder.
+    QString fault() const { return m_space->fault(); }
+
     void releaseAll();
     // Every hold of this connection on a table: its whole-table lock and its row locks.
     void releaseTable(const QString& table);

@@ -2,7 +2,7 @@
 // a 64-bit key locked shared or exclusive, without waiting.
 #pragma once
 
-#include <QtGlobal>
+#include <QString>
 
 class LockSpace {
 public:
@@ -13,4 +13,7 @@ public:
     virtual bool acquire(quint64 key, Mode mode) = 0;
     // Called only when this connection gives up the last hold of the key in that mode.
     virtual void release(quint64 key, Mode mode) = 0;
+    // Why the space cannot lock at all (its lock file cannot be had, the system refuses
+    // locks); empty while a refusal can only mean that another holder has the key.
+    virtual QString fault() const { return QString(); }
 };

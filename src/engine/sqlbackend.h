@@ -30,6 +30,9 @@ public:
     virtual QString lockScope(const ConnectionOptions& options) const = 0;
     // Whether the connection is inside a transaction; nullopt when it cannot tell.
     virtual std::optional<bool> inTransaction(QSqlDatabase& db) const = 0;
+    // How long a statement waits for a database that another connection holds; backends
+    // whose statements never wait for that ignore it.
+    virtual void setBusyWait(QSqlDatabase&, int /*milliseconds*/) const {}
 
     // Identifiers come only from the catalogue; quoting keeps names such as "Order".
     static QString quote(const QString& identifier);

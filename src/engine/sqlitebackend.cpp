@@ -1,5 +1,6 @@
 #include "engine/sqlitebackend.h"
 
+#include "engine/enginefailure.h"
 #include "engine/filelockspace.h"
 #include "engine/nulllockspace.h"
 #include "engine/sqliterussian.h"
@@ -53,7 +54,7 @@ bool SqliteBackend::open(QSqlDatabase& db, const ConnectionOptions& options, QSt
                                         : QDir(options.folder).filePath(kDatabaseFile));
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
     if (!db.open()) {
-        *error = db.lastError().text();
+        *error = EngineFailure::openReason(EngineFailure::classify(kind(), db.lastError()));
         return false;
     }
     sqlite3* handle = handleOf(db);
@@ -61,12 +62,13 @@ bool SqliteBackend::open(QSqlDatabase& db, const ConnectionOptions& options, QSt
         *error = QStringLiteral("Не удалось подготовить соединение с базой данных SQLite");
         return false;
     }
+    sqlite3_busy_timeout(handle, kBusyTimeoutMs);
     QSqlQuery pragmas(db);
     // A rollback journal keeps working where shared memory for a write-ahead log does not.
     for (const char* pragma : {"PRAGMA journal_mode=DELETE", "PRAGMA synchronous=FULL",
-                               "PRAGMA busy_timeout=5000", "PRAGMA trusted_schema=OFF"}) {
+                               "PRAGMA trusted_schema=OFF"}) {
         if (!pragmas.exec(QString::fromLatin1(pragma))) {
-            *error = pragmas.lastError().text();
+            *error = EngineFailure::openReason(EngineFailure::classify(kind(), pragmas.lastError()));
             return false;
         }
     }
@@ -87,6 +89,12 @@ std::optional<bool> SqliteBackend::inTransaction(QSqlDatabase& db) const
     if (!handle)
         return std::nullopt;
     return sqlite3_get_autocommit(handle) == 0;
+}
+
+void SqliteBackend::setBusyWait(QSqlDatabase& db, int milliseconds) const
+{
+    if (sqlite3* handle = handleOf(db))
+        sqlite3_busy_timeout(handle, milliseconds);
 }
 
 QString SqliteBackend::columnDefinition(const FieldSchema& field) const

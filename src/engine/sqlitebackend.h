@@ -24,6 +24,7 @@ public:
                                                const ConnectionOptions& options) const override;
     QString lockScope(const ConnectionOptions&) const override { return QString(); }
     std::optional<bool> inTransaction(QSqlDatabase& db) const override;
+    void setBusyWait(QSqlDatabase& db, int milliseconds) const override;
 
     QString columnDefinition(const FieldSchema& field) const override;
     QString recnoDefinition() const override;

@@ -1,5 +1,7 @@
 #include "engine/tempcursor.h"
 
+#include "engine/enginefailure.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -133,7 +135,8 @@ bool TempCursor::insertRows(const QList<Record>& rows)
         ok = insert.exec();
     }
     if (!ok) {
-        fail(insert.lastError().text());
+        // The private database's words stay out of the message, as the main database's do.
+        fail(EngineFailure::message(EngineFailure::classify(db.kind(), insert.lastError()), QString()));
         insert.finish();
         db.rollback_transaction();
         return false;

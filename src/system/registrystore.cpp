@@ -1,5 +1,6 @@
 #include "system/registrystore.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -191,6 +192,21 @@ RegistryStore& RegistryStore::instance()
 RegistryStore::RegistryStore(const QString& fileName)
     : m_fileName(fileName)
 {
+}
+
+QString RegistryStore::keepDamagedAside()
+{
+    if (!QFileInfo(m_fileName).isFile())
+        return QString();
+    QLockFile lock(m_fileName + QStringLiteral(".lock"));
+    lock.setStaleLockTime(30000);
+    if (!lock.tryLock(10000) || load(m_fileName))
+        return QString();
+    const QFileInfo info(m_fileName);
+    const QString aside = info.dir().filePath(
+        info.completeBaseName() + QStringLiteral(".damaged-")
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")) + QLatin1Char('.') + info.suffix());
+    return QFile::rename(m_fileName, aside) ? aside : QString();
 }
 
 std::optional<RegistryStore::Root> RegistryStore::rootFromName(const QString& name)

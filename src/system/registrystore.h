@@ -22,6 +22,12 @@ public:
     explicit RegistryStore(const QString& fileName);
     const QString& fileName() const { return m_fileName; }
 
+    // A store file that is there but cannot be read or understood is moved aside under a
+    // name that says so (registry.damaged-<date>-<time>.json beside it), so that work
+    // goes on with a fresh store. The new name; empty when the store was sound or the
+    // file could not be moved.
+    QString keepDamagedAside();
+
     // "HKCR" or "HKEY_CLASSES_ROOT" and the other four, in any letter case.
     static std::optional<Root> rootFromName(const QString& name);
     static QString rootName(Root root);

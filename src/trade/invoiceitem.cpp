@@ -79,6 +79,10 @@ std::optional<bool> InvoiceItem::moveRemainder(qint64 batch, qint64 recno, const
     const Sql condition = Sql::format("%1 = %2 AND %3 = 0 AND %4", {Sql::id(kBatch), Sql::integer(batch),
                                                                     Sql::id(TableSchema::kDeleted), allowed});
     const std::optional<bool> moved = db.lockRowUpdating(kSupData, recno, assignment, condition);
+    if (!moved && db.failure() != Database::Failure::Busy) {
+        addError(db.lastError());   // a full disk or a broken lock file is no lock to wait for
+        return std::nullopt;
+    }
     if (!moved) {
         addError(fString(QStringLiteral("Нет возможности заблокировать таблицу \"%1\". Попробуйте выполнить эту "
                                         "операцию позже."),

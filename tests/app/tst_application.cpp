@@ -329,6 +329,36 @@ private Q_SLOTS:
         }
     }
 
+    // A damaged registry store is kept aside under a name that says so and named to the
+    // user; the components go into a fresh store, and the next start says nothing.
+    void damagedRegistryIsKeptAside()
+    {
+        const QByteArray damaged = "{\"format\": \"ambar-registry-1\", \"roots\": {\"HKEY_CLA";
+        writeFile("registry.json", damaged);
+        ScriptedInterface ui;
+        ComponentRegistration components(&ui);
+        QVERIFY(components.RegActiveX());
+        const QStringList aside = QDir(m_dir->path()).entryList({"registry.damaged-*.json"});
+        QCOMPARE(aside.size(), 1);
+        QFile kept(m_dir->filePath(aside.first()));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), damaged);
+        QCOMPARE(ui.messages().size(), 1);
+        const ScriptedInterface::Message said = ui.messages().first();
+        QCOMPARE(said.code, 48);
+        QVERIFY2(said.text.contains("повреждён") && said.text.contains(QDir::toNativeSeparators(kept.fileName())),
+                 qPrintable(said.text));
+        QVERIFY(!Registry::regread("HKCR\\" + ComponentRegistration::listViewClassId(), Value("")).isEmpty());
+        QFile log(m_dir->filePath("ERROR.LOG"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(log.readAll()).contains(aside.first()));
+
+        ScriptedInterface again;
+        ComponentRegistration next(&again);
+        QVERIFY(next.RegActiveX());
+        QVERIFY(again.messages().isEmpty());
+    }
+
     void unknownComponentCannotBeRegistered()
     {
         writeFile("comp.ocx", "component");

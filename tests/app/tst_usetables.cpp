@@ -250,6 +250,43 @@ private Q_SLOTS:
         QCOMPARE(IniFile::read(globals().localini, "Boot", "Tables").value_or("").toUtf8(), config);
     }
 
+    // A BASE.INF that is there but cannot be read is said so, never read as empty (which
+    // would put a server's folder on a local file); one that holds none of the program's
+    // sections connects with a warning, as its settings all fall back to defaults.
+    void baseInfThatSaysNothing_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<bool>("connects");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("a folder in its place") << "folder" << false << 16 << "не удаётся прочитать";
+        QTest::newRow("garbage") << "garbage" << true << 48 << "нет ни одного раздела";
+        QTest::newRow("empty") << "empty" << true << 48 << "нет ни одного раздела";
+    }
+    void baseInfThatSaysNothing()
+    {
+        QFETCH(QString, damage);
+        QFETCH(bool, connects);
+        QFETCH(int, code);
+        QFETCH(QString, words);
+        Firm firm("sqlite");
+        QVERIFY2(firm.created, qPrintable(firm.error));
+        if (damage == "folder") {
+            QVERIFY(QFile::remove(firm.file("BASE.INF")));
+            QVERIFY(QDir().mkdir(firm.file("BASE.INF")));
+        } else {
+            firm.write("BASE.INF", damage == "garbage" ? QByteArray("\x7f\x01 no settings here\n[Elsewhere]\na=b\n")
+                                                       : QByteArray());
+        }
+        ScriptedInterface ui;
+        QCOMPARE(DataStore::uses(&ui), connects);
+        QVERIFY(!ui.messages().isEmpty());
+        const ScriptedInterface::Message first = ui.messages().first();
+        QCOMPARE(first.code, code);
+        QVERIFY2(first.text.contains(words) && first.text.contains("BASE.INF"), qPrintable(first.text));
+        QCOMPARE(DataConnection::instance().database() != nullptr, connects);
+    }
+
     // Pointing to a good folder stores it in Config.INI, relative to the start folder.
     void chosenFolderIsStored()
     {

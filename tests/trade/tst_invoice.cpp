@@ -11,6 +11,7 @@
 #include "trade/invoicedata.h"
 
 #include <QDate>
+#include <QDir>
 
 #define OPEN_BACKEND() \
     do { \
@@ -48,12 +49,13 @@ class TstInvoice : public QObject {
 
     std::unique_ptr<TradeFixture> fx;
     RacedInvoice* invoice = nullptr;
+    std::function<void(const QString&)> prepareFolder;
 
     bool openBackend()
     {
         QFETCH(QString, backend);
         fx = std::make_unique<TradeFixture>();
-        const QString skip = fx->open(backend);
+        const QString skip = fx->open(backend, prepareFolder);
         if (!skip.isEmpty()) {
             fx.reset();
             if (backend != QLatin1String("postgres"))
@@ -110,6 +112,7 @@ private Q_SLOTS:
         delete invoice;
         invoice = nullptr;
         fx.reset();
+        prepareFolder = {};
     }
 
     void newInvoiceDefaults_data() { TradeFixture::addBackendRows(); }
@@ -210,6 +213,64 @@ private Q_SLOTS:
         working->replace("amount", Value(units(5)));
         QVERIFY(invoice->Save());
         QCOMPARE(remainderOf(1), Currency());
+    }
+
+    // A full disk while the batch gives its quantity is said as a full disk, not as a
+    // lock that might pass; nothing is taken, and once there is room the save goes through.
+    void fullDiskWhileTakingFromBatch_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::newRow("sqlite") << QStringLiteral("sqlite");
+    }
+    void fullDiskWhileTakingFromBatch()
+    {
+        OPEN_BACKEND();
+        createInvoice();
+        enter([](DataInvIn& entry, qint64 row) { QVERIFY(entry.setAmount(row, units(3))); });
+        Database& db = fx->db();
+        QVERIFY(db.run("CREATE TABLE filler (x BLOB)"));
+        // The batch's own update then needs new pages: SQLite's real SQLITE_FULL, raised by it.
+        QVERIFY2(db.run("CREATE TEMP TRIGGER grow AFTER UPDATE OF remainder ON main.SupData "
+                        "BEGIN INSERT INTO filler VALUES (zeroblob(200000)); END"),
+                 qPrintable(db.lastErrorDetail()));
+        const qint64 pages = db.scalar(Sql::format("PRAGMA page_count", {})).value_or(0);
+        QVERIFY(db.run(QStringLiteral("PRAGMA max_page_count = %1").arg(pages + 2)));
+        QVERIFY(!invoice->Save());
+        const QString said = fx->windows.errorTexts.join('\n');
+        QVERIFY2(said.contains(QStringLiteral("Нет места на диске")), qPrintable(said));
+        QVERIFY2(!said.contains(QStringLiteral("Нет возможности заблокировать")), qPrintable(said));
+        QCOMPARE(remainderOf(1), units(5));
+        QCOMPARE(WorkAreas::instance().table("INVOICE")->count(), 0);
+
+        QVERIFY(db.run("DROP TRIGGER temp.grow"));
+        QVERIFY(db.run("PRAGMA max_page_count = 1073741823"));
+        QVERIFY(invoice->Save());
+        QCOMPARE(remainderOf(1), units(2));
+    }
+
+    // A lock file that cannot be opened refuses every lock: the save names the file
+    // instead of asking to try later, and goes through once the file is put right.
+    void saveWithABrokenLockFile_data() { fullDiskWhileTakingFromBatch_data(); }
+    void saveWithABrokenLockFile()
+    {
+        QString lockFile;
+        prepareFolder = [&lockFile](const QString& folder) {
+            lockFile = QDir(folder).filePath(QStringLiteral("BASE.lck"));
+            QDir().mkdir(lockFile);   // a folder in its place refuses even root
+        };
+        OPEN_BACKEND();
+        createInvoice();
+        enter([](DataInvIn& entry, qint64 row) { QVERIFY(entry.setAmount(row, units(3))); });
+        QVERIFY(!invoice->Save());
+        QVERIFY(!fx->ui.messages().isEmpty());
+        const auto said = fx->ui.messages().last();
+        QCOMPARE(said.code, 16);
+        QVERIFY2(said.text.contains(QStringLiteral("Файл блокировок")) && said.text.contains(QDir::toNativeSeparators(lockFile)),
+                 qPrintable(said.text));
+        QCOMPARE(remainderOf(1), units(5));
+        QVERIFY(QDir().rmdir(lockFile));
+        QVERIFY(invoice->Save());
+        QCOMPARE(remainderOf(1), units(2));
     }
 
     void numberRepeatedUnderLock_data() { TradeFixture::addBackendRows(); }

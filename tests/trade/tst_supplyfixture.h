@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 class CollectingWindows : public DocumentWindows {
@@ -31,7 +32,8 @@ public:
     }
 
     // Empty when the backend can be used; the reason to skip otherwise.
-    QString open(const QString& backend)
+    // `prepare` sees an SQLite data folder before the database is opened in it.
+    QString open(const QString& backend, const std::function<void(const QString& folder)>& prepare = {})
     {
         if (backend == QLatin1String("postgres")) {
             if (qEnvironmentVariableIsEmpty("AMBAR_PG_HOST"))
@@ -51,6 +53,8 @@ public:
             m_options.createSchema = true;
         } else {
             m_options.folder = m_dir.path();
+            if (prepare)
+                prepare(m_dir.path());
         }
         QString error;
         m_db = Database::open(m_options, &error);
