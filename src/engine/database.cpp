@@ -13,6 +13,9 @@ const QString kTablesTable = QStringLiteral("_tables");
 const QString kCountersTable = QStringLiteral("_counters");
 constexpr qsizetype kPreparedLimit = 256;
 constexpr unsigned long kRowRetryDelayMs = 50;   // as the whole-table locks wait before their retry
+// After a failed attempt to reach the server again, the other statements of the same
+// action fail at once with its message instead of each waiting for the server anew.
+constexpr qint64 kReopenPauseMs = 1000;
 
 QString nextConnectionName()
 {
@@ -92,6 +95,16 @@ std::optional<QSqlQuery> Database::run(const QString& sql, const QVariantList& p
         m_lastError = QStringLiteral("Транзакция прервана: нужен откат");
         return std::nullopt;
     }
+    if (!ensureConnection())
+        return std::nullopt;
+    std::optional<QSqlQuery> query = runOnce(sql, params);
+    if (!query && recovered())
+        query = runOnce(sql, params);
+    return query;
+}
+
+std::optional<QSqlQuery> Database::runOnce(const QString& sql, const QVariantList& params)
+{
     QSqlQuery query(connection());
     query.setForwardOnly(true);
     // Statements without values run directly: PostgreSQL cannot prepare DDL.
@@ -136,6 +149,16 @@ QSqlQuery* Database::runPrepared(const QString& sql, const QVariantList& params)
         m_lastError = QStringLiteral("Транзакция прервана: нужен откат");
         return nullptr;
     }
+    if (!ensureConnection())
+        return nullptr;
+    QSqlQuery* query = runPreparedOnce(sql, params);
+    if (!query && recovered())
+        query = runPreparedOnce(sql, params);   // prepared afresh: the cache went with the session
+    return query;
+}
+
+QSqlQuery* Database::runPreparedOnce(const QString& sql, const QVariantList& params)
+{
     auto found = m_prepared.find(sql);
     if (found == m_prepared.end()) {
         // Keyset moves with offsets make new texts; a full cache starts again.
@@ -193,11 +216,95 @@ std::optional<qint64> Database::drawNumber(const QString& counter, const Sql& fl
 
 bool Database::execute(const QString& sql)
 {
+    if (!ensureConnection())
+        return false;
+    return executeOnce(sql) || (recovered() && executeOnce(sql));
+}
+
+bool Database::executeOnce(const QString& sql)
+{
     QSqlQuery query(connection());
     if (query.exec(sql))
         return true;
     m_lastError = query.lastError().text();
     return false;
+}
+
+// ---- the connection to the server -----------------------------------------------------
+
+bool Database::ensureConnection()
+{
+    // Inside a transaction that the lost session took with it nothing is reopened: its
+    // statements fail until the caller has rolled it back.
+    if (!m_offline || m_level > 0)
+        return true;
+    if (m_sinceFailedReopen.isValid() && !m_sinceFailedReopen.hasExpired(kReopenPauseMs)) {
+        m_lastError = m_reopenError;
+        return false;
+    }
+    return reconnect();
+}
+
+// Whether the statement that just failed may run once more: only when the connection died
+// under it outside a transaction, it could be reopened, and nothing the statement may
+// have relied on (a lock of the dead session) is missing on the new one.
+bool Database::recovered()
+{
+    if (!m_backend->connectionLost(connection()))
+        return false;
+    m_offline = true;
+    const QString server = QStringLiteral("%1, порт %2").arg(m_options.host).arg(m_options.port);
+    if (m_level > 0) {
+        // The server rolled the transaction back when the session ended.
+        m_aborted = m_lost = true;
+        m_lastError = QStringLiteral("Соединение с сервером базы данных %1 прервано: транзакция отменена.").arg(server);
+        return false;
+    }
+    const bool heldLocks = !m_locks.isEmpty();
+    if (!reconnect())
+        return false;
+    if (heldLocks) {
+        m_lastError = QStringLiteral("Соединение с сервером базы данных %1 прерывалось, и его блокировки сняты: "
+                                     "повторите действие.")
+                          .arg(server);
+        return false;
+    }
+    return true;
+}
+
+bool Database::reconnect()
+{
+    // What belonged to the dead session goes with it: its prepared statements, and its
+    // locks, which the server let go when the session ended.
+    m_prepared.clear();
+    m_serverRows.clear();
+    m_locks.forgetAll();
+    ConnectionOptions options = m_options;
+    options.createSchema = false;
+    QString error;
+    bool opened = false;
+    {
+        QSqlDatabase db = connection();
+        db.close();
+        opened = m_backend->open(db, options, &error);
+        if (!opened)
+            db.close();
+    }
+    m_offline = !opened;
+    if (opened) {
+        m_sinceFailedReopen.invalidate();
+        return true;
+    }
+    m_lastError = m_reopenError = error;
+    m_sinceFailedReopen.start();
+    return false;
+}
+
+bool Database::takeLock(const std::function<bool()>& take)
+{
+    if (!ensureConnection())
+        return false;
+    return take() || (recovered() && take());
 }
 
 // ---- schema ---------------------------------------------------------------------------
@@ -513,7 +620,12 @@ bool Database::commit_transaction()
         m_level = 0;
         return true;
     }
-    const QString error = m_lastError;
+    const QString error = m_offline
+        ? QStringLiteral("Соединение с сервером базы данных %1, порт %2 прервано при записи транзакции: "
+                         "проверьте, записаны ли её изменения.")
+              .arg(m_options.host)
+              .arg(m_options.port)
+        : m_lastError;
     QSqlDatabase db = connection();
     if (m_backend->inTransaction(db) != false)
         execute(QStringLiteral("ROLLBACK"));
@@ -557,7 +669,7 @@ bool Database::rollback_transaction()
 bool Database::lockTable(const QString& table)
 {
     const TableSchema* schema = m_catalogue.table(table);
-    return schema && m_locks.lockTable(schema->name());
+    return schema && takeLock([&] { return m_locks.lockTable(schema->name()); });
 }
 
 void Database::unlockTable(const QString& table)
@@ -580,8 +692,10 @@ bool Database::lockRow(const QString& table, qint64 recno)
             return std::nullopt;
         }).has_value();
     }
-    if (!m_locks.lockRow(schema->name(), recno)) {
-        m_lastError = QStringLiteral("Запись %1 таблицы %2 занята").arg(recno).arg(schema->name());
+    m_lastError.clear();
+    if (!takeLock([&] { return m_locks.lockRow(schema->name(), recno); })) {
+        if (m_lastError.isEmpty())   // refused, not lost with the connection
+            m_lastError = QStringLiteral("Запись %1 таблицы %2 занята").arg(recno).arg(schema->name());
         return false;
     }
     return true;
@@ -602,8 +716,10 @@ std::optional<bool> Database::holdServerRow(const TableSchema& table, qint64 rec
 {
     const QString& name = table.name();
     const bool wanted = m_serverRows.wanted(name, recno);
-    if (!wanted && !m_locks.lockTableShared(name)) {
-        m_lastError = QStringLiteral("Таблица %1 занята").arg(name);
+    m_lastError.clear();
+    if (!wanted && !takeLock([&] { return m_locks.lockTableShared(name); })) {
+        if (m_lastError.isEmpty())
+            m_lastError = QStringLiteral("Таблица %1 занята").arg(name);
         return std::nullopt;
     }
     const std::optional<bool> result = take();

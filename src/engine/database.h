@@ -10,6 +10,7 @@
 #include "engine/sql.h"
 #include "engine/sqlbackend.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -33,6 +34,9 @@ public:
     const Catalogue& catalogue() const { return m_catalogue; }
     const TableSchema* schema(const QString& table) const { return m_catalogue.table(table); }
     const QString& lastError() const { return m_lastError; }
+    // True while the connection to the server is lost and not yet reopened: what failed
+    // then failed for that (lastError names the server), not for the data.
+    bool isOffline() const { return m_offline; }
 
     // Creates every table of the catalogue with its tags and records the schema version;
     // tables that exist are left as they are.
@@ -111,7 +115,16 @@ private:
     bool storeTags(const QString& table, const QList<IndexDefinition>& definitions);
     bool createBookkeeping();
     bool execute(const QString& sql);   // no values; for transaction control and DDL
+    bool executeOnce(const QString& sql);
+    std::optional<QSqlQuery> runOnce(const QString& sql, const QVariantList& params);
+    QSqlQuery* runPreparedOnce(const QString& sql, const QVariantList& params);
     void noteFailure(const QString& error);
+    // The connection to the server: reopened before a statement when it was found lost,
+    // and after a failed statement looked at for whether it died under it.
+    bool ensureConnection();
+    bool recovered();
+    bool reconnect();
+    bool takeLock(const std::function<bool()>& take);
     bool serverLocksRows() const;
     std::optional<bool> holdServerRow(const TableSchema& table, qint64 recno,
                                       const std::function<std::optional<bool>()>& take);
@@ -132,4 +145,9 @@ private:
     // PostgreSQL, or an SQLite error that ended the transaction behind our back.
     bool m_aborted = false;
     bool m_lost = false;   // the engine itself has no transaction any more
+    // The server connection died; it is reopened by the next statement outside a
+    // transaction, no sooner than a pause after a failed attempt.
+    bool m_offline = false;
+    QElapsedTimer m_sinceFailedReopen;
+    QString m_reopenError;
 };

@@ -30,6 +30,9 @@ public:
     virtual QString lockScope(const ConnectionOptions& options) const = 0;
     // Whether the connection is inside a transaction; nullopt when it cannot tell.
     virtual std::optional<bool> inTransaction(QSqlDatabase& db) const = 0;
+    // Whether the connection to a server died under the last statement; an embedded
+    // database has no connection to lose.
+    virtual bool connectionLost(const QSqlDatabase&) const { return false; }
 
     // Identifiers come only from the catalogue; quoting keeps names such as "Order".
     static QString quote(const QString& identifier);
