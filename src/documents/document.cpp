@@ -417,7 +417,11 @@ bool Document::Save(const Value& laskonsave)
             return false;
     }
     if (DocumentTables::isReadOnly(alias)) {
-        ask(QStringLiteral("Данные доступны только для ЧТЕНИЯ и не могут быть записаны."), kStop);
+        // A server out of reach is no read-only database: the user is told which it is.
+        const Database& db = t->database();
+        ask(db.isOffline() ? db.lastError()
+                           : QStringLiteral("Данные доступны только для ЧТЕНИЯ и не могут быть записаны."),
+            kStop);
         return false;
     }
     if (!Tested()) {
@@ -442,13 +446,16 @@ bool Document::Save(const Value& laskonsave)
         fail = true;
         return false;
     }
+    m_errors->Clear();
     if (!t->database().begin_transaction()) {
+        if (!t->database().lastError().isEmpty())
+            m_errors->Add(t->database().lastError());
         Unlock();
         restore();
         fail = true;
+        m_errors->Show();
         return false;
     }
-    m_errors->Clear();
     fail = !saveInTransaction(*t, seen);
     Unlock();
     if (fail) {
@@ -520,7 +527,9 @@ bool Document::Delete(const Value& ckey)
             if (previous > 0)
                 t->goTo(previous);
             fail = true;
-            ask(QStringLiteral("Документ не найден: ничего не удалено."), kExclamation);
+            const Database& db = t->database();
+            ask(db.isOffline() ? db.lastError() : QStringLiteral("Документ не найден: ничего не удалено."),
+                kExclamation);
             return false;
         }
     }
