@@ -3,10 +3,11 @@
 # in DIR only (no TCP), trust authentication, a database ambar_test.
 #
 #   eval "$(scripts/pg-test-cluster.sh start DIR)"   # prints export lines
+#   scripts/pg-test-cluster.sh restart DIR            # restarts the server, data kept
 #   scripts/pg-test-cluster.sh stop DIR               # stops it and removes its data
 set -euo pipefail
 
-usage() { echo "usage: $0 start|stop DIR" >&2; exit 2; }
+usage() { echo "usage: $0 start|restart|stop DIR" >&2; exit 2; }
 [ $# -eq 2 ] || usage
 action=$1
 dir=$(realpath -m "$2")
@@ -41,6 +42,12 @@ start() {
   echo "export AMBAR_PG_DB=ambar_test"
 }
 
+# Every session ends, as when the server machine restarts; pg_ctl keeps the options.
+restart() {
+  as_owner "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -m fast -w -t 60 restart >/dev/null \
+    || { cat "$dir/server.log" >&2; exit 1; }
+}
+
 stop() {
   if [ -f "$dir/data/postmaster.pid" ]; then
     as_owner "$bindir/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null
@@ -50,6 +57,7 @@ stop() {
 
 case "$action" in
   start) start ;;
+  restart) restart ;;
   stop) stop ;;
   *) usage ;;
 esac

@@ -438,7 +438,11 @@ bool Document::Save(const Value& laskonsave)
             return false;
     }
     if (DocumentTables::isReadOnly(alias)) {
-        ask(QStringLiteral("Данные доступны только для ЧТЕНИЯ и не могут быть записаны."), kStop);
+        // A server out of reach is no read-only database: the user is told which it is.
+        const Database& db = t->database();
+        ask(db.isOffline() ? db.lastError()
+                           : QStringLiteral("Данные доступны только для ЧТЕНИЯ и не могут быть записаны."),
+            kStop);
         return false;
     }
     if (!Tested()) {
@@ -466,6 +470,7 @@ bool Document::Save(const Value& laskonsave)
         fail = true;
         return false;
     }
+    m_errors->Clear();
     if (!t->database().begin_transaction()) {
         // The database itself refused (held by a stopped writer, read-only, full): say why.
         Unlock();
@@ -476,7 +481,6 @@ bool Document::Save(const Value& laskonsave)
         m_errors->Show();
         return false;
     }
-    m_errors->Clear();
     fail = !saveInTransaction(*t, seen);
     Unlock();
     if (fail) {
@@ -549,7 +553,9 @@ bool Document::Delete(const Value& ckey)
             if (previous > 0)
                 t->goTo(previous);
             fail = true;
-            ask(QStringLiteral("Документ не найден: ничего не удалено."), kExclamation);
+            const Database& db = t->database();
+            ask(db.isOffline() ? db.lastError() : QStringLiteral("Документ не найден: ничего не удалено."),
+                kExclamation);
             return false;
         }
     }

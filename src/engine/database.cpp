@@ -18,6 +18,9 @@ constexpr qsizetype kPreparedLimit = 256;
 // Statements of one user action follow one another within milliseconds; one that comes
 // this long after the last busy refusal starts a new action, which may wait again.
 constexpr qint64 kBusyQuietMs = 1000;
+// After a failed attempt to reach the server again, the other statements of the same
+// action fail at once with its message instead of each waiting for the server anew.
+constexpr qint64 kReopenPauseMs = 1000;
 
 QString nextConnectionName()
 {
@@ -137,6 +140,16 @@ std::optional<QSqlQuery> Database::run(const QString& sql, const QVariantList& p
     if (m_lost)
         return std::nullopt;
     beforeStatement();
+    if (!ensureConnection())
+        return std::nullopt;
+    std::optional<QSqlQuery> query = runOnce(sql, params);
+    if (!query && recovered())
+        query = runOnce(sql, params);
+    return query;
+}
+
+std::optional<QSqlQuery> Database::runOnce(const QString& sql, const QVariantList& params)
+{
     QSqlQuery query(connection());
     query.setForwardOnly(true);
     // Statements without values run directly: PostgreSQL cannot prepare DDL.
@@ -180,6 +193,16 @@ QSqlQuery* Database::runPrepared(const QString& sql, const QVariantList& params)
     if (m_lost)
         return nullptr;
     beforeStatement();
+    if (!ensureConnection())
+        return nullptr;
+    QSqlQuery* query = runPreparedOnce(sql, params);
+    if (!query && recovered())
+        query = runPreparedOnce(sql, params);   // prepared afresh: the cache went with the session
+    return query;
+}
+
+QSqlQuery* Database::runPreparedOnce(const QString& sql, const QVariantList& params)
+{
     auto found = m_prepared.find(sql);
     if (found == m_prepared.end()) {
         // Keyset moves with offsets make new texts; a full cache starts again.
@@ -238,6 +261,13 @@ std::optional<qint64> Database::drawNumber(const QString& counter, const Sql& fl
 bool Database::execute(const QString& sql)
 {
     beforeStatement();
+    if (!ensureConnection())
+        return false;
+    return executeOnce(sql) || (recovered() && executeOnce(sql));
+}
+
+bool Database::executeOnce(const QString& sql)
+{
     QSqlQuery query(connection());
     if (query.exec(sql))
         return true;
@@ -247,6 +277,95 @@ bool Database::execute(const QString& sql)
     if (kind == Failure::Busy)
         noteBusy();
     return false;
+}
+
+// ---- the connection to the server -----------------------------------------------------
+
+bool Database::ensureConnection()
+{
+    // Inside a transaction that the lost session took with it nothing is reopened: its
+    // statements fail until the caller has rolled it back.
+    if (!m_offline || m_level > 0)
+        return true;
+    if (m_sinceFailedReopen.isValid() && !m_sinceFailedReopen.hasExpired(kReopenPauseMs)) {
+        fail(Failure::ConnectionLost, m_reopenError);
+        return false;
+    }
+    return reconnect();
+}
+
+// Whether the statement that just failed may run once more: only when the connection died
+// under it outside a transaction, it could be reopened, and nothing the statement may
+// have relied on (a lock of the dead session) is missing on the new one.
+bool Database::recovered()
+{
+    if (kind() != SqlBackend::Kind::PostgreSQL)
+        return false;   // an embedded database has no connection to lose
+    // The server may end a session with an error of its own (terminated, shutting down)
+    // before libpq marks the connection bad: either tells the loss.
+    if (m_failure != Failure::ConnectionLost && !m_backend->connectionLost(connection()))
+        return false;
+    m_offline = true;
+    const QString server = QStringLiteral("%1, порт %2").arg(m_options.host).arg(m_options.port);
+    if (m_level > 0) {
+        // The server rolled the transaction back when the session ended.
+        m_aborted = m_lost = true;
+        fail(Failure::ConnectionLost,
+             QStringLiteral("Соединение с сервером базы данных %1 прервано: транзакция отменена.").arg(server));
+        return false;
+    }
+    const bool heldLocks = !m_locks.isEmpty();
+    if (!reconnect())
+        return false;
+    if (heldLocks) {
+        fail(Failure::ConnectionLost,
+             QStringLiteral("Соединение с сервером базы данных %1 прерывалось, и его блокировки сняты: "
+                            "повторите действие.")
+                 .arg(server));
+        return false;
+    }
+    return true;
+}
+
+bool Database::reconnect()
+{
+    // What belonged to the dead session goes with it: its prepared statements, and its
+    // locks, which the server let go when the session ended.
+    m_prepared.clear();
+    m_serverRows.clear();
+    m_locks.forgetAll();
+    ConnectionOptions options = m_options;
+    options.createSchema = false;
+    QString error;
+    bool opened = false;
+    {
+        QSqlDatabase db = connection();
+        db.close();
+        opened = m_backend->open(db, options, &error);
+        if (!opened)
+            db.close();
+    }
+    m_offline = !opened;
+    if (opened) {
+        m_sinceFailedReopen.invalidate();
+        return true;
+    }
+    m_reopenError = error;
+    fail(Failure::ConnectionLost, error);
+    m_sinceFailedReopen.start();
+    return false;
+}
+
+bool Database::takeLock(const std::function<bool()>& take)
+{
+    if (!ensureConnection())
+        return false;
+    m_failure = Failure::None;   // a refusal by another holder leaves no failure
+    if (take())
+        return true;
+    if (kind() == SqlBackend::Kind::PostgreSQL && !m_locks.fault().isEmpty())
+        m_failure = Failure::ConnectionLost;   // the lock's own statement failed
+    return recovered() && take();
 }
 
 // ---- schema ---------------------------------------------------------------------------
@@ -619,7 +738,12 @@ bool Database::commit_transaction()
         m_level = 0;
         return true;
     }
-    const QString error = m_lastError;
+    const QString error = m_offline
+        ? QStringLiteral("Соединение с сервером базы данных %1, порт %2 прервано при записи транзакции: "
+                         "проверьте, записаны ли её изменения.")
+              .arg(m_options.host)
+              .arg(m_options.port)
+        : m_lastError;
     QSqlDatabase db = connection();
     if (m_backend->inTransaction(db) != false)
         execute(QStringLiteral("ROLLBACK"));
@@ -667,9 +791,11 @@ bool Database::lockTable(const QString& table)
         fail(Failure::Other, QStringLiteral("Нет таблицы %1").arg(table));
         return false;
     }
-    if (m_locks.lockTable(schema->name()))
+    m_lastError.clear();
+    if (takeLock([&] { return m_locks.lockTable(schema->name()); }))
         return true;
-    noteLockRefused(QStringLiteral("Таблица %1 занята другим пользователем").arg(schema->name()));
+    if (m_lastError.isEmpty())   // refused, not lost with the connection
+        noteLockRefused(QStringLiteral("Таблица %1 занята другим пользователем").arg(schema->name()));
     return false;
 }
 
@@ -710,8 +836,10 @@ bool Database::lockRow(const QString& table, qint64 recno)
             return std::nullopt;
         }).has_value();
     }
-    if (!m_locks.lockRow(schema->name(), recno)) {
-        noteLockRefused(QStringLiteral("Запись %1 таблицы %2 занята").arg(recno).arg(schema->name()));
+    m_lastError.clear();
+    if (!takeLock([&] { return m_locks.lockRow(schema->name(), recno); })) {
+        if (m_lastError.isEmpty())   // refused, not lost with the connection
+            noteLockRefused(QStringLiteral("Запись %1 таблицы %2 занята").arg(recno).arg(schema->name()));
         return false;
     }
     return true;
@@ -739,8 +867,10 @@ std::optional<bool> Database::holdServerRow(const TableSchema& table, qint64 rec
 {
     const QString& name = table.name();
     const bool wanted = m_serverRows.wanted(name, recno);
-    if (!wanted && !m_locks.lockTableShared(name)) {
-        noteLockRefused(QStringLiteral("Таблица %1 занята").arg(name));
+    m_lastError.clear();
+    if (!wanted && !takeLock([&] { return m_locks.lockTableShared(name); })) {
+        if (m_lastError.isEmpty())
+            noteLockRefused(QStringLiteral("Таблица %1 занята").arg(name));
         return std::nullopt;
     }
     const std::optional<bool> result = take();

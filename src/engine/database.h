@@ -49,6 +49,9 @@ public:
     // The database as messages name it: the SQLite file, or the server and database;
     // empty for the private database of this copy.
     QString location() const;
+    // True while the connection to the server is lost and not yet reopened: what failed
+    // then failed for that (lastError names the server), not for the data.
+    bool isOffline() const { return m_offline; }
 
     // Creates every table of the catalogue with its tags and records the schema version;
     // tables that exist are left as they are.
@@ -148,6 +151,15 @@ private:
     void noteLockRefused(const QString& busyText);
     void beforeStatement();
     void noteBusy();
+    bool executeOnce(const QString& sql);
+    std::optional<QSqlQuery> runOnce(const QString& sql, const QVariantList& params);
+    QSqlQuery* runPreparedOnce(const QString& sql, const QVariantList& params);
+    // The connection to the server: reopened before a statement when it was found lost,
+    // and after a failed statement looked at for whether it died under it.
+    bool ensureConnection();
+    bool recovered();
+    bool reconnect();
+    bool takeLock(const std::function<bool()>& take);
     bool serverLocksRows() const;
     bool lockWaitHelps() const;
     std::optional<bool> holdServerRow(const TableSchema& table, qint64 recno,
@@ -176,4 +188,9 @@ private:
     // PostgreSQL, or an SQLite error that ended the transaction behind our back.
     bool m_aborted = false;
     bool m_lost = false;   // the engine itself has no transaction any more
+    // The server connection died; it is reopened by the next statement outside a
+    // transaction, no sooner than a pause after a failed attempt.
+    bool m_offline = false;
+    QElapsedTimer m_sinceFailedReopen;
+    QString m_reopenError;
 };

@@ -33,6 +33,10 @@ public:
     QString fault() const { return m_space->fault(); }
 
     void releaseAll();
+    // Forgets every hold without releasing it: the session that held them is gone, and
+    // the server let its locks go with it.
+    void forgetAll() { m_counts.clear(); }
+    bool isEmpty() const { return m_counts.isEmpty(); }
     // Every hold of this connection on a table: its whole-table lock and its row locks.
     void releaseTable(const QString& table);
 

@@ -13,6 +13,14 @@ public:
                                                const ConnectionOptions& options) const override;
     QString lockScope(const ConnectionOptions& options) const override;
     std::optional<bool> inTransaction(QSqlDatabase&) const override { return std::nullopt; }
+    bool connectionLost(const QSqlDatabase& db) const override;
+
+    // Whether a failed connection was refused for want of a (right) password, so that
+    // asking the user for one can help; libpq's own text is all a failed open leaves.
+    static bool wantsPassword(const QString& failure);
+    // The user's message for a connection that could not be had: the server, its port
+    // and, in Russian, what failed.
+    static QString noConnection(const ConnectionOptions& options, const QString& failure);
 
     QString columnDefinition(const FieldSchema& field) const override;
     QString recnoDefinition() const override;

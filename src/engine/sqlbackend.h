@@ -33,6 +33,9 @@ public:
     // How long a statement waits for a database that another connection holds; backends
     // whose statements never wait for that ignore it.
     virtual void setBusyWait(QSqlDatabase&, int /*milliseconds*/) const {}
+    // Whether the connection to a server died under the last statement; an embedded
+    // database has no connection to lose.
+    virtual bool connectionLost(const QSqlDatabase&) const { return false; }
 
     // Identifiers come only from the catalogue; quoting keeps names such as "Order".
     static QString quote(const QString& identifier);
