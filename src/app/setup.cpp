@@ -9,6 +9,7 @@
 #include "core/profile.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 using namespace Profiles;
 
@@ -127,7 +128,8 @@ void Setup::readFormats()
     const QString point = text(GetGlobalProfile(kFormat, QStringLiteral("Point"), Value(QStringLiteral(","))),
                                QStringLiteral(",")).trimmed();
     g.point = point.isEmpty() ? QChar(',') : point.front();
-    g.decimals = number(GetGlobalProfile(kFormat, QStringLiteral("Decimal"), Value(2)), 2);
+    g.decimals = std::clamp(number(GetGlobalProfile(kFormat, QStringLiteral("Decimal"), Value(2)), 2), 0,
+                            Decimal::kDecimals);
 }
 
 // The plug-in folder is not connected: a missing share there only costs the plug-ins.
