@@ -566,6 +566,18 @@ void Database::unlockTable(const QString& table)
         m_locks.unlockTable(schema->name());
 }
 
+bool Database::useTable(const QString& table, LockSpace::Mode mode)
+{
+    const TableSchema* schema = m_catalogue.table(table);
+    return schema && m_locks.useTable(schema->name(), mode);
+}
+
+void Database::unuseTable(const QString& table, LockSpace::Mode mode)
+{
+    if (const TableSchema* schema = m_catalogue.table(table))
+        m_locks.unuseTable(schema->name(), mode);
+}
+
 bool Database::lockRow(const QString& table, qint64 recno)
 {
     const TableSchema* schema = m_catalogue.table(table);

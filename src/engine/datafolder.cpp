@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <sys/vfs.h>
 
 namespace {
@@ -341,38 +342,58 @@ bool DataFolder::reindex(Database& db, QString* error, QStringList* warnings) co
     const std::optional<QList<TableTags>> all = readTags(db, error, warnings);
     if (!all)
         return false;
-    QStringList locked;
-    auto unlockAll = [&db, &locked] {
-        for (const QString& table : locked)
-            db.unlockTable(table);
-    };
+    // What can be seen beforehand stops the rebuild before any table is touched.
     for (const TableTags& tags : *all) {
         if (!db.tableExists(tags.table)) {
-            unlockAll();
             *error = QStringLiteral("В базе данных нет таблицы %1: индексы не перестроены.").arg(tags.table);
             return false;
         }
-        if (!db.lockTable(tags.table)) {
-            unlockAll();
-            *error = QStringLiteral("Таблица %1 занята другим пользователем: индексы не перестроены.").arg(tags.table);
+    }
+    QStringList rebuilt;
+    for (const QString& table : db.catalogue().names()) {
+        const auto tags = std::find_if(all->cbegin(), all->cend(), [&table](const TableTags& t) {
+            return t.table.compare(table, Qt::CaseInsensitive) == 0;
+        });
+        if (!reindexTable(db, table, tags == all->cend() ? nullptr : &tags->definitions, error)) {
+            if (!rebuilt.isEmpty())
+                *error += QStringLiteral(" Индексы таблиц %1 уже перестроены.").arg(rebuilt.join(QStringLiteral(", ")));
             return false;
         }
-        locked.append(tags.table);
+        rebuilt.append(table);
     }
-    bool ok = db.begin_transaction();
-    for (const TableTags& tags : *all) {
-        if (ok && !db.rebuildIndexes(tags.table, tags.definitions)) {
-            *error = QStringLiteral("Индексы таблицы %1 не построены: %2").arg(tags.table, db.lastError());
-            ok = false;
-        }
+    return true;
+}
+
+// One table had exclusively, as the program has it for the rebuild: no other copy may
+// have it open or locked. Without definitions the table keeps its indexes.
+bool DataFolder::reindexTable(Database& db, const QString& table, const QList<IndexDefinition>* definitions,
+                              QString* error) const
+{
+    const TableSchema* schema = db.schema(table);
+    const QString title = schema && !schema->description().isEmpty()
+        ? QStringLiteral("%1 (%2)").arg(table, schema->description())
+        : table;
+    const QString busy = QStringLiteral("Таблица %1 занята другим пользователем (открыта или заблокирована): "
+                                        "её индексы и индексы следующих таблиц не перестроены.")
+                             .arg(title);
+    if (!db.useTable(table, LockSpace::Mode::Exclusive)) {
+        *error = busy;
+        return false;
     }
-    if (ok && !db.commit_transaction()) {
-        *error = QStringLiteral("Индексы не записаны: %1").arg(db.lastError());
-        ok = false;
-    } else if (!ok && db.transactionLevel() > 0) {
-        db.rollback_transaction();
+    const bool locked = db.lockTable(table);
+    bool ok = locked;
+    if (!locked)
+        *error = busy;
+    if (ok && definitions) {
+        ok = db.begin_transaction() && db.rebuildIndexes(table, *definitions) && db.commit_transaction();
+        if (!ok)
+            *error = QStringLiteral("Индексы таблицы %1 не построены: %2").arg(table, db.lastError());
+        if (db.transactionLevel() > 0)
+            db.rollback_transaction();
     }
-    unlockAll();
+    if (locked)
+        db.unlockTable(table);
+    db.unuseTable(table, LockSpace::Mode::Exclusive);
     return ok;
 }
 

@@ -83,8 +83,10 @@ public:
     // when the file is missing, an entry is malformed or its expression cannot index.
     // Sections that name no table of the database are skipped with a warning.
     std::optional<QList<TableTags>> readTags(Database& db, QString* error, QStringList* warnings = nullptr) const;
-    // Rebuilds every table that has a section in TAGS.INF, all or nothing: every table
-    // is locked first and the rebuild runs in one transaction.
+    // Rebuilds every table that has a section in TAGS.INF. A fault of TAGS.INF changes
+    // nothing; otherwise the tables are taken exclusively one by one in the catalogue's
+    // order, and the first that another copy has open stops the rebuild there: the tables
+    // before it keep their new indexes, and `error` names it.
     bool reindex(Database& db, QString* error, QStringList* warnings = nullptr) const;
 
     // The SQLite database file (or its folder, which the journal needs) cannot be written.
@@ -103,6 +105,8 @@ private:
     bool checkConfiguration(QStringList* problems, QStringList* warnings) const;
     void checkDatabase(Findings& findings) const;
     bool checkTables(Database& db, QStringList* problems) const;
+    bool reindexTable(Database& db, const QString& table, const QList<IndexDefinition>* definitions,
+                      QString* error) const;
     bool refuseExisting(const std::optional<Server>& server, QString* error) const;
     bool writeBaseInf(const std::optional<Server>& server, const QList<Setting>& settings, QString* error) const;
     bool build(Database& db, const Filler& fill, QString* error) const;

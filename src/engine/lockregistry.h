@@ -26,6 +26,11 @@ public:
     // FOR UPDATE): a whole-table lock of another connection still excludes them.
     bool lockTableShared(const QString& table);
     void unlockTableShared(const QString& table);
+    // Having a table open: shared for every connection that works with it, exclusive
+    // for one that rebuilds it. A key of its own, apart from the table's lock, so that
+    // a table open elsewhere can still be locked whole.
+    bool useTable(const QString& table, LockSpace::Mode mode);
+    void unuseTable(const QString& table, LockSpace::Mode mode);
 
     void releaseAll();
     // Every hold of this connection on a table: its whole-table lock and its row locks.
@@ -34,6 +39,7 @@ public:
     // The key of a table's byte and of a row's byte (public for tests of key clashes).
     quint64 tableKey(const QString& table) const;
     quint64 rowKey(const QString& table, qint64 recno) const;
+    quint64 useKey(const QString& table) const;
 
 private:
     struct Hold {
