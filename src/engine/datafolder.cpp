@@ -354,12 +354,14 @@ bool DataFolder::reindex(Database& db, QString* error, QStringList* warnings) co
         const auto tags = std::find_if(all->cbegin(), all->cend(), [&table](const TableTags& t) {
             return t.table.compare(table, Qt::CaseInsensitive) == 0;
         });
-        if (!reindexTable(db, table, tags == all->cend() ? nullptr : &tags->definitions, error)) {
+        const bool listed = tags != all->cend();
+        if (!reindexTable(db, table, listed ? &tags->definitions : nullptr, error)) {
             if (!rebuilt.isEmpty())
                 *error += QStringLiteral(" Индексы таблиц %1 уже перестроены.").arg(rebuilt.join(QStringLiteral(", ")));
             return false;
         }
-        rebuilt.append(table);
+        if (listed)
+            rebuilt.append(table);
     }
     return true;
 }

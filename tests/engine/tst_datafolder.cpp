@@ -352,7 +352,7 @@ private Q_SLOTS:
 
         QVERIFY(!t.folder().reindex(*db, &error));
         QVERIFY2(error.startsWith("Таблица Item (Товары) занята другим пользователем"), qPrintable(error));
-        QVERIFY2(error.contains("уже перестроены") && error.contains("Customer"), qPrintable(error));
+        QVERIFY2(error.endsWith("Индексы таблиц Customer уже перестроены."), qPrintable(error));
         QCOMPARE(db->transactionLevel(), 0);
         QCOMPARE(tagNames(*db, "Customer"), QStringList{"NEWINN"});
         QCOMPARE(tagNames(*db, "Item"), itemTags);
