@@ -38,9 +38,9 @@ public:
     // The folder of this user's temporary files (working cursors, report results).
     static QString tempFolder();
     // set: the run-time conventions every Part relies on.
-    void set();
+    static void set();
     // The globals with their start values; `_localini` from the current folder.
-    void createGlobals();
+    static void createGlobals();
     bool RegActiveX();
 
     // One pass of the main loop; false when `main` is to end.

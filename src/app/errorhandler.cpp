@@ -55,7 +55,7 @@ ErrorHandler::Action ErrorHandler::handle(std::exception_ptr error)
     const ErrorDetail detail = AppError::detailOf(error);
     if (m_trapping)
         return ERRHAND(detail.number, detail.method, detail.line, detail);
-    ErrorLog::logerror(detail.number, detail.method, detail.line, detail);
+    // Without the handler the plain report is all: ERROR.LOG is ERRHAND's record.
     if (m_ui)
         m_ui->messageBox(questionText(detail.number, detail.message, detail.method, detail.line), kStopOk,
                          QStringLiteral("Ошибка"));

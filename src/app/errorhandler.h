@@ -24,8 +24,8 @@ public:
     void setTrapping(bool on) { m_trapping = on; }
 
     Action ERRHAND(int nerror, const QString& cmethod, int nline, const ErrorDetail& detail);
-    // An exception that reached the event loop. Every one is written to ERROR.LOG, so no
-    // failure reaches the user unrecorded, also with ErrorTrap off.
+    // An exception that reached the event loop: ERRHAND's question and entry in
+    // ERROR.LOG with ErrorTrap on; with it off, only the plain report, nothing logged.
     Action handle(std::exception_ptr error);
 
     // Ends the program at once (Abort); tests replace it.

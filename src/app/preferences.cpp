@@ -69,8 +69,16 @@ Record Preferences::datedKey(const Value& date, const QString& name, const Value
     return key;
 }
 
+// An empty identifier names nothing: nothing is saved under it and nothing read.
+bool Preferences::named(const Record& key)
+{
+    return !key.value(kClsid).toText().trimmed().isEmpty();
+}
+
 bool Preferences::store(const Record& key, const Value& value, const Value& typeForce, const Value& dateKey)
 {
+    if (!named(key))
+        return false;
     std::optional<PreferenceTable> table = PreferenceTable::forWriting();
     if (!table || !table->findOrAppend(key))
         return false;
@@ -83,6 +91,8 @@ bool Preferences::store(const Record& key, const Value& value, const Value& type
 
 Value Preferences::fetch(const Record& key, const Value& defaultValue)
 {
+    if (!named(key))
+        return defaultValue;
     std::optional<PreferenceTable> table = PreferenceTable::forReading();
     if (!table || !table->find(key))
         return defaultValue;

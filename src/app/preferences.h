@@ -12,7 +12,8 @@ public:
     enum Kind { Window = 1, GridColumn = 2, ListViewColumn = 3, GridRow = 4, ToolBar = 6, Query = 7 };
 
     // An empty or non-text forced type means the value's own; a number is "N". A null
-    // or non-text user means `_userid`. False when nothing was stored.
+    // or non-text user means `_userid`. False when nothing was stored, as for an empty
+    // name; reading an empty name gives the default.
     static bool LocalSet(const QString& name, const Value& value, const Value& typeForce = Value(),
                          const Value& user = Value());
     static Value LocalGet(const QString& name, const Value& defaultValue = Value(), const Value& user = Value());
@@ -36,6 +37,7 @@ public:
     static QString typeOf(const Value& value, const Value& typeForce);
 
 private:
+    static bool named(const Record& key);
     static bool store(const Record& key, const Value& value, const Value& typeForce, const Value& dateKey);
     static Value fetch(const Record& key, const Value& defaultValue);
     static Record valueFields(const QString& type, const Value& value);

@@ -9,6 +9,7 @@
 #include "core/profile.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 using namespace Profiles;
 
@@ -91,15 +92,26 @@ bool Setup::StartUp()
 bool Setup::SetUp()
 {
     readFolders();
+    if (!readDataSet(m_ui))
+        return false;
+    if (m_default.isEmpty() && !globals().tables.isEmpty())
+        m_default = globals().tables;
+    Interior();
+    return true;
+}
+
+bool Setup::openDataFolder(const QString& path, UserInterface* ui)
+{
+    globals().tables = folder(path);
+    return readDataSet(ui) && DataStore::uses(ui);
+}
+
+bool Setup::readDataSet(UserInterface* ui)
+{
     Globals& g = globals();
     g.title = text(GetGlobalProfile(kBoot, QStringLiteral("Title"), Value(g.title)), g.title);
     readFormats();
-    if (!connectShares())
-        return false;
-    if (m_default.isEmpty() && !g.tables.isEmpty())
-        m_default = g.tables;
-    Interior();
-    return true;
+    return connectShares(ui);
 }
 
 void Setup::readFolders()
@@ -127,15 +139,16 @@ void Setup::readFormats()
     const QString point = text(GetGlobalProfile(kFormat, QStringLiteral("Point"), Value(QStringLiteral(","))),
                                QStringLiteral(",")).trimmed();
     g.point = point.isEmpty() ? QChar(',') : point.front();
-    g.decimals = number(GetGlobalProfile(kFormat, QStringLiteral("Decimal"), Value(2)), 2);
+    g.decimals = std::clamp(number(GetGlobalProfile(kFormat, QStringLiteral("Decimal"), Value(2)), 2), 0,
+                            Decimal::kDecimals);
 }
 
 // The plug-in folder is not connected: a missing share there only costs the plug-ins.
-bool Setup::connectShares()
+bool Setup::connectShares(UserInterface* ui)
 {
     const Globals& g = globals();
     for (const QString& path : {g.tables, g.reports, g.images}) {
-        if (NetworkShare::isNetworkPath(path) && !NetworkShare::SetNetName(path, m_ui))
+        if (NetworkShare::isNetworkPath(path) && !NetworkShare::SetNetName(path, ui))
             return false;
     }
     return true;

@@ -45,11 +45,19 @@ public:
     // off Windows, Windows separators turned into ours (a network path keeps its "//").
     static QString folder(const QString& value);
 
+    // The data folder given, opened as the start-up opens the one of the settings file:
+    // `_tables`, the title and formats of its BASE.INF, its network share, the database
+    // and every table under its own name. False when any of it fails (the reason has
+    // been told through `ui`). For tools that name the folder themselves.
+    static bool openDataFolder(const QString& path, UserInterface* ui);
+
 private:
     explicit Setup(UserInterface* ui);
     void readFolders();
-    void readFormats();
-    bool connectShares();
+    // What comes from the data folder `_tables` before its database is opened.
+    static bool readDataSet(UserInterface* ui);
+    static void readFormats();
+    static bool connectShares(UserInterface* ui);
 
     UserInterface* m_ui;
     QString m_default;

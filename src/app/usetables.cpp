@@ -347,9 +347,15 @@ bool UseTables::Reindex(const QString& tcalias)
     const TableSchema* schema = db ? db->schema(name) : nullptr;
     if (!schema || !db->tableExists(schema->name()))
         return done(false);
-    // The whole-table lock stands for having the table exclusively.
-    if (DataConnection::instance().isReadOnly() || !db->lockTable(schema->name()))
+    // Exclusively: refused while another copy has the table open; the whole-table lock
+    // besides keeps out a connection that locks without opening the table.
+    const QString table = schema->name();
+    if (DataConnection::instance().isReadOnly() || !db->useTable(table, LockSpace::Mode::Exclusive))
         return done(false);
+    if (!db->lockTable(table)) {
+        db->unuseTable(table, LockSpace::Mode::Exclusive);
+        return done(false);
+    }
     if (m_ui)
         m_ui->showInfo(QStringLiteral("Построение индексов \n") + tableName(schema->name()));
     const DataFolder folder(DataConnection::instance().folder());
@@ -360,7 +366,8 @@ bool UseTables::Reindex(const QString& tcalias)
         Error(kInvalidTags, db->lastError(), QStringLiteral("Reindex"), 0);
         ok = false;
     }
-    db->unlockTable(schema->name());
+    db->unlockTable(table);
+    db->unuseTable(table, LockSpace::Mode::Exclusive);
     return done(ok);
 }
 

@@ -3,6 +3,12 @@
 #include "engine/database.h"
 #include "engine/table.h"
 
+WorkAreas::Area::~Area()
+{
+    if (table)
+        table->database().unuseTable(table->name(), LockSpace::Mode::Shared);
+}
+
 WorkAreas& WorkAreas::instance()
 {
     static WorkAreas areas;
@@ -35,13 +41,18 @@ Table* WorkAreas::open(const QString& table, const QString& alias)
                                  : QStringLiteral("База данных не подключена");
         return nullptr;
     }
-    auto area = std::make_shared<Area>();
-    area->alias = name;
-    area->table = std::make_unique<Table>(*m_database, table, name);
-    if (!area->table->isValid()) {
-        m_lastError = area->table->lastError();
+    auto opened = std::make_unique<Table>(*m_database, table, name);
+    if (!opened->isValid()) {
+        m_lastError = opened->lastError();
         return nullptr;
     }
+    if (!m_database->useTable(opened->name(), LockSpace::Mode::Shared)) {
+        m_lastError = QStringLiteral("Таблица %1 открыта другим пользователем монопольно").arg(opened->name());
+        return nullptr;
+    }
+    auto area = std::make_shared<Area>();
+    area->alias = name;
+    area->table = std::move(opened);
     area->table->goTop();
     m_areas.append(area);
     return m_areas.last()->table.get();

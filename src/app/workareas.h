@@ -19,7 +19,8 @@ public:
     Database* database() const { return m_database; }
 
     // Opens a table of the database under an alias (default: the table's name); the
-    // open area when the alias is taken. Null when there is no such table.
+    // open area when the alias is taken. Null when there is no such table or another
+    // copy has it exclusively. Each area holds its table open, shared, until it closes.
     Table* open(const QString& table, const QString& alias = {});
     Table* table(const QString& alias) const;   // null when not open
     // Why the last `open` gave null.
@@ -38,6 +39,7 @@ private:
     struct Area {
         QString alias;
         std::unique_ptr<Table> table;
+        ~Area();
     };
     int indexOf(const QString& alias) const;
 

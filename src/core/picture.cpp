@@ -6,6 +6,7 @@
 #include "core/russiandates.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 
@@ -104,7 +105,12 @@ QString Picture::defaultText(const Value& value)
     case Value::Type::Text:
     case Value::Type::Memo: return value.toText();
     case Value::Type::Integer: return QString::number(value.toInt());
-    case Value::Type::Number: return value.toDecimal().toShortest(point);
+    case Value::Type::Number: {
+        // A computed number (1/3) shows at most the run's number of decimals, so that a
+        // long fraction does not fill the field; a shorter one keeps its own (12,5).
+        const int decimals = std::clamp(globals().decimals, 0, Decimal::kDecimals);
+        return value.toDecimal().rounded(decimals).toShortest(point);
+    }
     case Value::Type::Currency: return value.toCurrency().toFixed(Currency::kDecimals, point);
     case Value::Type::Date: return DateTimes::formatDate(value.toDate());
     case Value::Type::DateTime: return DateTimes::formatDateTime(value.toDateTime());

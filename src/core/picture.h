@@ -17,8 +17,10 @@ public:
 
     // TRANSFORM(value, picture); an empty picture gives the default form.
     static QString transform(const Value& value, const QString& picture = QString());
-    // TRANSFORM(value): the shortest exact number with the current decimal point,
-    // currency with four decimals, dates day.month.year, logicals .T./.F.
+    // TRANSFORM(value): a number rounded to at most the run's decimals (`Decimal` of
+    // BASE.INF [Format], 2 by default) and written without trailing zeros, with the
+    // current decimal point; currency with four decimals, dates day.month.year, logicals
+    // .T./.F.
     static QString defaultText(const Value& value);
 
     const QString& functions() const { return m_functions; }

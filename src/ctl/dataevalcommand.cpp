@@ -1,7 +1,10 @@
 #include "ctl/dataevalcommand.h"
 
-#include "ctl/passwordprompt.h"
-#include "engine/datafolder.h"
+#include "app/application.h"
+#include "app/dataconnection.h"
+#include "app/setup.h"
+#include "app/workareas.h"
+#include "ctl/consoleinterface.h"
 
 QString DataEvalCommand::synopsis() const
 {
@@ -24,21 +27,36 @@ int DataEvalCommand::run(const QStringList& args, QTextStream& out, QTextStream&
     }
     if (folderPath.isEmpty())
         return EvalCommand::run(rest, out, err);
-    DataFolder folder(folderPath);
-    folder.setPasswordPrompt(PasswordPrompt::forTerminal());
-    QString error;
-    m_db = folder.open(&error);
-    if (!m_db) {
-        err << "ambarctl eval: " << error << '\n';
+    ConsoleInterface ui(err);
+    UserInterface* previous = UserInterface::current();
+    UserInterface::setCurrent(&ui);
+    const int code = runOnData(folderPath, alias, rest, out, err, ui);
+    m_context.reset();
+    // Before the Qt application goes, which the SQL drivers need.
+    DataConnection::instance().close();
+    UserInterface::setCurrent(previous);
+    return code;
+}
+
+// The folder is connected as the program connects its own, so the library's table
+// functions (NewID, MyLock, TableName, the preferences) find the same work areas.
+int DataEvalCommand::runOnData(const QString& folderPath, const QString& alias, const QStringList& rest,
+                               QTextStream& out, QTextStream& err, UserInterface& ui)
+{
+    Application::set();
+    Application::createGlobals();
+    if (!Setup::openDataFolder(folderPath, &ui)) {
+        err << "ambarctl eval: данные папки " << folderPath << " не подключены\n";
         return kFailure;
     }
-    m_context = TableContext::forDatabase(*m_db);
+    WorkAreas& areas = WorkAreas::instance();
+    m_context = std::make_unique<TableContext>();
+    for (const QString& open : areas.aliases())
+        m_context->addTable(areas.table(open));
     if (!m_context->setCurrentAlias(alias)) {
         err << "ambarctl eval: нет таблицы с псевдонимом " << alias << '\n';
         return kInvalidInput;
     }
-    const int code = EvalCommand::run(rest, out, err);
-    m_context.reset();
-    m_db.reset();
-    return code;
+    areas.select(alias);
+    return EvalCommand::run(rest, out, err);
 }

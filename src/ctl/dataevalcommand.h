@@ -1,12 +1,13 @@
 // DataEvalCommand: `ambarctl eval` that also takes `--data DIR [--alias ALIAS]`: the
-// expression then sees the folder's tables by alias, each at its first row.
+// folder is connected as the program connects it, and the expression sees its tables.
 #pragma once
 
 #include "ctl/evalcommand.h"
-#include "engine/database.h"
 #include "engine/tablecontext.h"
 
 #include <memory>
+
+class UserInterface;
 
 class DataEvalCommand : public EvalCommand {
 public:
@@ -17,6 +18,8 @@ protected:
     ExpressionContext* context() override { return m_context.get(); }
 
 private:
-    std::unique_ptr<Database> m_db;
+    int runOnData(const QString& folderPath, const QString& alias, const QStringList& rest, QTextStream& out,
+                  QTextStream& err, UserInterface& ui);
+
     std::unique_ptr<TableContext> m_context;
 };

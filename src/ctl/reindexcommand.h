@@ -1,5 +1,5 @@
 // ReindexCommand: `ambarctl reindex DIR` rebuilds the indexes of the data folder's
-// tables from its TAGS.INF, all of them or none.
+// tables from its TAGS.INF, each table taken exclusively; it stops at a table in use.
 #pragma once
 
 #include "ctl/command.h"

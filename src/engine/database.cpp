@@ -822,6 +822,27 @@ void Database::unlockTable(const QString& table)
         m_locks.unlockTable(schema->name());
 }
 
+bool Database::useTable(const QString& table, LockSpace::Mode mode)
+{
+    const TableSchema* schema = m_catalogue.table(table);
+    if (!schema) {
+        fail(Failure::Other, QStringLiteral("Нет таблицы %1").arg(table));
+        return false;
+    }
+    m_lastError.clear();
+    if (takeLock([&] { return m_locks.useTable(schema->name(), mode); }))
+        return true;
+    if (m_lastError.isEmpty())   // refused, not lost with the connection
+        noteLockRefused(QStringLiteral("Таблица %1 открыта другим пользователем").arg(schema->name()));
+    return false;
+}
+
+void Database::unuseTable(const QString& table, LockSpace::Mode mode)
+{
+    if (const TableSchema* schema = m_catalogue.table(table))
+        m_locks.unuseTable(schema->name(), mode);
+}
+
 bool Database::lockRow(const QString& table, qint64 recno)
 {
     const TableSchema* schema = m_catalogue.table(table);

@@ -108,6 +108,10 @@ public:
     void unlockRow(const QString& table, qint64 recno);
     // Every lock this connection holds on one table, whoever took it.
     void releaseTableLocks(const QString& table);
+    // The table held open, shared or (for an index rebuild) exclusively, as every process
+    // and workstation sees it; refused while another connection holds it the other way.
+    bool useTable(const QString& table, LockSpace::Mode mode);
+    void unuseTable(const QString& table, LockSpace::Mode mode);
     const LockRegistry& locks() const { return m_locks; }
 
     // Runs one statement with bound values; nullopt (error in lastError) on failure.

@@ -13,6 +13,7 @@
 #include <QLockFile>
 #include <QSaveFile>
 #include <QSqlError>
+#include <algorithm>
 #include <sys/vfs.h>
 
 namespace {
@@ -444,45 +445,72 @@ bool DataFolder::reindex(Database& db, QString* error, QStringList* warnings, QS
     const std::optional<QList<TableTags>> all = readTags(db, error, warnings);
     if (!all)
         return false;
-    QStringList locked;
-    auto unlockAll = [&db, &locked] {
-        for (const QString& table : locked)
-            db.unlockTable(table);
-    };
+    // What can be seen beforehand stops the rebuild before any table is touched.
     for (const TableTags& tags : *all) {
         if (!db.tableExists(tags.table)) {
-            unlockAll();
             *error = QStringLiteral("В базе данных нет таблицы %1: индексы не перестроены.").arg(tags.table);
             return false;
         }
-        if (!db.lockTable(tags.table)) {
-            unlockAll();
-            *error = db.failure() == Database::Failure::Busy
-                ? QStringLiteral("Таблица %1 занята другим пользователем: индексы не перестроены.").arg(tags.table)
-                : db.lastError() + QStringLiteral(" Индексы не перестроены.");
+    }
+    QStringList rebuilt;
+    QStringList messages;
+    for (const QString& table : db.catalogue().names()) {
+        const auto tags = std::find_if(all->cbegin(), all->cend(), [&table](const TableTags& t) {
+            return t.table.compare(table, Qt::CaseInsensitive) == 0;
+        });
+        const bool listed = tags != all->cend();
+        if (!reindexTable(db, table, listed ? &*tags : nullptr, error, &messages)) {
+            if (!rebuilt.isEmpty())
+                *error += QStringLiteral(" Индексы таблиц %1 уже перестроены.").arg(rebuilt.join(QStringLiteral(", ")));
             return false;
         }
-        locked.append(tags.table);
+        if (listed)
+            rebuilt.append(table);
     }
-    QStringList messages;
-    bool ok = db.begin_transaction();
-    for (const TableTags& tags : *all) {
-        QList<Database::RefusedTag> left;
-        if (ok && !db.rebuildIndexes(tags.table, tags.definitions, &left)) {
-            *error = QStringLiteral("Индексы таблицы %1 не построены: %2").arg(tags.table, db.lastError());
-            ok = false;
-        }
-        messages << tags.refused << refusals(tags.table, left);
-    }
-    if (ok && !db.commit_transaction()) {
-        *error = QStringLiteral("Индексы не записаны: %1").arg(db.lastError());
-        ok = false;
-    } else if (!ok && db.transactionLevel() > 0) {
-        db.rollback_transaction();
-    }
-    unlockAll();
-    if (ok && refused)
+    if (refused)
         refused->append(messages);
+    return true;
+}
+
+// One table had exclusively, as the program has it for the rebuild: no other copy may
+// have it open or locked. Without tags the table keeps its indexes. The lines that cannot
+// index, and the tags the rebuild left out, are added to `messages`.
+bool DataFolder::reindexTable(Database& db, const QString& table, const TableTags* tags, QString* error,
+                              QStringList* messages) const
+{
+    const TableSchema* schema = db.schema(table);
+    const QString title = schema && !schema->description().isEmpty()
+        ? QStringLiteral("%1 (%2)").arg(table, schema->description())
+        : table;
+    // Another copy's hold, or a fault of the lock file or the server, which no wait mends.
+    const auto refusedLock = [&] {
+        *error = db.failure() == Database::Failure::Busy || db.failure() == Database::Failure::None
+            ? QStringLiteral("Таблица %1 занята другим пользователем (открыта или заблокирована): "
+                             "её индексы и индексы следующих таблиц не перестроены.")
+                  .arg(title)
+            : db.lastError() + QStringLiteral(" Индексы не перестроены.");
+    };
+    if (!db.useTable(table, LockSpace::Mode::Exclusive)) {
+        refusedLock();
+        return false;
+    }
+    const bool locked = db.lockTable(table);
+    bool ok = locked;
+    if (!locked)
+        refusedLock();
+    if (ok && tags) {
+        QList<Database::RefusedTag> left;
+        ok = db.begin_transaction() && db.rebuildIndexes(table, tags->definitions, &left) && db.commit_transaction();
+        if (!ok)
+            *error = QStringLiteral("Индексы таблицы %1 не построены: %2").arg(table, db.lastError());
+        else
+            *messages << tags->refused << refusals(table, left);
+        if (db.transactionLevel() > 0)
+            db.rollback_transaction();
+    }
+    if (locked)
+        db.unlockTable(table);
+    db.unuseTable(table, LockSpace::Mode::Exclusive);
     return ok;
 }
 

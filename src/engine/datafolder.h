@@ -105,10 +105,11 @@ public:
     // its table's definitions and named in its `refused`; sections that name no table of
     // the database are skipped with a warning.
     std::optional<QList<TableTags>> readTags(Database& db, QString* error, QStringList* warnings = nullptr) const;
-    // Rebuilds every table that has a section in TAGS.INF: every table is locked first
-    // and the rebuild runs in one transaction, so that a table that cannot be had leaves
-    // every index as it was. A line that cannot index is named in `refused` and the
-    // other tags are built.
+    // Rebuilds every table that has a section in TAGS.INF. A fault of TAGS.INF as a whole
+    // changes nothing; otherwise the tables are taken exclusively one by one in the
+    // catalogue's order, and the first that another copy has open stops the rebuild there:
+    // the tables before it keep their new indexes, and `error` names it. A line that cannot
+    // index is named in `refused` and the other tags are built.
     bool reindex(Database& db, QString* error, QStringList* warnings = nullptr, QStringList* refused = nullptr) const;
     // The message for a TAGS.INF line that cannot index.
     static QString refusal(const QString& table, const QString& tag, const QString& value, const QString& reason);
@@ -131,6 +132,8 @@ private:
     bool checkConfiguration(QStringList* problems, QStringList* warnings) const;
     void checkDatabase(Findings& findings) const;
     bool checkTables(Database& db, QStringList* problems) const;
+    bool reindexTable(Database& db, const QString& table, const TableTags* tags, QString* error,
+                      QStringList* messages) const;
     bool refuseExisting(const std::optional<Server>& server, QString* error) const;
     QStringList createdFiles(const std::optional<Server>& server) const;
     void removeFiles(const QStringList& names) const;

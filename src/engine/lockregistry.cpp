@@ -4,6 +4,8 @@
 namespace {
 
 constexpr quint64 kRowSpaceStart = quint64(1) << 40;
+// Between the table keys (below 2^20) and the row keys.
+constexpr quint64 kUseSpaceStart = quint64(1) << 32;
 constexpr int kTableBits = 20;
 
 quint32 fnv1a(const QByteArray& bytes)
@@ -33,6 +35,11 @@ quint64 LockRegistry::tableKey(const QString& table) const
 quint64 LockRegistry::rowKey(const QString& table, qint64 recno) const
 {
     return kRowSpaceStart + (tableKey(table) << 32) + (quint64(recno) & 0xffffffffu);
+}
+
+quint64 LockRegistry::useKey(const QString& table) const
+{
+    return kUseSpaceStart + tableKey(table);
 }
 
 bool LockRegistry::take(const Hold& hold)
@@ -116,6 +123,16 @@ bool LockRegistry::lockTableShared(const QString& table)
 void LockRegistry::unlockTableShared(const QString& table)
 {
     drop({tableKey(table), LockSpace::Mode::Shared});
+}
+
+bool LockRegistry::useTable(const QString& table, LockSpace::Mode mode)
+{
+    return take({useKey(table), mode});
+}
+
+void LockRegistry::unuseTable(const QString& table, LockSpace::Mode mode)
+{
+    drop({useKey(table), mode});
 }
 
 bool LockRegistry::isRowLocked(const QString& table, qint64 recno) const

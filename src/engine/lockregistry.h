@@ -28,6 +28,11 @@ public:
     // FOR UPDATE): a whole-table lock of another connection still excludes them.
     bool lockTableShared(const QString& table);
     void unlockTableShared(const QString& table);
+    // Having a table open: shared for every connection that works with it, exclusive
+    // for one that rebuilds it. A key of its own, apart from the table's lock, so that
+    // a table open elsewhere can still be locked whole.
+    bool useTable(const QString& table, LockSpace::Mode mode);
+    void unuseTable(const QString& table, LockSpace::Mode mode);
 
     // Why locks cannot be had at all; empty when a refusal means another holder.
     QString fault() const { return m_space->fault(); }
@@ -43,6 +48,7 @@ public:
     // The key of a table's byte and of a row's byte (public for tests of key clashes).
     quint64 tableKey(const QString& table) const;
     quint64 rowKey(const QString& table, qint64 recno) const;
+    quint64 useKey(const QString& table) const;
 
 private:
     struct Hold {

@@ -169,8 +169,10 @@ private Q_SLOTS:
         QCOMPARE(ui.messages().first().text, QString("Ошибка № 12\nНет переменной\nPrint\n7"));
         QCOMPARE(ui.messages().first().code, code);
         QCOMPARE(ui.messages().first().title, QString("Ошибка"));
-        // Every failure that reaches the loop is on record.
-        QVERIFY(readLog().contains("\r\n Method  :Print\r\n"));
+        // ERRHAND writes the entry; with ErrorTrap off nothing is written at all.
+        QCOMPARE(readLog().contains("\r\n Method  :Print\r\n"), trapping);
+        if (!trapping)
+            QVERIFY(!QFile::exists(m_dir.filePath("ERROR.LOG")));
     }
 };
 

@@ -389,6 +389,17 @@ private Q_SLOTS:
         QVERIFY(!WindowPreferences::SaveListPref(grid));
         TestToolBar bar;
         QVERIFY(!WindowPreferences::SaveToolBarPref(bar));
+        // Variables too: every setter refuses a name of blanks, every getter gives its default.
+        const Value date(QDate(2004, 1, 31));
+        for (const QString& name : {QString(), QStringLiteral("   ")}) {
+            QVERIFY(!Preferences::LocalSet(name, Value(3)));
+            QVERIFY(!Preferences::GlobalSet(name, Value(3)));
+            QVERIFY(!Preferences::DateLocalSet(date, name, Value(3)));
+            QVERIFY(!Preferences::DateGlobalSet(date, name, Value(3)));
+            QCOMPARE(Preferences::LocalGet(name, Value(9)), Value(9));
+            QCOMPARE(Preferences::GlobalGet(name, Value(9)), Value(9));
+            QCOMPARE(Preferences::DateLocalGet(date, name, Value(9)), Value(9));
+        }
         QCOMPARE(configRows(test), qint64(0));
         QCOMPARE(window.t, 10);
     }

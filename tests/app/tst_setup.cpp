@@ -7,6 +7,7 @@
 #include "app/workareas.h"
 #include "core/globals.h"
 #include "core/inifile.h"
+#include "core/picture.h"
 #include "core/profile.h"
 #include "engine/datafolder.h"
 
@@ -61,14 +62,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("summa");
         QTest::addColumn<QString>("total");
         QTest::addColumn<int>("round");
-        QTest::newRow("nothing set") << QByteArray() << QChar(',') << 2 << "999 999 999.99" << "999 999 999.99" << 2;
+        QTest::addColumn<QString>("third");   // 1/3 as a field without picture shows it
+        QTest::newRow("nothing set") << QByteArray() << QChar(',') << 2 << "999 999 999.99" << "999 999 999.99" << 2
+                                     << "0,33";
         QTest::newRow("point and three decimals")
-            << QByteArray("Point=.\r\nDecimal=3\r\n") << QChar('.') << 3 << "999 999 999.99" << "999 999 999.99" << 2;
+            << QByteArray("Point=.\r\nDecimal=3\r\n") << QChar('.') << 3 << "999 999 999.99" << "999 999 999.99" << 2
+            << "0.333";
         QTest::newRow("only Summa keeps totals")
-            << QByteArray("Summa=99 999.9\r\n") << QChar(',') << 2 << "99 999.9" << "999 999 999.99" << 2;
+            << QByteArray("Summa=99 999.9\r\n") << QChar(',') << 2 << "99 999.9" << "999 999 999.99" << 2 << "0,33";
         QTest::newRow("Summa, Total and Round")
             << QByteArray("Summa=9 999.99\r\nTotal=99 999.99\r\nRound=0\r\n") << QChar(',') << 2 << "9 999.99"
-            << "99 999.99" << 0;
+            << "99 999.99" << 0 << "0,33";
+        QTest::newRow("negative decimals mean none")
+            << QByteArray("Decimal=-1\r\n") << QChar(',') << 0 << "999 999 999.99" << "999 999 999.99" << 2 << "0";
     }
 
     void formats()
@@ -79,6 +85,7 @@ private Q_SLOTS:
         QFETCH(QString, summa);
         QFETCH(QString, total);
         QFETCH(int, round);
+        QFETCH(QString, third);
         writeFile("Config.INI", "[Boot]\r\nTables=data\r\n");
         makeDataFolder("data", "[Boot]\r\nTitle=Склад на Лесной\r\n[Format]\r\n" + format);
         ScriptedInterface ui;
@@ -91,6 +98,7 @@ private Q_SLOTS:
         QCOMPARE(g.pic_summa, summa);
         QCOMPARE(g.pic_total, total);
         QCOMPARE(g.round, round);
+        QCOMPARE(Picture::transform(Value(Decimal::fromInt(1) / Decimal::fromInt(3))), third);
         QCOMPARE(g.pic_price, QString("999 999.99"));
         QCOMPARE(g.title, QString("Склад на Лесной"));
         QVERIFY(!g.isshutdown);

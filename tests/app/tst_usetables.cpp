@@ -476,6 +476,65 @@ private Q_SLOTS:
         QCOMPARE(customer->field("custid").toText(), QString("_A"));
     }
 
+    // Another copy with a table open: the program's rebuild stops there, after the tables
+    // before it in the catalogue (Customer before Item, Part after), silently, and the
+    // tables open before are open again.
+    void reindexStopsAtATableOpenElsewhere_data() { backends(); }
+    void reindexStopsAtATableOpenElsewhere()
+    {
+        MAKE_FIRM(firm);
+        ScriptedInterface ui;
+        QVERIFY(DataStore::uses(&ui));
+        WorkAreas& areas = WorkAreas::instance();
+        areas.select("Part");
+        const QStringList aliases = areas.aliases();
+        std::unique_ptr<Database> other = firm.inspect();
+        // Our open tables are held against a rebuild elsewhere, and only while open.
+        QVERIFY(!other->useTable("Customer", LockSpace::Mode::Exclusive));
+        areas.close("Customer");
+        QVERIFY(other->useTable("Customer", LockSpace::Mode::Exclusive));
+        other->unuseTable("Customer", LockSpace::Mode::Exclusive);
+        QVERIFY(areas.open("Customer"));
+
+        const QString partTags = tagList(firm.inspect()->tags("Part"));
+        IniFile tags(firm.file("TAGS.INF"));
+        QVERIFY(tags.setValue("Customer", "NEWINN", "Inn;;;"));
+        QVERIFY(tags.setValue("Part", "NEWNAME", "UPPER(name);;;"));
+        QVERIFY(tags.save());
+        QVERIFY(other->useTable("Item", LockSpace::Mode::Shared));
+        QVERIFY(!DataStore::Reindex(&ui));
+        QVERIFY(ui.messages().isEmpty());
+        QVERIFY(tagList(firm.inspect()->tags("Customer")).contains("NEWINN=Inn;;0"));
+        QCOMPARE(tagList(firm.inspect()->tags("Part")), partTags);
+        QCOMPARE(areas.aliases().size(), aliases.size());
+        for (const QString& alias : aliases)
+            QVERIFY2(areas.isOpen(alias), qPrintable(alias));
+        QCOMPARE(areas.selected(), QString("Part"));
+
+        other.reset();
+        QVERIFY(DataStore::Reindex(&ui));
+        QVERIFY(tagList(firm.inspect()->tags("Part")).contains("NEWNAME=UPPER(name);;0"));
+    }
+
+    // A table that another copy has exclusively (its rebuild) cannot be opened.
+    void tableHadExclusivelyElsewhereIsNotOpened_data() { backends(); }
+    void tableHadExclusivelyElsewhereIsNotOpened()
+    {
+        MAKE_FIRM(firm);
+        std::unique_ptr<Database> other = firm.inspect();
+        QVERIFY(other->useTable("Item", LockSpace::Mode::Exclusive));
+        ScriptedInterface ui;
+        QVERIFY(!DataStore::uses(&ui));
+        QCOMPARE(ui.messages().size(), 2);
+        QCOMPARE(shown(ui.messages().at(0)),
+                 QString("16|Ошибка № 1526|Ошибка :\tТаблица Item открыта другим пользователем монопольно\n"
+                         "Метод :\t\"Use\"\nСтрока :\t"));
+        QCOMPARE(shown(ui.messages().at(1)), QString("48|Подключение данных|Возникла ошибка при подключении таблицы Item"));
+        QVERIFY(WorkAreas::instance().aliases().isEmpty());
+        other->unuseTable("Item", LockSpace::Mode::Exclusive);
+        QVERIFY(DataStore::uses(&ui));
+    }
+
     void reindexWithoutTagsInf()
     {
         Firm firm("sqlite");

@@ -85,6 +85,31 @@ private Q_SLOTS:
         QCOMPARE(Picture::transform(Value::number("1234.5"), "999 999.99"), QString("  1 234.50"));
     }
 
+    // A computed number shows at most the run's decimals (BASE.INF [Format] Decimal).
+    void decimalsOfTheRun_data()
+    {
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<Value>("value");
+        QTest::addColumn<QString>("expected");
+        const Value third(Decimal::fromInt(1) / Decimal::fromInt(3));
+        QTest::newRow("a third, default 2") << 2 << third << "0,33";
+        QTest::newRow("a third, 3") << 3 << third << "0,333";
+        QTest::newRow("a third, 0") << 0 << third << "0";
+        QTest::newRow("shorter keeps its own") << 4 << Value::number("12.5") << "12,5";
+        QTest::newRow("rounded half away") << 1 << Value::number("-2.25") << "-2,3";
+        QTest::newRow("beyond the engine's places") << 40 << third << "0,3333333333";
+        QTest::newRow("currency keeps four") << 1 << Value(*Currency::parse("12.5")) << "12,5000";
+    }
+    void decimalsOfTheRun()
+    {
+        QFETCH(int, decimals);
+        QFETCH(Value, value);
+        QFETCH(QString, expected);
+        globals().decimals = decimals;
+        QCOMPARE(Picture::transform(value), expected);
+        QCOMPARE(Picture::transform(value, "@B"), expected);
+    }
+
     void texts_data()
     {
         QTest::addColumn<Value>("value");
@@ -142,7 +167,7 @@ private Q_SLOTS:
         QTest::newRow("L") << Value(false) << "L" << "F";
         QTest::newRow("null") << Value() << "999.99" << ".NULL.";
         QTest::newRow("number default") << Value::number("12.50") << "" << "12,5";
-        QTest::newRow("negative default") << Value::number("-0.125") << "" << "-0,125";
+        QTest::newRow("negative default, two decimals") << Value::number("-0.125") << "" << "-0,13";
         QTest::newRow("integer default") << Value(42) << "" << "42";
         QTest::newRow("currency default") << Value(*Currency::parse("12.5")) << "" << "12,5000";
     }

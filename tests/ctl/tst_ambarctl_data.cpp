@@ -1,6 +1,10 @@
 // `ambarctl init`, `init --demo`, `check`, `reindex` and `eval --data` as an
 // administrator runs them, and the demo firm checked with SQL against the trade rules.
+#include "app/dataconnection.h"
+#include "app/setup.h"
+#include "app/workareas.h"
 #include "core/decimal.h"
+#include "core/inifile.h"
 #include "engine/datafolder.h"
 
 #include <QCoreApplication>
@@ -375,6 +379,112 @@ private Q_SLOTS:
         }
         QCOMPARE(r.out, output);
     }
+
+    // eval --data connects the folder as the program does, so the library's table and
+    // preference functions see the tables open under their aliases.
+    void evalOpensTheFolderAsTheProgramDoes_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QString>("output");   // "next batch": one above the largest batch
+        QTest::newRow("NewID of a table") << QStringList() << "NewID('batch', 'SupData')" << "next batch";
+        QTest::newRow("NewID of the selected table") << QStringList{"--alias", "SupData"} << "NewID('batch')"
+                                                     << "next batch";
+        QTest::newRow("TableName") << QStringList() << "TableName('Customer')" << "Клиенты";
+        QTest::newRow("TableName of no table") << QStringList() << "TableName('Nosuch')" << "Nosuch";
+        QTest::newRow("MyLock of two tables") << QStringList() << "MyLock('Customer', 'Item')" << "ON";
+        QTest::newRow("MyLock of the selected table") << QStringList{"--alias", "Item"} << "MyLock()" << "ON";
+        QTest::newRow("LocalGet of nothing stored") << QStringList() << "LocalGet('Курс', 7)" << "7";
+        QTest::newRow("LocalSet of an empty name") << QStringList() << "LocalSet('', 3)" << "OFF";
+        QTest::newRow("a third with the run's decimals") << QStringList() << "TRANSFORM(1/3)" << "0,33";
+    }
+    void evalOpensTheFolderAsTheProgramDoes()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QString, expression);
+        QFETCH(QString, output);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("demo");
+        QVERIFY(ambarctl({"init", "--demo", folder}).code == 0);
+        if (output == QLatin1String("next batch")) {
+            QString error;
+            std::unique_ptr<Database> db = DataFolder(folder).open(&error);
+            QVERIFY2(db, qPrintable(error));
+            const qint64 largest = scalar(*db, "SELECT MAX(\"batch\") FROM \"SupData\"");
+            QVERIFY(largest > 1);
+            output = QString::number(largest + 1);
+        }
+        const Result r = ambarctl(QStringList{"eval", "--data", folder} + options + QStringList{expression});
+        QVERIFY2(r.code == 0 && r.err.isEmpty(), qPrintable(r.err));
+        QCOMPARE(r.out, output + '\n');
+    }
+
+    // A variable stored by one run is read by the next, under the user's login name.
+    void evalKeepsPreferencesBetweenRuns()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("demo");
+        QVERIFY(ambarctl({"init", "--demo", folder}).code == 0);
+        Result r = ambarctl({"eval", "--data", folder, "LocalSet('Курс', 2.5)"});
+        QCOMPARE(r.out, QString("ON\n"));
+        r = ambarctl({"eval", "--data", folder, "LocalGet('Курс', 0)"});
+        QCOMPARE(r.out, QString("2,500\n"));
+        const QString user = ambarctl({"eval", "GetUserName()"}).out.trimmed();
+        QVERIFY(!user.isEmpty());
+        QString error;
+        std::unique_ptr<Database> db = DataFolder(folder).open(&error);
+        QVERIFY2(db, qPrintable(error));
+        auto rows = db->run("SELECT \"userid\", \"type\" FROM \"CONFIG\" WHERE \"clsid\" = 'Курс'");
+        QVERIFY(rows && rows->next());
+        QCOMPARE(rows->value(0).toString().trimmed(), user);
+        QCOMPARE(rows->value(1).toString().trimmed(), QString("N"));
+        QVERIFY(!rows->next());
+    }
+
+    // A copy of the program with one table open: the rebuild stops at that table, after
+    // those before it in the catalogue (Customer before Item, Part after), and names it.
+    void reindexStopsAtATableInUse_data() { addBackendRows(); }
+    void reindexStopsAtATableInUse()
+    {
+        SERVER_ARGUMENTS(server);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("data");
+        Result r = ambarctl(QStringList{"init", folder} + server);
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        const auto tagsOf = [&folder](const QString& table) {
+            QString error;
+            std::unique_ptr<Database> db = DataFolder(folder).open(&error);
+            QStringList names;
+            for (const IndexDefinition& d : db ? db->tags(table) : QList<IndexDefinition>())
+                names << d.tag;
+            return names;
+        };
+
+        QVERIFY(Setup::openDataFolder(folder, nullptr));
+        WorkAreas& areas = WorkAreas::instance();
+        for (const QString& alias : areas.aliases()) {
+            if (alias != QLatin1String("Item"))
+                areas.close(alias);
+        }
+        // Changed after the copy opened its tables, which brings stale indexes up to date.
+        IniFile tags(folder + "/TAGS.INF");
+        QVERIFY(tags.setValue("Customer", "NEWINN", "Inn;;;"));
+        QVERIFY(tags.setValue("Part", "NEWNAME", "UPPER(name);;;"));
+        QVERIFY(tags.save());
+        r = ambarctl({"reindex", folder});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains("Таблица Item (Товары) занята другим пользователем"), qPrintable(r.err));
+        QVERIFY2(r.err.contains("уже перестроены"), qPrintable(r.err));
+        QVERIFY(tagsOf("Customer").contains("NEWINN"));
+        QVERIFY(!tagsOf("Part").contains("NEWNAME"));
+
+        DataConnection::instance().close();
+        r = ambarctl({"reindex", folder});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QVERIFY(tagsOf("Part").contains("NEWNAME"));
+    }
+
+    void cleanup() { DataConnection::instance().close(); }
 
 private:
     QString demoFolder() const { return m_dir.filePath("demo"); }

@@ -299,7 +299,6 @@ private Q_SLOTS:
         for (const char* backend : {"sqlite", "postgres"}) {
             QTest::addRow("%s: missing table", backend) << backend << "table" << "нет таблицы Invoice";
             QTest::addRow("%s: no TAGS.INF", backend) << backend << "tagsinf" << "нет файла TAGS.INF";
-            QTest::addRow("%s: table locked by another user", backend) << backend << "lock" << "занята";
         }
     }
     void reindexRefusesBadInputAndWritesNothing()
@@ -314,20 +313,14 @@ private Q_SLOTS:
         const QString tagsFile = t.folder().filePath("TAGS.INF");
         // The first table's change would be fine: it must not happen without the rest.
         writeText(tagsFile, "[Customer]\r\nINN=Inn\r\n[Item]\r\nNAME=UPPER(name)\r\n[Invoice]\r\nDOCID=docid\r\n");
-        std::unique_ptr<Database> other;
-        if (damage == "table") {
+        if (damage == "table")
             QVERIFY(db->run(QStringLiteral("DROP TABLE %1").arg(SqlBackend::quote("Invoice"))));
-        } else if (damage == "tagsinf") {
+        else
             QVERIFY(QFile::remove(tagsFile));
-        } else {
-            other = t.folder().open(&error);
-            QVERIFY2(other && other->lockTable("Item"), qPrintable(error));
-        }
         const QStringList customerTags = tagNames(*db, "Customer");
         QVERIFY(!t.folder().reindex(*db, &error));
         QVERIFY2(error.contains(message), qPrintable(error));
         QCOMPARE(db->transactionLevel(), 0);
-        other.reset();
         db = Database::open(*t.folder().connectionOptions(&error), &error);
         QCOMPARE(tagNames(*db, "Customer"), customerTags);
         if (damage == "table") {
@@ -395,6 +388,47 @@ private Q_SLOTS:
         QVERIFY(customers.append({{"custid", "_C"}, {"Inn", "77"}}));
         QVERIFY(customers.setOrder("INN"));
         QCOMPARE(customers.count(), qint64(3));
+    }
+
+    // Tables go one by one in the catalogue's order (Customer, Item, ... Invoice): one that
+    // another copy has open or locked stops the rebuild there, after those before it.
+    void reindexStopsAtATableInUse_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<QString>("hold");
+        for (const char* backend : {"sqlite", "postgres"}) {
+            QTest::addRow("%s: open elsewhere", backend) << backend << "open";
+            QTest::addRow("%s: locked elsewhere", backend) << backend << "lock";
+        }
+    }
+    void reindexStopsAtATableInUse()
+    {
+        QFETCH(QString, hold);
+        NEW_TEST_FOLDER(t);
+        QString error;
+        QVERIFY2(t.create(&error), qPrintable(error));
+        std::unique_ptr<Database> db = t.folder().open(&error);
+        QVERIFY2(db, qPrintable(error));
+        writeText(t.folder().filePath("TAGS.INF"),
+                  "[Customer]\r\nNEWINN=Inn\r\n[Item]\r\nNEWNAME=UPPER(name)\r\n[Invoice]\r\nNEWDOC=docid\r\n");
+        const QStringList itemTags = tagNames(*db, "Item");
+        const QStringList invoiceTags = tagNames(*db, "Invoice");
+        std::unique_ptr<Database> other = t.folder().open(&error);
+        QVERIFY2(other, qPrintable(error));
+        QVERIFY(hold == "open" ? other->useTable("Item", LockSpace::Mode::Shared) : other->lockTable("Item"));
+
+        QVERIFY(!t.folder().reindex(*db, &error));
+        QVERIFY2(error.startsWith("Таблица Item (Товары) занята другим пользователем"), qPrintable(error));
+        QVERIFY2(error.endsWith("Индексы таблиц Customer уже перестроены."), qPrintable(error));
+        QCOMPARE(db->transactionLevel(), 0);
+        QCOMPARE(tagNames(*db, "Customer"), QStringList{"NEWINN"});
+        QCOMPARE(tagNames(*db, "Item"), itemTags);
+        QCOMPARE(tagNames(*db, "Invoice"), invoiceTags);
+
+        other.reset();
+        QVERIFY2(t.folder().reindex(*db, &error), qPrintable(error));
+        QCOMPARE(tagNames(*db, "Item"), QStringList{"NEWNAME"});
+        QCOMPARE(tagNames(*db, "Invoice"), QStringList{"NEWDOC"});
     }
 
     void checkExplainsABrokenFolderAndWritesNothing_data()

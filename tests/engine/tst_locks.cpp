@@ -151,6 +151,46 @@ private Q_SLOTS:
         other->unlockTable(table);
     }
 
+    // Having a table open: any number share it, one alone has it for a rebuild; neither
+    // stands in the way of the table's own lock or its rows.
+    void openHoldsBetweenConnections_data() { TestDatabase::addBackendRows(); }
+    void openHoldsBetweenConnections()
+    {
+        OPEN_TEST_DATABASE(test);
+        QString error;
+        std::unique_ptr<Database> other = test.openAnother(&error);
+        QVERIFY2(other, qPrintable(error));
+        Database& db = test.db();
+        const QString table = QStringLiteral("Item");
+        const auto shared = LockSpace::Mode::Shared;
+        const auto exclusive = LockSpace::Mode::Exclusive;
+
+        QVERIFY(db.useTable(table, shared));
+        QVERIFY(other->useTable(table, shared));
+        QVERIFY2(!other->useTable(table, exclusive), "another connection has the table open");
+        QVERIFY(other->lockTable(table));
+        other->unlockTable(table);
+        QVERIFY(other->lockRow(table, 3));
+        other->unlockRow(table, 3);
+        QVERIFY(other->useTable(QStringLiteral("Part"), exclusive));
+        other->unuseTable(QStringLiteral("Part"), exclusive);
+
+        // Our own shared hold does not keep us from having the table alone.
+        other->unuseTable(table, shared);
+        QVERIFY(db.useTable(table, exclusive));
+        QVERIFY2(!other->useTable(table, shared), "the table is had exclusively");
+        db.unuseTable(table, exclusive);
+        QVERIFY2(!other->useTable(table, exclusive), "our shared hold outlives the exclusive one");
+        db.unuseTable(table, shared);
+        QVERIFY(other->useTable(table, exclusive));
+        other->unuseTable(table, exclusive);
+        // Releasing every lock of a table leaves the table open.
+        QVERIFY(db.useTable(table, shared));
+        db.releaseTableLocks(table);
+        QVERIFY(!other->useTable(table, exclusive));
+        db.unuseTable(table, shared);
+    }
+
     void killedWriterLeavesNothing_data() { TestDatabase::addBackendRows(); }
     void killedWriterLeavesNothing()
     {
@@ -185,6 +225,13 @@ private Q_SLOTS:
         for (const QString& name : names)
             keys.insert(registry.tableKey(name));
         QCOMPARE(keys.size(), names.size());
+        // Nor may a table's open hold share a byte with any table or row lock.
+        for (const QString& name : names) {
+            keys.insert(registry.useKey(name));
+            for (const QString& rowsOf : names)
+                keys.insert(registry.rowKey(rowsOf, 1));
+        }
+        QCOMPARE(keys.size(), 3 * names.size());
     }
 };
 
