@@ -17,8 +17,7 @@ namespace {
 
 #define OPEN_TRADE_DATABASE(var)                                                                 \
     QFETCH(QString, backend);                                                                    \
-    if (backend == QLatin1String("postgres") && !DocDatabase::postgresUnavailable().isEmpty())    \
-        QSKIP(qPrintable(DocDatabase::postgresUnavailable()));                                   \
+    SKIP_OR_FAIL_WITHOUT_SERVER(backend);                                                        \
     DocDatabase var(backend);                                                                    \
     QVERIFY2(var.isOpen(), qPrintable(var.error()));                                             \
     fillFirm(var.db())
@@ -156,7 +155,7 @@ private Q_SLOTS:
         QCOMPARE(record.value("number").toInt(), numberAfter);
     }
 
-    void batches_data() { DocDatabase::addBackendRows(); }
+    void batches_data() { TestServer::addBackendRows(); }
     void batches()
     {
         OPEN_TRADE_DATABASE(data);
@@ -269,7 +268,7 @@ private Q_SLOTS:
         QCOMPARE(Value(TradeRules(data.db()).GetItemBalance(item, bound, owner)), expected);
     }
 
-    void expressionFunctions_data() { DocDatabase::addBackendRows(); }
+    void expressionFunctions_data() { TestServer::addBackendRows(); }
     void expressionFunctions()
     {
         OPEN_TRADE_DATABASE(data);

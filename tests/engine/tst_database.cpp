@@ -1,7 +1,7 @@
 // The database: schema creation and version, tags rebuilt from TAGS.INF entries,
 // transaction levels, values as stored, and bound values that no text can break.
 #include "engine/table.h"
-#include "support_engine.h"
+#include "support/testdatabase.h"
 
 #include <QTest>
 
@@ -16,7 +16,7 @@ private:
     }
 
 private Q_SLOTS:
-    void schemaCreation_data() { TestDatabase::addBackendRows(); }
+    void schemaCreation_data() { TestServer::addBackendRows(); }
     void schemaCreation()
     {
         OPEN_TEST_DATABASE(test);
@@ -36,7 +36,7 @@ private Q_SLOTS:
         QVERIFY2(!db.migrate(), "a database of a newer release is refused");
     }
 
-    void rebuildIndexes_data() { TestDatabase::addBackendRows(); }
+    void rebuildIndexes_data() { TestServer::addBackendRows(); }
     void rebuildIndexes()
     {
         OPEN_TEST_DATABASE(test);
@@ -68,7 +68,7 @@ private Q_SLOTS:
         QVERIFY(!t.append({{"custid", "B"}}));
     }
 
-    void transactionLevels_data() { TestDatabase::addBackendRows(); }
+    void transactionLevels_data() { TestServer::addBackendRows(); }
     void transactionLevels()
     {
         OPEN_TEST_DATABASE(test);
@@ -103,7 +103,7 @@ private Q_SLOTS:
         QCOMPARE(scalar(db, QStringLiteral("SELECT COUNT(*) FROM \"Part\"")), qint64(2));
     }
 
-    void failedWriteIsNeverCommitted_data() { TestDatabase::addBackendRows(); }
+    void failedWriteIsNeverCommitted_data() { TestServer::addBackendRows(); }
     void failedWriteIsNeverCommitted()
     {
         OPEN_TEST_DATABASE(test);
@@ -149,7 +149,7 @@ private Q_SLOTS:
         QCOMPARE(scalar(test.db(), QStringLiteral("SELECT \"Price1\" FROM \"Item\"")), money->raw());
     }
 
-    void datesRoundTrip_data() { TestDatabase::addBackendRows(); }
+    void datesRoundTrip_data() { TestServer::addBackendRows(); }
     void datesRoundTrip()
     {
         OPEN_TEST_DATABASE(test);

@@ -13,8 +13,9 @@
 
 #define OPEN_BACKEND() \
     do { \
-        if (!openBackend()) \
-            QSKIP("no PostgreSQL test server"); \
+        QFETCH(QString, backend); \
+        SKIP_OR_FAIL_WITHOUT_SERVER(backend); \
+        QVERIFY(openBackend()); \
         QVERIFY(invoice); \
     } while (false)
 
@@ -40,11 +41,9 @@ class TstInvoice : public QObject {
     {
         QFETCH(QString, backend);
         fx = std::make_unique<TradeFixture>();
-        const QString skip = fx->open(backend);
-        if (!skip.isEmpty()) {
+        if (const QString error = fx->open(backend); !error.isEmpty()) {
             fx.reset();
-            if (backend != QLatin1String("postgres"))
-                qFatal("%s", qPrintable(skip));
+            qWarning("%s", qPrintable(error));
             return false;
         }
         fx->addPart(QStringLiteral("G1"), QStringLiteral("Метизы"));
@@ -99,7 +98,7 @@ private Q_SLOTS:
         fx.reset();
     }
 
-    void newInvoiceDefaults_data() { TradeFixture::addBackendRows(); }
+    void newInvoiceDefaults_data() { TestServer::addBackendRows(); }
     void newInvoiceDefaults()
     {
         OPEN_BACKEND();
@@ -109,7 +108,7 @@ private Q_SLOTS:
         QCOMPARE(invoice->field("pricetype").toInt(), 1);
     }
 
-    void startingPriceAndOffer_data() { TradeFixture::addBackendRows(); }
+    void startingPriceAndOffer_data() { TestServer::addBackendRows(); }
     void startingPriceAndOffer()
     {
         OPEN_BACKEND();
@@ -157,7 +156,7 @@ private Q_SLOTS:
         }
     }
 
-    void saveTakesFromBatchAndOffersHeldAgain_data() { TradeFixture::addBackendRows(); }
+    void saveTakesFromBatchAndOffersHeldAgain_data() { TestServer::addBackendRows(); }
     void saveTakesFromBatchAndOffersHeldAgain()
     {
         OPEN_BACKEND();
@@ -178,7 +177,7 @@ private Q_SLOTS:
         QCOMPARE(remainderOf(1), units(5));
     }
 
-    void lineAboveRemainderRefused_data() { TradeFixture::addBackendRows(); }
+    void lineAboveRemainderRefused_data() { TestServer::addBackendRows(); }
     void lineAboveRemainderRefused()
     {
         OPEN_BACKEND();
@@ -199,7 +198,7 @@ private Q_SLOTS:
         QCOMPARE(remainderOf(1), Currency());
     }
 
-    void numberRepeatedUnderLock_data() { TradeFixture::addBackendRows(); }
+    void numberRepeatedUnderLock_data() { TestServer::addBackendRows(); }
     void numberRepeatedUnderLock()
     {
         OPEN_BACKEND();
