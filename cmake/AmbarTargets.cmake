@@ -26,14 +26,16 @@ function(ambar_tests folder)
     get_filename_component(base ${test} NAME_WE)
     set(target ${folder}_${base})
     add_executable(${target} ${test} ${support})
-    target_link_libraries(${target} PRIVATE ${ARG_LINKS} Qt6::Test)
+    target_link_libraries(${target} PRIVATE ${ARG_LINKS} ambar_testsupport Qt6::Test)
+    target_compile_options(${target} PRIVATE -Wall -Wextra)
     target_compile_definitions(${target} PRIVATE
-      AMBAR_FIXTURES="${AMBAR_FIXTURES}"
       AMBAR_BINARY_DIR="${CMAKE_BINARY_DIR}"
       AMBAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     add_test(NAME ${target} COMMAND ${target})
+    # A test file that skips in initTestCase ran none of its tests: ctest says so.
     set_tests_properties(${target} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;AMBAR_DEVHOST=1;${ARG_ENV}"
+      SKIP_REGULAR_EXPRESSION "SKIP +: [A-Za-z0-9_]+::initTestCase\\(\\)"
       TIMEOUT 600)
   endforeach()
 endfunction()

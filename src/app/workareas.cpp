@@ -46,7 +46,11 @@ Table* WorkAreas::open(const QString& table, const QString& alias)
         m_lastError = opened->lastError();
         return nullptr;
     }
-    if (!m_database->useTable(opened->name(), LockSpace::Mode::Shared)) {
+    // Another copy that has the table to itself (a rebuild) keeps it closed here. A lock
+    // file that cannot be used at all does not: the table opens, and every lock that a
+    // save needs then names the fault.
+    if (!m_database->useTable(opened->name(), LockSpace::Mode::Shared)
+        && m_database->failure() == Database::Failure::Busy) {
         m_lastError = QStringLiteral("Таблица %1 открыта другим пользователем монопольно").arg(opened->name());
         return nullptr;
     }

@@ -1,6 +1,6 @@
 // The environment helpers: table locks all or none against another connection, keys,
 // reopening, paths as on disk, folders, text output, network shares, keyboard.
-#include "../engine/support_engine.h"
+#include "support/testdatabase.h"
 
 #include "app/filehelpers.h"
 #include "app/helperfunctions.h"
@@ -20,8 +20,6 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include "../engine/support_engine.cpp"
 
 namespace {
 
@@ -73,7 +71,7 @@ class TestHelpers : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void myLockAllOrNone_data() { TestDatabase::addBackendRows(); }
+    void myLockAllOrNone_data() { TestServer::addBackendRows(); }
     void myLockAllOrNone()
     {
         OPEN_TEST_DATABASE(test);
@@ -103,7 +101,7 @@ private Q_SLOTS:
         QCOMPARE(face.ui.messages().size(), 1);
     }
 
-    void myLockOneTable_data() { TestDatabase::addBackendRows(); }
+    void myLockOneTable_data() { TestServer::addBackendRows(); }
     void myLockOneTable()
     {
         OPEN_TEST_DATABASE(test);
@@ -133,7 +131,7 @@ private Q_SLOTS:
         QVERIFY2(other->lockTable(QStringLiteral("Supply")), "MyUnLock releases row locks too");
     }
 
-    void newIdCountsDeletedRows_data() { TestDatabase::addBackendRows(); }
+    void newIdCountsDeletedRows_data() { TestServer::addBackendRows(); }
     void newIdCountsDeletedRows()
     {
         OPEN_TEST_DATABASE(test);
@@ -150,7 +148,7 @@ private Q_SLOTS:
         QCOMPARE(TableHelpers::NewID(QStringLiteral("Agentid"), QStringLiteral("Nowhere")), Value(1));
     }
 
-    void tablesByAlias_data() { TestDatabase::addBackendRows(); }
+    void tablesByAlias_data() { TestServer::addBackendRows(); }
     void tablesByAlias()
     {
         OPEN_TEST_DATABASE(test);
@@ -411,7 +409,7 @@ private Q_SLOTS:
         QCOMPARE(ObjectHelpers::LookAround(&root, QStringLiteral("nomethod"), QStringLiteral("qobject")), 0);
     }
 
-    void libraryFunctions_data() { TestDatabase::addBackendRows(); }
+    void libraryFunctions_data() { TestServer::addBackendRows(); }
     void libraryFunctions()
     {
         OPEN_TEST_DATABASE(test);

@@ -1,6 +1,6 @@
 // The per-user preference store on a real database (SQLite, and PostgreSQL when a test
 // server is given): typed variables, users kept apart, window, list and tool-bar layouts.
-#include "../engine/support_engine.h"
+#include "support/testdatabase.h"
 
 #include "app/preferences.h"
 #include "app/preferencetable.h"
@@ -11,8 +11,6 @@
 #include "engine/table.h"
 
 #include <QTest>
-
-#include "../engine/support_engine.cpp"
 
 namespace {
 
@@ -114,7 +112,7 @@ Record rowOf(TestDatabase& test, const QString& user, const QString& name)
 template <typename AddRows>
 void perBackend(AddRows addRows)
 {
-    for (const QString backend : {QStringLiteral("sqlite"), QStringLiteral("postgres")})
+    for (const QString& backend : {QStringLiteral("sqlite"), QStringLiteral("postgres")})
         addRows(backend, [&backend](const char* name) { return backend + QLatin1Char('/') + QLatin1String(name); });
 }
 
@@ -132,7 +130,6 @@ bool makeReadOnly(TestDatabase& test)
 }
 
 } // namespace
-
 
 class TestPreferences : public QObject {
     Q_OBJECT
@@ -196,7 +193,7 @@ private Q_SLOTS:
         QCOMPARE(configRows(test), qint64(1));
     }
 
-    void nothingWithoutWritableTable_data() { TestDatabase::addBackendRows(); }
+    void nothingWithoutWritableTable_data() { TestServer::addBackendRows(); }
     void nothingWithoutWritableTable()
     {
         OPEN_TEST_DATABASE(test);
@@ -222,7 +219,7 @@ private Q_SLOTS:
                           : QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ WRITE"));
     }
 
-    void usersAreKeptApart_data() { TestDatabase::addBackendRows(); }
+    void usersAreKeptApart_data() { TestServer::addBackendRows(); }
     void usersAreKeptApart()
     {
         OPEN_TEST_DATABASE(test);
@@ -246,7 +243,7 @@ private Q_SLOTS:
         QCOMPARE(WorkAreas::instance().selected(), QStringLiteral("Customer"));
     }
 
-    void datedVariables_data() { TestDatabase::addBackendRows(); }
+    void datedVariables_data() { TestServer::addBackendRows(); }
     void datedVariables()
     {
         OPEN_TEST_DATABASE(test);
@@ -274,7 +271,7 @@ private Q_SLOTS:
         QCOMPARE(Preferences::DateLocalGet(Value(), name, Value(5)), Value(5));
     }
 
-    void queryParameters_data() { TestDatabase::addBackendRows(); }
+    void queryParameters_data() { TestServer::addBackendRows(); }
     void queryParameters()
     {
         OPEN_TEST_DATABASE(test);
@@ -376,7 +373,7 @@ private Q_SLOTS:
         QCOMPARE(WindowPreferences::listIdentifier(clsid, container, comment), list);
     }
 
-    void emptyIdentifierKeepsNothing_data() { TestDatabase::addBackendRows(); }
+    void emptyIdentifierKeepsNothing_data() { TestServer::addBackendRows(); }
     void emptyIdentifierKeepsNothing()
     {
         OPEN_TEST_DATABASE(test);
@@ -404,7 +401,7 @@ private Q_SLOTS:
         QCOMPARE(window.t, 10);
     }
 
-    void gridColumnsAndRow_data() { TestDatabase::addBackendRows(); }
+    void gridColumnsAndRow_data() { TestServer::addBackendRows(); }
     void gridColumnsAndRow()
     {
         OPEN_TEST_DATABASE(test);
@@ -444,7 +441,7 @@ private Q_SLOTS:
         QCOMPARE(customers->recNo(), qint64(2));
     }
 
-    void gridRowBeyondTableIgnored_data() { TestDatabase::addBackendRows(); }
+    void gridRowBeyondTableIgnored_data() { TestServer::addBackendRows(); }
     void gridRowBeyondTableIgnored()
     {
         OPEN_TEST_DATABASE(test);
@@ -465,7 +462,7 @@ private Q_SLOTS:
         QCOMPARE(customers->recNo(), qint64(1));
     }
 
-    void listViewAndToolBar_data() { TestDatabase::addBackendRows(); }
+    void listViewAndToolBar_data() { TestServer::addBackendRows(); }
     void listViewAndToolBar()
     {
         OPEN_TEST_DATABASE(test);

@@ -15,22 +15,13 @@
 #include "engine/datafolder.h"
 #include "engine/sqlitebackend.h"
 #include "engine/table.h"
+#include "support/testserver.h"
 
-#include <QCoreApplication>
-#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
-
-QString postgresUnavailable()
-{
-    return qEnvironmentVariableIsEmpty("AMBAR_PG_HOST")
-        ? QStringLiteral("AMBAR_PG_HOST is not set: no PostgreSQL test server "
-                         "(start one with scripts/pg-test-cluster.sh start DIR)")
-        : QString();
-}
 
 // A start folder holding Config.INI and the data folder "data" made by the program's own
 // builder, on SQLite or in a schema of its own on the PostgreSQL test server.
@@ -43,21 +34,8 @@ public:
         globals().localini = m_dir.filePath("Config.INI");
         IniFile::write(globals().localini, "Boot", "Tables", "data");
         folder = m_dir.filePath("data");
-        if (backend == QLatin1String("postgres")) {
-            static int counter = 0;
-            DataFolder::Server s;
-            s.host = qEnvironmentVariable("AMBAR_PG_HOST");
-            s.port = qEnvironmentVariableIntValue("AMBAR_PG_PORT");
-            if (s.port == 0)
-                s.port = 5432;
-            s.user = qEnvironmentVariable("AMBAR_PG_USER");
-            s.database = qEnvironmentVariable("AMBAR_PG_DB", QStringLiteral("ambar_test"));
-            s.schema = QStringLiteral("t_use_%1_%2_%3")
-                           .arg(QCoreApplication::applicationPid())
-                           .arg(++counter)
-                           .arg(QDateTime::currentMSecsSinceEpoch());
-            server = s;
-        }
+        if (backend == QLatin1String("postgres"))
+            server = TestServer::folderServer(TestServer::uniqueSchema(QStringLiteral("t_use")));
         created = DataFolder(folder).create(server, {}, &error);
         globals().tables = Setup::folder("data");
     }
@@ -75,15 +53,7 @@ public:
     // A connection of its own that does not go through BASE.INF, which a case may break.
     std::unique_ptr<Database> inspect() const
     {
-        ConnectionOptions options = ConnectionOptions::sqlite(folder);
-        if (server) {
-            options.backend = ConnectionOptions::Backend::PostgreSQL;
-            options.host = server->host;
-            options.port = server->port;
-            options.database = server->database;
-            options.user = server->user;
-            options.schema = server->schema;
-        }
+        const ConnectionOptions options = server ? TestServer::options(server->schema) : ConnectionOptions::sqlite(folder);
         QString reason;
         return Database::open(options, &reason);
     }
@@ -165,24 +135,15 @@ QString shown(const ScriptedInterface::Message& m)
 
 #define MAKE_FIRM(var)                                                                 \
     QFETCH(QString, backend);                                                          \
-    if (backend == QLatin1String("postgres") && !postgresUnavailable().isEmpty())      \
-        QSKIP(qPrintable(postgresUnavailable()));                                      \
+    SKIP_OR_FAIL_WITHOUT_SERVER(backend);                                              \
     Firm var(backend);                                                                 \
     QVERIFY2(var.created, qPrintable(var.error))
 
 class TestUseTables : public QObject {
     Q_OBJECT
 
-private:
-    static void backends()
-    {
-        QTest::addColumn<QString>("backend");
-        QTest::newRow("sqlite") << QStringLiteral("sqlite");
-        QTest::newRow("postgres") << QStringLiteral("postgres");
-    }
-
 private Q_SLOTS:
-    void usesOpensEveryTable_data() { backends(); }
+    void usesOpensEveryTable_data() { TestServer::addBackendRows(); }
     void usesOpensEveryTable()
     {
         MAKE_FIRM(firm);
@@ -366,7 +327,7 @@ private Q_SLOTS:
 
     // A line of TAGS.INF that cannot index is reported when its table's tags are built,
     // with the detail in ERROR.LOG, and blocks neither the other tags nor the next start.
-    void badTagsLineReportedOnceAndOthersBuilt_data() { backends(); }
+    void badTagsLineReportedOnceAndOthersBuilt_data() { TestServer::addBackendRows(); }
     void badTagsLineReportedOnceAndOthersBuilt()
     {
         MAKE_FIRM(firm);
@@ -407,7 +368,7 @@ private Q_SLOTS:
         QVERIFY(tagList(firm.inspect()->tags("Customer")).contains("NAME=UPPER(name)"));
     }
 
-    void staleIndexesRebuiltQuietly_data() { backends(); }
+    void staleIndexesRebuiltQuietly_data() { TestServer::addBackendRows(); }
     void staleIndexesRebuiltQuietly()
     {
         MAKE_FIRM(firm);
@@ -422,7 +383,7 @@ private Q_SLOTS:
 
     // A table without a section keeps its indexes; the others are rebuilt; the tables
     // open before are open afterwards under the same aliases, the selected one selected.
-    void reindexBySections_data() { backends(); }
+    void reindexBySections_data() { TestServer::addBackendRows(); }
     void reindexBySections()
     {
         MAKE_FIRM(firm);
@@ -447,7 +408,7 @@ private Q_SLOTS:
         QVERIFY(ui.infoTexts().contains("Построение индексов \nТовары"));
     }
 
-    void reindexOptions_data() { backends(); }
+    void reindexOptions_data() { TestServer::addBackendRows(); }
     void reindexOptions()
     {
         MAKE_FIRM(firm);
@@ -479,7 +440,7 @@ private Q_SLOTS:
     // Another copy with a table open: the program's rebuild stops there, after the tables
     // before it in the catalogue (Customer before Item, Part after), silently, and the
     // tables open before are open again.
-    void reindexStopsAtATableOpenElsewhere_data() { backends(); }
+    void reindexStopsAtATableOpenElsewhere_data() { TestServer::addBackendRows(); }
     void reindexStopsAtATableOpenElsewhere()
     {
         MAKE_FIRM(firm);
@@ -517,7 +478,7 @@ private Q_SLOTS:
     }
 
     // A table that another copy has exclusively (its rebuild) cannot be opened.
-    void tableHadExclusivelyElsewhereIsNotOpened_data() { backends(); }
+    void tableHadExclusivelyElsewhereIsNotOpened_data() { TestServer::addBackendRows(); }
     void tableHadExclusivelyElsewhereIsNotOpened()
     {
         MAKE_FIRM(firm);
@@ -551,7 +512,7 @@ private Q_SLOTS:
     }
 
     // The main loop rolls back on the connected database what a pass left open.
-    void leftoverTransactionsRolledBack_data() { backends(); }
+    void leftoverTransactionsRolledBack_data() { TestServer::addBackendRows(); }
     void leftoverTransactionsRolledBack()
     {
         MAKE_FIRM(firm);

@@ -6,10 +6,9 @@
 #include "core/decimal.h"
 #include "core/inifile.h"
 #include "engine/datafolder.h"
+#include "support/testserver.h"
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QDateTime>
 #include <QFile>
 #include <QProcess>
 #include <QSqlRecord>
@@ -37,64 +36,20 @@ Result ambarctl(const QStringList& arguments)
     return result;
 }
 
-QString postgresUnavailable()
-{
-    return qEnvironmentVariableIsEmpty("AMBAR_PG_HOST")
-        ? QStringLiteral("AMBAR_PG_HOST is not set: no PostgreSQL test server")
-        : QString();
-}
-
 // The server arguments of `init` for a schema of this test's own, dropped at the end.
 class ServerSchema {
 public:
-    ServerSchema()
-    {
-        static int counter = 0;
-        m_schema = QStringLiteral("ctl_%1_%2_%3")
-                       .arg(QCoreApplication::applicationPid())
-                       .arg(++counter)
-                       .arg(QDateTime::currentMSecsSinceEpoch());
-    }
-    ~ServerSchema()
-    {
-        ConnectionOptions options;
-        options.backend = ConnectionOptions::Backend::PostgreSQL;
-        options.host = qEnvironmentVariable("AMBAR_PG_HOST");
-        options.port = port();
-        options.user = qEnvironmentVariable("AMBAR_PG_USER");
-        options.database = database();
-        QString error;
-        if (auto db = Database::open(options, &error))
-            db->run(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(SqlBackend::quote(m_schema)));
-    }
-    QStringList arguments() const
-    {
-        return {"--server", qEnvironmentVariable("AMBAR_PG_HOST"), "--port", QString::number(port()), "--database",
-                database(), "--user", qEnvironmentVariable("AMBAR_PG_USER"), "--schema", m_schema};
-    }
+    ServerSchema() : m_schema(TestServer::uniqueSchema(QStringLiteral("ctl"))) {}
+    ~ServerSchema() { TestServer::dropSchema(m_schema); }
+    QStringList arguments() const { return TestServer::initArguments(m_schema); }
 
 private:
-    static int port()
-    {
-        const int port = qEnvironmentVariableIntValue("AMBAR_PG_PORT");
-        return port ? port : 5432;
-    }
-    static QString database() { return qEnvironmentVariable("AMBAR_PG_DB", QStringLiteral("ambar_test")); }
-
     QString m_schema;
 };
 
-void addBackendRows()
-{
-    QTest::addColumn<QString>("backend");
-    QTest::newRow("sqlite") << QStringLiteral("sqlite");
-    QTest::newRow("postgres") << QStringLiteral("postgres");
-}
-
 #define SERVER_ARGUMENTS(var)                                                          \
     QFETCH(QString, backend);                                                          \
-    if (backend == QLatin1String("postgres") && !postgresUnavailable().isEmpty())      \
-        QSKIP(qPrintable(postgresUnavailable()));                                      \
+    SKIP_OR_FAIL_WITHOUT_SERVER(backend);                                              \
     std::optional<ServerSchema> schema_;                                               \
     if (backend == QLatin1String("postgres"))                                          \
         schema_.emplace();                                                             \
@@ -135,7 +90,7 @@ private Q_SLOTS:
         QVERIFY2(made.code == 0, qPrintable(made.err));
     }
 
-    void initMakesAFolderThatCheckAccepts_data() { addBackendRows(); }
+    void initMakesAFolderThatCheckAccepts_data() { TestServer::addBackendRows(); }
     void initMakesAFolderThatCheckAccepts()
     {
         SERVER_ARGUMENTS(server);
@@ -216,7 +171,7 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(missing));
     }
 
-    void demoFollowsTheTradeRules_data() { addBackendRows(); }
+    void demoFollowsTheTradeRules_data() { TestServer::addBackendRows(); }
     void demoFollowsTheTradeRules()
     {
         SERVER_ARGUMENTS(server);
@@ -443,7 +398,7 @@ private Q_SLOTS:
 
     // A copy of the program with one table open: the rebuild stops at that table, after
     // those before it in the catalogue (Customer before Item, Part after), and names it.
-    void reindexStopsAtATableInUse_data() { addBackendRows(); }
+    void reindexStopsAtATableInUse_data() { TestServer::addBackendRows(); }
     void reindexStopsAtATableInUse()
     {
         SERVER_ARGUMENTS(server);

@@ -5,8 +5,6 @@
 #include "engine/table.h"
 #include "engine/tempcursor.h"
 
-#include <QCoreApplication>
-#include <QDateTime>
 #include <QTest>
 
 namespace {
@@ -51,35 +49,10 @@ Catalogue testCatalogue()
     return c;
 }
 
-void DocDatabase::addBackendRows()
-{
-    QTest::addColumn<QString>("backend");
-    QTest::newRow("sqlite") << QStringLiteral("sqlite");
-    QTest::newRow("postgres") << QStringLiteral("postgres");
-}
-
-QString DocDatabase::postgresUnavailable()
-{
-    if (qEnvironmentVariableIsEmpty("AMBAR_PG_HOST"))
-        return QStringLiteral("AMBAR_PG_HOST is not set: no PostgreSQL test server");
-    return QString();
-}
-
 DocDatabase::DocDatabase(const QString& backend)
 {
     if (backend == QLatin1String("postgres")) {
-        static int counter = 0;
-        m_options.backend = ConnectionOptions::Backend::PostgreSQL;
-        m_options.host = qEnvironmentVariable("AMBAR_PG_HOST");
-        m_options.port = qEnvironmentVariableIntValue("AMBAR_PG_PORT");
-        if (m_options.port == 0)
-            m_options.port = 5432;
-        m_options.user = qEnvironmentVariable("AMBAR_PG_USER");
-        m_options.database = qEnvironmentVariable("AMBAR_PG_DB", QStringLiteral("ambar_test"));
-        m_options.schema = QStringLiteral("d_%1_%2_%3")
-                               .arg(QCoreApplication::applicationPid())
-                               .arg(++counter)
-                               .arg(QDateTime::currentMSecsSinceEpoch());
+        m_options = TestServer::options(TestServer::uniqueSchema(QStringLiteral("d")));
         m_options.createSchema = true;
     } else {
         m_options.folder = m_dir.path();

@@ -8,6 +8,7 @@
 #include "documents/document.h"
 #include "documents/documentwindows.h"
 #include "engine/database.h"
+#include "support/testserver.h"
 
 #include <QStringList>
 #include <functional>
@@ -20,8 +21,6 @@ Catalogue testCatalogue();
 
 class DocDatabase {
 public:
-    static void addBackendRows();
-    static QString postgresUnavailable();
     // Opens the database named by helper arguments (as the worker process receives them).
     static std::unique_ptr<Database> openFromArguments(const QStringList& args, int* next, QString* error);
 

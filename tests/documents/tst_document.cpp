@@ -21,8 +21,7 @@ namespace {
 
 #define OPEN_DOC_DATABASE(var)                                                                   \
     QFETCH(QString, backend);                                                                    \
-    if (backend == QLatin1String("postgres") && !DocDatabase::postgresUnavailable().isEmpty())    \
-        QSKIP(qPrintable(DocDatabase::postgresUnavailable()));                                   \
+    SKIP_OR_FAIL_WITHOUT_SERVER(backend);                                                        \
     DocDatabase var(backend);                                                                    \
     QVERIFY2(var.isOpen(), qPrintable(var.error()));                                             \
     openWorkAreas(var.db())
@@ -79,7 +78,7 @@ private:
     std::unique_ptr<ScriptedInterface> m_ui;
     std::unique_ptr<RecordingWindows> m_windows;
 
-    static void backendRows() { DocDatabase::addBackendRows(); }
+    static void backendRows() { TestServer::addBackendRows(); }
 
     // Creates, fills and saves a document; answers its key.
     static QString storeDocument(TestDocument& doc, const QString& name, const Lines& lines)

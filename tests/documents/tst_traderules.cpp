@@ -17,8 +17,7 @@ namespace {
 
 #define OPEN_TRADE_DATABASE(var)                                                                 \
     QFETCH(QString, backend);                                                                    \
-    if (backend == QLatin1String("postgres") && !DocDatabase::postgresUnavailable().isEmpty())    \
-        QSKIP(qPrintable(DocDatabase::postgresUnavailable()));                                   \
+    SKIP_OR_FAIL_WITHOUT_SERVER(backend);                                                        \
     DocDatabase var(backend);                                                                    \
     QVERIFY2(var.isOpen(), qPrintable(var.error()));                                             \
     fillFirm(var.db())
@@ -98,14 +97,14 @@ private Q_SLOTS:
         QTest::addColumn<QDate>("date");
         QTest::addColumn<qint64>("expected");
         for (const QString& b : kBackends) {
-            const char* n = qPrintable(b);
-            QTest::addRow("%s year's highest + 1", n) << b << "Invoice" << "O1" << QDate(2004, 12, 31) << qint64(8);
-            QTest::addRow("%s first of a new year", n) << b << "Invoice" << "O1" << QDate(2005, 1, 1) << qint64(1);
-            QTest::addRow("%s previous year", n) << b << "Invoice" << "O1" << QDate(2003, 6, 1) << qint64(10);
-            QTest::addRow("%s other owner", n) << b << "Invoice" << "O2" << QDate(2004, 1, 1) << qint64(6);
-            QTest::addRow("%s other table", n) << b << "Supply" << "O1" << QDate(2004, 1, 1) << qint64(5);
-            QTest::addRow("%s blank owner", n) << b << "Invoice" << "" << QDate(2004, 1, 1) << qint64(0);
-            QTest::addRow("%s undated", n) << b << "Invoice" << "O1" << QDate() << qint64(1);
+            const QByteArray n = b.toUtf8();
+            QTest::addRow("%s year's highest + 1", n.constData()) << b << "Invoice" << "O1" << QDate(2004, 12, 31) << qint64(8);
+            QTest::addRow("%s first of a new year", n.constData()) << b << "Invoice" << "O1" << QDate(2005, 1, 1) << qint64(1);
+            QTest::addRow("%s previous year", n.constData()) << b << "Invoice" << "O1" << QDate(2003, 6, 1) << qint64(10);
+            QTest::addRow("%s other owner", n.constData()) << b << "Invoice" << "O2" << QDate(2004, 1, 1) << qint64(6);
+            QTest::addRow("%s other table", n.constData()) << b << "Supply" << "O1" << QDate(2004, 1, 1) << qint64(5);
+            QTest::addRow("%s blank owner", n.constData()) << b << "Invoice" << "" << QDate(2004, 1, 1) << qint64(0);
+            QTest::addRow("%s undated", n.constData()) << b << "Invoice" << "O1" << QDate() << qint64(1);
         }
     }
     void newNumber()
@@ -130,14 +129,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("result");
         QTest::addColumn<qint64>("numberAfter");
         for (const QString& b : kBackends) {
-            const char* n = qPrintable(b);
-            QTest::addRow("%s repeat in month", n) << b << "O1" << qint64(3) << QDate(2004, 3, 20) << "NEW" << false << false << qint64(3);
-            QTest::addRow("%s same number next month", n) << b << "O1" << qint64(3) << QDate(2004, 4, 1) << "NEW" << false << true << qint64(3);
-            QTest::addRow("%s the document itself", n) << b << "O1" << qint64(3) << QDate(2004, 3, 20) << "V1" << false << true << qint64(3);
-            QTest::addRow("%s renumbered over the year", n) << b << "O1" << qint64(3) << QDate(2004, 3, 20) << "NEW" << true << true << qint64(8);
-            QTest::addRow("%s zero renumbered", n) << b << "O1" << qint64(0) << QDate(2004, 8, 1) << "NEW" << true << true << qint64(8);
-            QTest::addRow("%s zero refused", n) << b << "O1" << qint64(0) << QDate(2004, 8, 1) << "NEW" << false << false << qint64(0);
-            QTest::addRow("%s blank owner", n) << b << "" << qint64(1) << QDate(2004, 8, 1) << "NEW" << true << false << qint64(1);
+            const QByteArray n = b.toUtf8();
+            QTest::addRow("%s repeat in month", n.constData()) << b << "O1" << qint64(3) << QDate(2004, 3, 20) << "NEW" << false << false << qint64(3);
+            QTest::addRow("%s same number next month", n.constData()) << b << "O1" << qint64(3) << QDate(2004, 4, 1) << "NEW" << false << true << qint64(3);
+            QTest::addRow("%s the document itself", n.constData()) << b << "O1" << qint64(3) << QDate(2004, 3, 20) << "V1" << false << true << qint64(3);
+            QTest::addRow("%s renumbered over the year", n.constData()) << b << "O1" << qint64(3) << QDate(2004, 3, 20) << "NEW" << true << true << qint64(8);
+            QTest::addRow("%s zero renumbered", n.constData()) << b << "O1" << qint64(0) << QDate(2004, 8, 1) << "NEW" << true << true << qint64(8);
+            QTest::addRow("%s zero refused", n.constData()) << b << "O1" << qint64(0) << QDate(2004, 8, 1) << "NEW" << false << false << qint64(0);
+            QTest::addRow("%s blank owner", n.constData()) << b << "" << qint64(1) << QDate(2004, 8, 1) << "NEW" << true << false << qint64(1);
         }
     }
     void numberCheck()
@@ -156,7 +155,7 @@ private Q_SLOTS:
         QCOMPARE(record.value("number").toInt(), numberAfter);
     }
 
-    void batches_data() { DocDatabase::addBackendRows(); }
+    void batches_data() { TestServer::addBackendRows(); }
     void batches()
     {
         OPEN_TRADE_DATABASE(data);
@@ -181,11 +180,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("owner");
         QTest::addColumn<Value>("expected");
         for (const QString& b : kBackends) {
-            const char* n = qPrintable(b);
-            QTest::addRow("%s batch 0", n) << b << qint64(0) << "" << money("0");
-            QTest::addRow("%s sale, reserve and no owner", n) << b << qint64(1) << "" << money("6");
-            QTest::addRow("%s one owner", n) << b << qint64(1) << "O1" << money("5");
-            QTest::addRow("%s archived only", n) << b << qint64(2) << "" << money("0");
+            const QByteArray n = b.toUtf8();
+            QTest::addRow("%s batch 0", n.constData()) << b << qint64(0) << "" << money("0");
+            QTest::addRow("%s sale, reserve and no owner", n.constData()) << b << qint64(1) << "" << money("6");
+            QTest::addRow("%s one owner", n.constData()) << b << qint64(1) << "O1" << money("5");
+            QTest::addRow("%s archived only", n.constData()) << b << qint64(2) << "" << money("0");
         }
     }
     void batchSales()
@@ -203,11 +202,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("supply");
         QTest::addColumn<bool>("expected");
         for (const QString& b : kBackends) {
-            const char* n = qPrintable(b);
-            QTest::addRow("%s batch sold", n) << b << "S1" << false;
-            QTest::addRow("%s sold in archived invoices only", n) << b << "S2" << true;
-            QTest::addRow("%s sold as unlimited item", n) << b << "S3" << true;
-            QTest::addRow("%s unknown supply", n) << b << "NONE" << true;
+            const QByteArray n = b.toUtf8();
+            QTest::addRow("%s batch sold", n.constData()) << b << "S1" << false;
+            QTest::addRow("%s sold in archived invoices only", n.constData()) << b << "S2" << true;
+            QTest::addRow("%s sold as unlimited item", n.constData()) << b << "S3" << true;
+            QTest::addRow("%s unknown supply", n.constData()) << b << "NONE" << true;
         }
     }
     void reserve()
@@ -226,15 +225,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("owner");
         QTest::addColumn<Value>("expected");
         for (const QString& b : kBackends) {
-            const char* n = qPrintable(b);
+            const QByteArray n = b.toUtf8();
             // 100.5 - 30.25 - 40 + 12.3456 + 20 + 3 + 1 + 0 - 50 + 8
-            QTest::addRow("%s everything", n) << b << "C1" << QDate(2005, 1, 1) << "" << money("24.5956");
-            QTest::addRow("%s owner O1", n) << b << "C1" << QDate(2005, 1, 1) << "O1" << money("52.5956");
+            QTest::addRow("%s everything", n.constData()) << b << "C1" << QDate(2005, 1, 1) << "" << money("24.5956");
+            QTest::addRow("%s owner O1", n.constData()) << b << "C1" << QDate(2005, 1, 1) << "O1" << money("52.5956");
             // V1 on 01.03 counts, V2 dated on the bound does not.
-            QTest::addRow("%s at the bound", n) << b << "C1" << QDate(2004, 3, 2) << "O1" << money("112.8456");
-            QTest::addRow("%s empty bound", n) << b << "C1" << QDate() << "" << money("100.5");
-            QTest::addRow("%s unknown customer", n) << b << "C9" << QDate(2005, 1, 1) << "" << money("0");
-            QTest::addRow("%s blank customer", n) << b << "" << QDate(2005, 1, 1) << "" << money("0");
+            QTest::addRow("%s at the bound", n.constData()) << b << "C1" << QDate(2004, 3, 2) << "O1" << money("112.8456");
+            QTest::addRow("%s empty bound", n.constData()) << b << "C1" << QDate() << "" << money("100.5");
+            QTest::addRow("%s unknown customer", n.constData()) << b << "C9" << QDate(2005, 1, 1) << "" << money("0");
+            QTest::addRow("%s blank customer", n.constData()) << b << "" << QDate(2005, 1, 1) << "" << money("0");
         }
     }
     void customerBalance()
@@ -255,13 +254,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("owner");
         QTest::addColumn<Value>("expected");
         for (const QString& b : kBackends) {
-            const char* n = qPrintable(b);
+            const QByteArray n = b.toUtf8();
             // 10 + 5 (reserve S3 left out) - 2 - 1 (reserve V2 and archived V3 left out)
-            QTest::addRow("%s everything", n) << b << "I1" << QDate(2005, 1, 1) << "" << money("12");
-            QTest::addRow("%s owner O1", n) << b << "I1" << QDate(2005, 1, 1) << "O1" << money("13");
-            QTest::addRow("%s supply on the bound", n) << b << "I1" << QDate(2004, 3, 15) << "" << money("7");
-            QTest::addRow("%s empty bound", n) << b << "I1" << QDate() << "" << money("0");
-            QTest::addRow("%s blank item", n) << b << "" << QDate(2005, 1, 1) << "" << money("0");
+            QTest::addRow("%s everything", n.constData()) << b << "I1" << QDate(2005, 1, 1) << "" << money("12");
+            QTest::addRow("%s owner O1", n.constData()) << b << "I1" << QDate(2005, 1, 1) << "O1" << money("13");
+            QTest::addRow("%s supply on the bound", n.constData()) << b << "I1" << QDate(2004, 3, 15) << "" << money("7");
+            QTest::addRow("%s empty bound", n.constData()) << b << "I1" << QDate() << "" << money("0");
+            QTest::addRow("%s blank item", n.constData()) << b << "" << QDate(2005, 1, 1) << "" << money("0");
         }
     }
     void itemBalance()
@@ -274,7 +273,7 @@ private Q_SLOTS:
         QCOMPARE(Value(TradeRules(data.db()).GetItemBalance(item, bound, owner)), expected);
     }
 
-    void expressionFunctions_data() { DocDatabase::addBackendRows(); }
+    void expressionFunctions_data() { TestServer::addBackendRows(); }
     void expressionFunctions()
     {
         OPEN_TRADE_DATABASE(data);

@@ -1,7 +1,7 @@
 // The database: schema creation and version, tags rebuilt from TAGS.INF entries,
 // transaction levels, values as stored, and bound values that no text can break.
 #include "engine/table.h"
-#include "support_engine.h"
+#include "support/testdatabase.h"
 
 #include <QTest>
 #include <tuple>
@@ -17,7 +17,7 @@ private:
     }
 
 private Q_SLOTS:
-    void schemaCreation_data() { TestDatabase::addBackendRows(); }
+    void schemaCreation_data() { TestServer::addBackendRows(); }
     void schemaCreation()
     {
         OPEN_TEST_DATABASE(test);
@@ -37,7 +37,7 @@ private Q_SLOTS:
         QVERIFY2(!db.migrate(), "a database of a newer release is refused");
     }
 
-    void rebuildIndexes_data() { TestDatabase::addBackendRows(); }
+    void rebuildIndexes_data() { TestServer::addBackendRows(); }
     void rebuildIndexes()
     {
         OPEN_TEST_DATABASE(test);
@@ -71,7 +71,7 @@ private Q_SLOTS:
 
     // Each tag stands on its own when the refusals are asked for; a unique tag's order
     // holds the first visible row of each key value while the table holds them all.
-    void uniqueTagShowsTheFirstRowOfEachKey_data() { TestDatabase::addBackendRows(); }
+    void uniqueTagShowsTheFirstRowOfEachKey_data() { TestServer::addBackendRows(); }
     void uniqueTagShowsTheFirstRowOfEachKey()
     {
         OPEN_TEST_DATABASE(test);
@@ -116,7 +116,7 @@ private Q_SLOTS:
         QCOMPARE(t.recCount(), qint64(7));
     }
 
-    void transactionLevels_data() { TestDatabase::addBackendRows(); }
+    void transactionLevels_data() { TestServer::addBackendRows(); }
     void transactionLevels()
     {
         OPEN_TEST_DATABASE(test);
@@ -151,7 +151,7 @@ private Q_SLOTS:
         QCOMPARE(scalar(db, QStringLiteral("SELECT COUNT(*) FROM \"Part\"")), qint64(2));
     }
 
-    void failedWriteIsNeverCommitted_data() { TestDatabase::addBackendRows(); }
+    void failedWriteIsNeverCommitted_data() { TestServer::addBackendRows(); }
     void failedWriteIsNeverCommitted()
     {
         OPEN_TEST_DATABASE(test);
@@ -197,7 +197,7 @@ private Q_SLOTS:
         QCOMPARE(scalar(test.db(), QStringLiteral("SELECT \"Price1\" FROM \"Item\"")), money->raw());
     }
 
-    void datesRoundTrip_data() { TestDatabase::addBackendRows(); }
+    void datesRoundTrip_data() { TestServer::addBackendRows(); }
     void datesRoundTrip()
     {
         OPEN_TEST_DATABASE(test);

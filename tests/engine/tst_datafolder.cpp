@@ -5,11 +5,9 @@
 #include "core/inifile.h"
 #include "engine/sqlitebackend.h"
 #include "engine/table.h"
-#include "support_engine.h"
+#include "support/testdatabase.h"
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -23,33 +21,13 @@ class TestFolder {
 public:
     explicit TestFolder(const QString& backend)
     {
-        if (backend == QLatin1String("postgres")) {
-            static int counter = 0;
-            DataFolder::Server s;
-            s.host = qEnvironmentVariable("AMBAR_PG_HOST");
-            s.port = qEnvironmentVariableIntValue("AMBAR_PG_PORT") ? qEnvironmentVariableIntValue("AMBAR_PG_PORT") : 5432;
-            s.user = qEnvironmentVariable("AMBAR_PG_USER");
-            s.database = qEnvironmentVariable("AMBAR_PG_DB", QStringLiteral("ambar_test"));
-            s.schema = QStringLiteral("df_%1_%2_%3")
-                           .arg(QCoreApplication::applicationPid())
-                           .arg(++counter)
-                           .arg(QDateTime::currentMSecsSinceEpoch());
-            server = s;
-        }
+        if (backend == QLatin1String("postgres"))
+            server = TestServer::folderServer(TestServer::uniqueSchema(QStringLiteral("df")));
     }
     ~TestFolder()
     {
-        if (!server)
-            return;
-        QString error;
-        ConnectionOptions options;
-        options.backend = ConnectionOptions::Backend::PostgreSQL;
-        options.host = server->host;
-        options.port = server->port;
-        options.user = server->user;
-        options.database = server->database;
-        if (auto db = Database::open(options, &error))
-            db->run(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(SqlBackend::quote(server->schema)));
+        if (server)
+            TestServer::dropSchema(server->schema);
     }
 
     QString path() const { return dir.filePath(QStringLiteral("data")); }
@@ -65,8 +43,7 @@ public:
 
 #define NEW_TEST_FOLDER(var)                                                               \
     QFETCH(QString, backend);                                                              \
-    if (backend == QLatin1String("postgres") && !TestDatabase::postgresUnavailable().isEmpty()) \
-        QSKIP(qPrintable(TestDatabase::postgresUnavailable()));                            \
+    SKIP_OR_FAIL_WITHOUT_SERVER(backend);                                                  \
     TestFolder var(backend)
 
 // Every file of a folder with a digest of its bytes: "nothing written" is this unchanged.
@@ -112,7 +89,7 @@ bool anyContains(const QStringList& texts, const QString& part)
 class TestDataFolder : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void createdFolderIsUsable_data() { TestDatabase::addBackendRows(); }
+    void createdFolderIsUsable_data() { TestServer::addBackendRows(); }
     void createdFolderIsUsable()
     {
         NEW_TEST_FOLDER(t);
@@ -145,7 +122,7 @@ private Q_SLOTS:
         }
     }
 
-    void createRefusesAnExistingDataFolder_data() { TestDatabase::addBackendRows(); }
+    void createRefusesAnExistingDataFolder_data() { TestServer::addBackendRows(); }
     void createRefusesAnExistingDataFolder()
     {
         NEW_TEST_FOLDER(t);
@@ -164,7 +141,7 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(other));
     }
 
-    void createLeavesNothingWhenFillingFails_data() { TestDatabase::addBackendRows(); }
+    void createLeavesNothingWhenFillingFails_data() { TestServer::addBackendRows(); }
     void createLeavesNothingWhenFillingFails()
     {
         NEW_TEST_FOLDER(t);
@@ -180,14 +157,7 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(t.path()));
         if (!t.server)
             return;
-        ConnectionOptions options;
-        options.backend = ConnectionOptions::Backend::PostgreSQL;
-        options.host = t.server->host;
-        options.port = t.server->port;
-        options.user = t.server->user;
-        options.database = t.server->database;
-        options.schema = t.server->schema;
-        std::unique_ptr<Database> db = Database::open(options, &error);
+        std::unique_ptr<Database> db = Database::open(TestServer::options(t.server->schema), &error);
         QVERIFY2(db, qPrintable(error));
         QCOMPARE(db->schemaVersion(), 0);
         QVERIFY(!db->tableExists("Customer"));
@@ -257,7 +227,7 @@ private Q_SLOTS:
         QCOMPARE(d.file, file);
     }
 
-    void reindexFollowsTagsInf_data() { TestDatabase::addBackendRows(); }
+    void reindexFollowsTagsInf_data() { TestServer::addBackendRows(); }
     void reindexFollowsTagsInf()
     {
         NEW_TEST_FOLDER(t);
@@ -333,7 +303,7 @@ private Q_SLOTS:
 
     // A line that cannot index is named, with its table, tag and reason, and the other
     // tags are built all the same; `check` warns of it and still accepts the folder.
-    void reindexBuildsAroundABadLine_data() { TestDatabase::addBackendRows(); }
+    void reindexBuildsAroundABadLine_data() { TestServer::addBackendRows(); }
     void reindexBuildsAroundABadLine()
     {
         NEW_TEST_FOLDER(t);
@@ -363,7 +333,7 @@ private Q_SLOTS:
 
     // A candidate tag whose rows already repeat a key is named and keeps its order; the
     // tags after it are built.
-    void candidateOverRepeatedKeys_data() { TestDatabase::addBackendRows(); }
+    void candidateOverRepeatedKeys_data() { TestServer::addBackendRows(); }
     void candidateOverRepeatedKeys()
     {
         NEW_TEST_FOLDER(t);

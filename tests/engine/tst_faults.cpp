@@ -2,7 +2,7 @@
 // databases, read-only connections, a lock file that cannot be had, and a writer that
 // stops while it holds the database.
 #include "engine/table.h"
-#include "support_engine.h"
+#include "support/testdatabase.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -140,7 +140,7 @@ private Q_SLOTS:
     }
 
     // Another user's lock keeps its own text and kind on both backends.
-    void contentionStaysContention_data() { TestDatabase::addBackendRows(); }
+    void contentionStaysContention_data() { TestServer::addBackendRows(); }
     void contentionStaysContention()
     {
         OPEN_TEST_DATABASE(test);

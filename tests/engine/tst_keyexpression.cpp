@@ -5,7 +5,7 @@
 #include "core/mapcontext.h"
 #include "engine/keyexpression.h"
 #include "engine/table.h"
-#include "support_engine.h"
+#include "support/testdatabase.h"
 
 #include <QTest>
 

@@ -2,7 +2,7 @@
 // process killed while holding locks and an open transaction leaves behind.
 #include "engine/lockguard.h"
 #include "engine/table.h"
-#include "support_engine.h"
+#include "support/testdatabase.h"
 
 #include <QProcess>
 #include <QTest>
@@ -42,7 +42,7 @@ private:
     }
 
 private Q_SLOTS:
-    void tableLockAcrossProcesses_data() { TestDatabase::addBackendRows(); }
+    void tableLockAcrossProcesses_data() { TestServer::addBackendRows(); }
     void tableLockAcrossProcesses()
     {
         OPEN_TEST_DATABASE(test);
@@ -112,7 +112,7 @@ private Q_SLOTS:
         db.unlockTable(QStringLiteral("Customer"));
     }
 
-    void nestedHoldsAndGuards_data() { TestDatabase::addBackendRows(); }
+    void nestedHoldsAndGuards_data() { TestServer::addBackendRows(); }
     void nestedHoldsAndGuards()
     {
         OPEN_TEST_DATABASE(test);
@@ -153,7 +153,7 @@ private Q_SLOTS:
 
     // Having a table open: any number share it, one alone has it for a rebuild; neither
     // stands in the way of the table's own lock or its rows.
-    void openHoldsBetweenConnections_data() { TestDatabase::addBackendRows(); }
+    void openHoldsBetweenConnections_data() { TestServer::addBackendRows(); }
     void openHoldsBetweenConnections()
     {
         OPEN_TEST_DATABASE(test);
@@ -191,7 +191,7 @@ private Q_SLOTS:
         db.unuseTable(table, shared);
     }
 
-    void killedWriterLeavesNothing_data() { TestDatabase::addBackendRows(); }
+    void killedWriterLeavesNothing_data() { TestServer::addBackendRows(); }
     void killedWriterLeavesNothing()
     {
         OPEN_TEST_DATABASE(test);

@@ -4,7 +4,7 @@
 // outside a transaction and when no lock of the dead session is missing.
 #include "engine/database.h"
 #include "engine/postgresbackend.h"
-#include "support_engine.h"
+#include "support/testdatabase.h"
 
 #include <QTest>
 
@@ -34,8 +34,7 @@ bool terminateSession(TestDatabase& test, QString* error)
 }
 
 #define OPEN_SERVER_DATABASE(var)                                       \
-    if (!TestDatabase::postgresUnavailable().isEmpty())                 \
-        QSKIP(qPrintable(TestDatabase::postgresUnavailable()));         \
+    SKIP_OR_FAIL_WITHOUT_SERVER(QStringLiteral("postgres"));            \
     TestDatabase var(QStringLiteral("postgres"));                       \
     QVERIFY2(var.isOpen(), qPrintable(var.error()))
 

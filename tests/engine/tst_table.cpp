@@ -2,7 +2,7 @@
 // current row, and the Russian collation of its tags, on both backends.
 #include "engine/keyexpression.h"
 #include "engine/table.h"
-#include "support_engine.h"
+#include "support/testdatabase.h"
 
 #include <QTest>
 
@@ -41,7 +41,7 @@ class TestTable : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void movement_data() { TestDatabase::addBackendRows(); }
+    void movement_data() { TestServer::addBackendRows(); }
     void movement()
     {
         OPEN_TEST_DATABASE(test);
@@ -74,7 +74,7 @@ private Q_SLOTS:
         QCOMPARE(t.count(), qint64(5));
     }
 
-    void orderByTag_data() { TestDatabase::addBackendRows(); }
+    void orderByTag_data() { TestServer::addBackendRows(); }
     void orderByTag()
     {
         OPEN_TEST_DATABASE(test);
@@ -104,7 +104,7 @@ private Q_SLOTS:
         QCOMPARE(namesInOrder(t).first(), QStringLiteral("вторая"));
     }
 
-    void russianCollation_data() { TestDatabase::addBackendRows(); }
+    void russianCollation_data() { TestServer::addBackendRows(); }
     void russianCollation()
     {
         OPEN_TEST_DATABASE(test);
@@ -131,7 +131,7 @@ private Q_SLOTS:
 
     // A year component: an owner's documents year by year, numbers in order within each
     // year, the undated first; a seek by owner and year lands on the year's first number.
-    void yearKeyOrder_data() { TestDatabase::addBackendRows(); }
+    void yearKeyOrder_data() { TestServer::addBackendRows(); }
     void yearKeyOrder()
     {
         OPEN_TEST_DATABASE(test);
@@ -207,7 +207,7 @@ private Q_SLOTS:
             QCOMPARE(t.field(items ? QStringLiteral("itemid") : QStringLiteral("custid")).toText(), found);
     }
 
-    void deletedRows_data() { TestDatabase::addBackendRows(); }
+    void deletedRows_data() { TestServer::addBackendRows(); }
     void deletedRows()
     {
         OPEN_TEST_DATABASE(test);
@@ -248,7 +248,7 @@ private Q_SLOTS:
         QCOMPARE(t.recNo(), qint64(5));
     }
 
-    void writesAndRecords_data() { TestDatabase::addBackendRows(); }
+    void writesAndRecords_data() { TestServer::addBackendRows(); }
     void writesAndRecords()
     {
         OPEN_TEST_DATABASE(test);
@@ -279,7 +279,7 @@ private Q_SLOTS:
         QVERIFY(!t.locate({{"number", 17}}, true));
     }
 
-    void manyRowsKeysetMoves_data() { TestDatabase::addBackendRows(); }
+    void manyRowsKeysetMoves_data() { TestServer::addBackendRows(); }
     void manyRowsKeysetMoves()
     {
         OPEN_TEST_DATABASE(test);
@@ -314,7 +314,7 @@ private Q_SLOTS:
     // A row's place estimated from rows at even steps of the record numbers: with batch
     // equal to the record number, ten samples of a thousand rows are the rows 50, 150 ...
     // 950, and the share before a row is the share of those that come before it.
-    void shareBeforeFromSamples_data() { TestDatabase::addBackendRows(); }
+    void shareBeforeFromSamples_data() { TestServer::addBackendRows(); }
     void shareBeforeFromSamples()
     {
         OPEN_TEST_DATABASE(test);
@@ -344,7 +344,7 @@ private Q_SLOTS:
 
     // Keys of several parts whose leading part repeats: every move must land on the
     // neighbour in the whole key, in both directions and both orders.
-    void multiPartKeyMoves_data() { TestDatabase::addBackendRows(); }
+    void multiPartKeyMoves_data() { TestServer::addBackendRows(); }
     void multiPartKeyMoves()
     {
         OPEN_TEST_DATABASE(test);
@@ -405,7 +405,7 @@ private Q_SLOTS:
 
     // Reading through a work area must leave the database free for other workstations'
     // writers: a statement left open would hold SQLite's read lock until the next move.
-    void readsLeaveDatabaseFree_data() { TestDatabase::addBackendRows(); }
+    void readsLeaveDatabaseFree_data() { TestServer::addBackendRows(); }
     void readsLeaveDatabaseFree()
     {
         OPEN_TEST_DATABASE(test);

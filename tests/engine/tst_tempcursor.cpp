@@ -1,7 +1,7 @@
 // Private working cursors: made from a field list, from a table's rows and from a query
 // result of either backend, navigable like a table, and gone with their owner.
 #include "engine/tempcursor.h"
-#include "support_engine.h"
+#include "support/testdatabase.h"
 
 #include <QTest>
 
@@ -32,7 +32,7 @@ private Q_SLOTS:
         QVERIFY2(!TempCursor::privateDatabase().tableExists(table), "the cursor's table goes with it");
     }
 
-    void copiesOfStoredRows_data() { TestDatabase::addBackendRows(); }
+    void copiesOfStoredRows_data() { TestServer::addBackendRows(); }
     void copiesOfStoredRows()
     {
         OPEN_TEST_DATABASE(test);

@@ -5,9 +5,9 @@
 #include "support_soak.h"
 
 #include "engine/datafolder.h"
+#include "support/testserver.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QElapsedTimer>
 #include <QMap>
 #include <QFile>
@@ -78,35 +78,24 @@ class TstSoak : public QObject {
 
     QString m_schema;
 
-    // Empty when the folder was made; a reason to skip otherwise.
-    QString makeFolder(const QString& backend, const QString& folder)
+    // The demo firm in `folder`, its tables in a schema of their own on the server.
+    void makeFolder(const QString& backend, const QString& folder)
     {
         QStringList args{QStringLiteral("init"), QStringLiteral("--demo"), folder};
         if (backend == QLatin1String("postgres")) {
-            if (qEnvironmentVariableIsEmpty("AMBAR_PG_HOST"))
-                return QStringLiteral("AMBAR_PG_HOST is not set: no PostgreSQL test server");
-            m_schema = QStringLiteral("soak_%1_%2").arg(QCoreApplication::applicationPid()).arg(QDateTime::currentMSecsSinceEpoch());
-            args << QStringLiteral("--server") << qEnvironmentVariable("AMBAR_PG_HOST") << QStringLiteral("--database")
-                 << qEnvironmentVariable("AMBAR_PG_DB", QStringLiteral("ambar_test")) << QStringLiteral("--schema")
-                 << m_schema;
-            if (!qEnvironmentVariableIsEmpty("AMBAR_PG_PORT"))
-                args << QStringLiteral("--port") << qEnvironmentVariable("AMBAR_PG_PORT");
-            if (!qEnvironmentVariableIsEmpty("AMBAR_PG_USER"))
-                args << QStringLiteral("--user") << qEnvironmentVariable("AMBAR_PG_USER");
+            m_schema = TestServer::uniqueSchema(QStringLiteral("soak"));
+            args << TestServer::initArguments(m_schema);
         }
         const Run made = ambarctl(args);
         if (made.code != 0)
             qFatal("ambarctl init failed: %s", qPrintable(made.out));
-        return QString();
     }
 
-    void dropSchema(const QString& folder)
+    void dropSchema()
     {
         if (m_schema.isEmpty())
             return;
-        QString error;
-        if (std::unique_ptr<Database> db = DataFolder(folder).open(&error))
-            db->run(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(SqlBackend::quote(m_schema)));
+        TestServer::dropSchema(m_schema);
         m_schema.clear();
     }
 
@@ -137,12 +126,7 @@ class TstSoak : public QObject {
     }
 
 private Q_SLOTS:
-    void writersKeepEveryRule_data()
-    {
-        QTest::addColumn<QString>("backend");
-        QTest::newRow("sqlite") << QStringLiteral("sqlite");
-        QTest::newRow("postgres") << QStringLiteral("postgres");
-    }
+    void writersKeepEveryRule_data() { TestServer::addBackendRows(); }
 
     void writersKeepEveryRule()
     {
@@ -151,9 +135,9 @@ private Q_SLOTS:
         const int documents = setting("AMBAR_SOAK_DOCUMENTS", 100);
         QTemporaryDir dir;
         const QString folder = dir.path() + QStringLiteral("/firm");
-        if (const QString reason = makeFolder(backend, folder); !reason.isEmpty())
-            QSKIP(qPrintable(reason));
-        auto cleanup = qScopeGuard([&] { dropSchema(folder); });
+        SKIP_OR_FAIL_WITHOUT_SERVER(backend);
+        makeFolder(backend, folder);
+        auto cleanup = qScopeGuard([&] { dropSchema(); });
 
         QElapsedTimer timer;
         timer.start();

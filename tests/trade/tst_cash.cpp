@@ -61,7 +61,7 @@ private Q_SLOTS:
     void refusals();
     void renumbering_data();
     void renumbering();
-    void repeatUnderLockRenumbered_data() { CatalogueFixture::addBackendRows(); }
+    void repeatUnderLockRenumbered_data() { TestServer::addBackendRows(); }
     void repeatUnderLockRenumbered();
     void gridColumns();
 };

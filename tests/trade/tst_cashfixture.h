@@ -10,13 +10,12 @@
 #include "documents/documentwindows.h"
 #include "engine/database.h"
 #include "engine/table.h"
+#include "support/testserver.h"
 #include "trade/ownerdialog.h"
 #include "trade/pickerscursor.h"
 #include "trade/pickerssetup.h"
 #include "trade/pickerswindows.h"
 
-#include <QCoreApplication>
-#include <QDateTime>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -69,31 +68,11 @@ public:
 
 class CatalogueFixture {
 public:
-    static void addBackendRows()
-    {
-        QTest::addColumn<QString>("backend");
-        QTest::newRow("sqlite") << QStringLiteral("sqlite");
-        QTest::newRow("postgres") << QStringLiteral("postgres");
-    }
-
-    // Empty when the backend can be used; the reason to skip otherwise.
+    // Empty when the database of the backend is open; why it is not otherwise.
     QString open(const QString& backend)
     {
         if (backend == QLatin1String("postgres")) {
-            if (qEnvironmentVariableIsEmpty("AMBAR_PG_HOST"))
-                return QStringLiteral("AMBAR_PG_HOST is not set: no PostgreSQL test server");
-            static int counter = 0;
-            m_options.backend = ConnectionOptions::Backend::PostgreSQL;
-            m_options.host = qEnvironmentVariable("AMBAR_PG_HOST");
-            m_options.port = qEnvironmentVariableIntValue("AMBAR_PG_PORT");
-            if (m_options.port == 0)
-                m_options.port = 5432;
-            m_options.user = qEnvironmentVariable("AMBAR_PG_USER");
-            m_options.database = qEnvironmentVariable("AMBAR_PG_DB", QStringLiteral("ambar_test"));
-            m_options.schema = QStringLiteral("c_%1_%2_%3")
-                                   .arg(QCoreApplication::applicationPid())
-                                   .arg(++counter)
-                                   .arg(QDateTime::currentMSecsSinceEpoch());
+            m_options = TestServer::options(TestServer::uniqueSchema(QStringLiteral("c")));
             m_options.createSchema = true;
         } else {
             m_options.folder = m_dir.path();
@@ -169,9 +148,7 @@ private:
 
 #define OPEN_CATALOGUE(fixture)                                                                  \
     QFETCH(QString, backend);                                                                    \
+    SKIP_OR_FAIL_WITHOUT_SERVER(backend);                                                        \
     CatalogueFixture fixture;                                                                    \
-    if (const QString reason = fixture.open(backend); !reason.isEmpty()) {                       \
-        if (backend == QLatin1String("postgres"))                                                \
-            QSKIP(qPrintable(reason));                                                           \
-        QFAIL(qPrintable(reason));                                                               \
-    }
+    if (const QString error = fixture.open(backend); !error.isEmpty())                           \
+        QFAIL(qPrintable(error))

@@ -41,13 +41,13 @@ class TestCustomer : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void newCustomer_data() { CatalogueFixture::addBackendRows(); }
+    void newCustomer_data() { TestServer::addBackendRows(); }
     void newCustomer();
     void rowStyle_data();
     void rowStyle();
-    void picker_data() { CatalogueFixture::addBackendRows(); }
+    void picker_data() { TestServer::addBackendRows(); }
     void picker();
-    void ownerDialog_data() { CatalogueFixture::addBackendRows(); }
+    void ownerDialog_data() { TestServer::addBackendRows(); }
     void ownerDialog();
 };
 

@@ -15,8 +15,9 @@
 
 #define OPEN_BACKEND() \
     do { \
-        if (!openBackend()) \
-            QSKIP("no PostgreSQL test server"); \
+        QFETCH(QString, backend); \
+        SKIP_OR_FAIL_WITHOUT_SERVER(backend); \
+        QVERIFY(openBackend()); \
         QVERIFY(invoice); \
     } while (false)
 
@@ -55,11 +56,9 @@ class TstInvoice : public QObject {
     {
         QFETCH(QString, backend);
         fx = std::make_unique<TradeFixture>();
-        const QString skip = fx->open(backend, prepareFolder);
-        if (!skip.isEmpty()) {
+        if (const QString error = fx->open(backend, prepareFolder); !error.isEmpty()) {
             fx.reset();
-            if (backend != QLatin1String("postgres"))
-                qFatal("%s", qPrintable(skip));
+            qWarning("%s", qPrintable(error));
             return false;
         }
         fx->addPart(QStringLiteral("G1"), QStringLiteral("Метизы"));
@@ -115,7 +114,7 @@ private Q_SLOTS:
         prepareFolder = {};
     }
 
-    void newInvoiceDefaults_data() { TradeFixture::addBackendRows(); }
+    void newInvoiceDefaults_data() { TestServer::addBackendRows(); }
     void newInvoiceDefaults()
     {
         OPEN_BACKEND();
@@ -125,7 +124,7 @@ private Q_SLOTS:
         QCOMPARE(invoice->field("pricetype").toInt(), 1);
     }
 
-    void startingPriceAndOffer_data() { TradeFixture::addBackendRows(); }
+    void startingPriceAndOffer_data() { TestServer::addBackendRows(); }
     void startingPriceAndOffer()
     {
         OPEN_BACKEND();
@@ -173,7 +172,7 @@ private Q_SLOTS:
         }
     }
 
-    void saveTakesFromBatchAndOffersHeldAgain_data() { TradeFixture::addBackendRows(); }
+    void saveTakesFromBatchAndOffersHeldAgain_data() { TestServer::addBackendRows(); }
     void saveTakesFromBatchAndOffersHeldAgain()
     {
         OPEN_BACKEND();
@@ -194,7 +193,7 @@ private Q_SLOTS:
         QCOMPARE(remainderOf(1), units(5));
     }
 
-    void lineAboveRemainderRefused_data() { TradeFixture::addBackendRows(); }
+    void lineAboveRemainderRefused_data() { TestServer::addBackendRows(); }
     void lineAboveRemainderRefused()
     {
         OPEN_BACKEND();
@@ -273,7 +272,7 @@ private Q_SLOTS:
         QCOMPARE(remainderOf(1), units(2));
     }
 
-    void numberRepeatedUnderLock_data() { TradeFixture::addBackendRows(); }
+    void numberRepeatedUnderLock_data() { TestServer::addBackendRows(); }
     void numberRepeatedUnderLock()
     {
         OPEN_BACKEND();
@@ -292,7 +291,7 @@ private Q_SLOTS:
     // Two clerks begin invoices at the same moment and are offered the same number: the
     // one who saves second gets the next number, drawn under the lock, not a refusal for a
     // number neither typed. A failed save gives the proposed number back.
-    void proposedNumberDrawnAgainAtSave_data() { TradeFixture::addBackendRows(); }
+    void proposedNumberDrawnAgainAtSave_data() { TestServer::addBackendRows(); }
     void proposedNumberDrawnAgainAtSave()
     {
         OPEN_BACKEND();

@@ -54,9 +54,9 @@ private Q_SLOTS:
     void deleteGroup();
     void packing_data();
     void packing();
-    void pickers_data() { CatalogueFixture::addBackendRows(); }
+    void pickers_data() { TestServer::addBackendRows(); }
     void pickers();
-    void titlesFollowOperation_data() { CatalogueFixture::addBackendRows(); }
+    void titlesFollowOperation_data() { TestServer::addBackendRows(); }
     void titlesFollowOperation();
 };
 

@@ -12,8 +12,9 @@
 
 #define OPEN_BACKEND() \
     do { \
-        if (!openBackend()) \
-            QSKIP("no PostgreSQL test server"); \
+        QFETCH(QString, backend); \
+        SKIP_OR_FAIL_WITHOUT_SERVER(backend); \
+        QVERIFY(openBackend()); \
         QVERIFY(supply); \
     } while (false)
 
@@ -34,11 +35,9 @@ class TstSupply : public QObject {
     {
         QFETCH(QString, backend);
         fx = std::make_unique<TradeFixture>();
-        const QString skip = fx->open(backend);
-        if (!skip.isEmpty()) {
+        if (const QString error = fx->open(backend); !error.isEmpty()) {
             fx.reset();
-            if (backend != QLatin1String("postgres"))
-                qFatal("%s", qPrintable(skip));
+            qWarning("%s", qPrintable(error));
             return false;
         }
         fx->addPart(QStringLiteral("G1"), QStringLiteral("Метизы"));
@@ -106,7 +105,7 @@ private Q_SLOTS:
         fx.reset();
     }
 
-    void newSupplyGetsConsecutiveBatches_data() { TradeFixture::addBackendRows(); }
+    void newSupplyGetsConsecutiveBatches_data() { TestServer::addBackendRows(); }
     void newSupplyGetsConsecutiveBatches()
     {
         OPEN_BACKEND();
@@ -117,7 +116,7 @@ private Q_SLOTS:
         QCOMPARE(fx->batchesOf("S"), QStringList{"3=7"});
     }
 
-    void resaveAfterSaleKeepsBatchAndRemainder_data() { TradeFixture::addBackendRows(); }
+    void resaveAfterSaleKeepsBatchAndRemainder_data() { TestServer::addBackendRows(); }
     void resaveAfterSaleKeepsBatchAndRemainder()
     {
         OPEN_BACKEND();
@@ -130,7 +129,7 @@ private Q_SLOTS:
         QCOMPARE(fx->batchesOf("G"), QStringList{"1=6"});
     }
 
-    void newItemSortingFirstGetsHighestBatch_data() { TradeFixture::addBackendRows(); }
+    void newItemSortingFirstGetsHighestBatch_data() { TestServer::addBackendRows(); }
     void newItemSortingFirstGetsHighestBatch()
     {
         OPEN_BACKEND();
@@ -164,7 +163,7 @@ private Q_SLOTS:
     // A re-save in another order (the entry window sorts lines by name), lowering one
     // line and dropping another, keeps every remaining batch in its row: a sale that noted
     // a batch's row before it locked can never land on another batch.
-    void batchesKeepTheirRows_data() { TradeFixture::addBackendRows(); }
+    void batchesKeepTheirRows_data() { TestServer::addBackendRows(); }
     void batchesKeepTheirRows()
     {
         OPEN_BACKEND();
@@ -183,7 +182,7 @@ private Q_SLOTS:
     // The line of the highest batch dropped: the next new line still gets a number never
     // given, so old sales of the dropped batch are never counted against it. A line that
     // carries a batch this supply does not hold (or one another line keeps) gets a new one.
-    void batchNumbersAreNeverGivenTwice_data() { TradeFixture::addBackendRows(); }
+    void batchNumbersAreNeverGivenTwice_data() { TestServer::addBackendRows(); }
     void batchNumbersAreNeverGivenTwice()
     {
         OPEN_BACKEND();
@@ -200,7 +199,7 @@ private Q_SLOTS:
         QCOMPARE(fx->batchesOf("S"), (QStringList{"3=4", "4=7"}));
     }
 
-    void deletionRefusedWhileSold_data() { TradeFixture::addBackendRows(); }
+    void deletionRefusedWhileSold_data() { TestServer::addBackendRows(); }
     void deletionRefusedWhileSold()
     {
         OPEN_BACKEND();
@@ -216,7 +215,7 @@ private Q_SLOTS:
         QCOMPARE(WorkAreas::instance().table(QStringLiteral("SUPPLY"))->count(), 1);
     }
 
-    void deletionOfUntouchedSupply_data() { TradeFixture::addBackendRows(); }
+    void deletionOfUntouchedSupply_data() { TestServer::addBackendRows(); }
     void deletionOfUntouchedSupply()
     {
         OPEN_BACKEND();
@@ -230,7 +229,7 @@ private Q_SLOTS:
 
     void resaveRefusedWhenSoldLineShrinks_data()
     {
-        TradeFixture::addBackendRows();
+        TestServer::addBackendRows();
     }
     void resaveRefusedWhenSoldLineShrinks()
     {
@@ -281,7 +280,7 @@ private Q_SLOTS:
         QCOMPARE(fx->ui.messages().last().code, 64);
     }
 
-    void reserveRefusedWhenSold_data() { TradeFixture::addBackendRows(); }
+    void reserveRefusedWhenSold_data() { TestServer::addBackendRows(); }
     void reserveRefusedWhenSold()
     {
         OPEN_BACKEND();
@@ -294,7 +293,7 @@ private Q_SLOTS:
                  QStringLiteral("Невозможно перевести поставку в резерв, так как часть товара поставки продана"));
     }
 
-    void entryRecalculatesAndChecksSold_data() { TradeFixture::addBackendRows(); }
+    void entryRecalculatesAndChecksSold_data() { TestServer::addBackendRows(); }
     void entryRecalculatesAndChecksSold()
     {
         OPEN_BACKEND();

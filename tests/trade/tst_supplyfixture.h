@@ -8,9 +8,8 @@
 #include "documents/documentwindows.h"
 #include "engine/database.h"
 #include "engine/table.h"
+#include "support/testserver.h"
 
-#include <QCoreApplication>
-#include <QDateTime>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -24,32 +23,12 @@ public:
 
 class TradeFixture {
 public:
-    static void addBackendRows()
-    {
-        QTest::addColumn<QString>("backend");
-        QTest::newRow("sqlite") << QStringLiteral("sqlite");
-        QTest::newRow("postgres") << QStringLiteral("postgres");
-    }
-
-    // Empty when the backend can be used; the reason to skip otherwise.
+    // Empty when the database of the backend is open; why it is not otherwise.
     // `prepare` sees an SQLite data folder before the database is opened in it.
     QString open(const QString& backend, const std::function<void(const QString& folder)>& prepare = {})
     {
         if (backend == QLatin1String("postgres")) {
-            if (qEnvironmentVariableIsEmpty("AMBAR_PG_HOST"))
-                return QStringLiteral("AMBAR_PG_HOST is not set: no PostgreSQL test server");
-            static int counter = 0;
-            m_options.backend = ConnectionOptions::Backend::PostgreSQL;
-            m_options.host = qEnvironmentVariable("AMBAR_PG_HOST");
-            m_options.port = qEnvironmentVariableIntValue("AMBAR_PG_PORT");
-            if (m_options.port == 0)
-                m_options.port = 5432;
-            m_options.user = qEnvironmentVariable("AMBAR_PG_USER");
-            m_options.database = qEnvironmentVariable("AMBAR_PG_DB", QStringLiteral("ambar_test"));
-            m_options.schema = QStringLiteral("t_%1_%2_%3")
-                                   .arg(QCoreApplication::applicationPid())
-                                   .arg(++counter)
-                                   .arg(QDateTime::currentMSecsSinceEpoch());
+            m_options = TestServer::options(TestServer::uniqueSchema(QStringLiteral("t")));
             m_options.createSchema = true;
         } else {
             m_options.folder = m_dir.path();

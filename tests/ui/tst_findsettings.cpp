@@ -82,7 +82,11 @@ public:
 FakeGrid customers()
 {
     FakeGrid grid;
-    grid.cols = {{QStringLiteral("Наименование")}, {QStringLiteral("Город")}, {QStringLiteral("Долг")}};
+    for (const QString& caption : {QStringLiteral("Наименование"), QStringLiteral("Город"), QStringLiteral("Долг")}) {
+        FakeGrid::Col col;
+        col.caption = caption;
+        grid.cols.append(col);
+    }
     grid.cols[2].visible = false;
     grid.cols[2].inputMask = QStringLiteral("999 999.99");
     grid.rows = {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/database.h"
+#include "support/testserver.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -10,11 +11,6 @@
 
 class TestDatabase {
 public:
-    // Adds the "backend" column with the rows "sqlite" and "postgres".
-    static void addBackendRows();
-    // Why the PostgreSQL rows cannot run here; empty when they can.
-    static QString postgresUnavailable();
-
     explicit TestDatabase(const QString& backend, bool create = true);
     ~TestDatabase();
 
@@ -37,7 +33,6 @@ private:
 // Opens the test database of the current data row, or skips / fails the test.
 #define OPEN_TEST_DATABASE(var)                                                        \
     QFETCH(QString, backend);                                                          \
-    if (backend == QLatin1String("postgres") && !TestDatabase::postgresUnavailable().isEmpty()) \
-        QSKIP(qPrintable(TestDatabase::postgresUnavailable()));                        \
+    SKIP_OR_FAIL_WITHOUT_SERVER(backend);                                              \
     TestDatabase var(backend);                                                         \
     QVERIFY2(var.isOpen(), qPrintable(var.error()))
