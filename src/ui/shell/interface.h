@@ -1,5 +1,5 @@
-// InterFace: the menu bar and the toolbar built from one table of items, and the
-// interface state that every window sets when it becomes active and that enables them.
+// InterFace: the menus, i.e. the menu bar and toolbar built from one table of Face items, and
+// the interface state each active window sets to enable them; dialogs go through UserInterface.
 #pragma once
 
 #include "core/value.h"

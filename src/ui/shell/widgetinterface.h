@@ -1,5 +1,5 @@
-// WidgetInterface: the UserInterface of the running program: message boxes, the chooser,
-// file and print dialogs, the status line and the event loop around the main window.
+// WidgetInterface: the UserInterface of the running program, on Qt Widgets: message boxes,
+// chooser, file and print dialogs, status line, event loop. The menus are InterFace's.
 #pragma once
 
 #include "app/userinterface.h"
