@@ -4,10 +4,11 @@
 set(AMBAR_SOURCE_ROOT ${CMAKE_SOURCE_DIR}/src)
 set(AMBAR_FIXTURES ${CMAKE_SOURCE_DIR}/../shared/fixtures)
 
-# ambar_library(<name> [LINKS <targets>...]) builds src/<name> as ambar_<name>.
+# ambar_library(<name> [LINKS <targets>...]) builds src/<name> as ambar_<name>, its
+# sub-folders included: they group a library's files without splitting the link.
 function(ambar_library name)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_library(ambar_${name} STATIC ${sources})
   target_include_directories(ambar_${name} PUBLIC ${AMBAR_SOURCE_ROOT})

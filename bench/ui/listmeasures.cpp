@@ -5,12 +5,12 @@
 #include "app/workareas.h"
 #include "engine/database.h"
 #include "engine/table.h"
-#include "ui/listmodel.h"
-#include "ui/mycolumn.h"
-#include "ui/mygrid.h"
-#include "ui/mygridtext.h"
-#include "ui/myheader.h"
-#include "ui/view.h"
+#include "ui/lists/listmodel.h"
+#include "ui/lists/mycolumn.h"
+#include "ui/lists/mygrid.h"
+#include "ui/lists/mygridtext.h"
+#include "ui/lists/myheader.h"
+#include "ui/lists/view.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>

@@ -1,5 +1,5 @@
-// UserInterface: everything the application spine needs from windows and dialogs (message
-// boxes, chooser, file dialog, status line, main window, event loop), filled by the UI.
+// UserInterface: the seam through which the layers below ui reach the screen (message boxes,
+// chooser, file dialog, status line, main window, event loop); not the menus (InterFace).
 #pragma once
 
 #include "core/value.h"
@@ -10,6 +10,8 @@
 #include <QString>
 #include <functional>
 
+// The program fills it with WidgetInterface (ui/shell), tests and runs without a display
+// with ScriptedInterface, so nothing below ui needs a window.
 class UserInterface {
 public:
     // Button codes a message box answers with.

@@ -10,15 +10,15 @@
 #include "trade/trademodule.h"
 #include "app/kernel.h"
 #include "app/methodcall.h"
-#include "ui/ambarapplication.h"
-#include "ui/interface.h"
-#include "ui/interfaceitems.h"
+#include "ui/shell/ambarapplication.h"
+#include "ui/shell/interface.h"
+#include "ui/shell/interfaceitems.h"
 #include "trade/pickerswindows.h"
-#include "ui/documentwindowsui.h"
-#include "ui/pickerdialogs.h"
-#include "ui/storageviewsui.h"
-#include "ui/mainwindow.h"
-#include "ui/widgetinterface.h"
+#include "ui/documents/documentwindowsui.h"
+#include "ui/dialogs/pickerdialogs.h"
+#include "ui/lists/storageviewsui.h"
+#include "ui/shell/mainwindow.h"
+#include "ui/shell/widgetinterface.h"
 
 #include <QFont>
 #include <QTimer>

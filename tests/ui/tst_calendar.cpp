@@ -1,9 +1,9 @@
 // The date picker: the first cell on the Monday before the month, keys that move by
 // days, weeks, months and years, clicks on neighbouring months and the choice made.
 #include "core/globals.h"
-#include "ui/calendar.h"
-#include "ui/daycell.h"
-#include "ui/mytext.h"
+#include "ui/controls/calendar.h"
+#include "ui/controls/daycell.h"
+#include "ui/controls/mytext.h"
 
 #include <QLabel>
 #include <QTimer>

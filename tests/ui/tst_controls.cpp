@@ -3,16 +3,16 @@
 // percentage bar's refusals and the page frame's wrapping.
 #include "app/scriptedinterface.h"
 #include "core/globals.h"
-#include "ui/cmdok.h"
-#include "ui/cmdcancel.h"
-#include "ui/dialogform.h"
-#include "ui/fieldbox.h"
-#include "ui/myedit.h"
-#include "ui/mypageframe.h"
-#include "ui/mytext.h"
-#include "ui/panel.h"
-#include "ui/progresscontrol.h"
-#include "ui/statusbar.h"
+#include "ui/controls/cmdok.h"
+#include "ui/controls/cmdcancel.h"
+#include "ui/dialogs/dialogform.h"
+#include "ui/controls/fieldbox.h"
+#include "ui/controls/myedit.h"
+#include "ui/controls/mypageframe.h"
+#include "ui/controls/mytext.h"
+#include "ui/controls/panel.h"
+#include "ui/controls/progresscontrol.h"
+#include "ui/controls/statusbar.h"
 
 #include <QLabel>
 #include <QLineEdit>

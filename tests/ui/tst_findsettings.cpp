@@ -2,12 +2,12 @@
 // their display pictures, and the list and column settings dialogs' presets and results.
 #include "app/scriptedinterface.h"
 #include "core/globals.h"
-#include "ui/cmdok.h"
-#include "ui/columnform.h"
-#include "ui/findform.h"
-#include "ui/gridform.h"
-#include "ui/gridsettingstarget.h"
-#include "ui/radiogroup.h"
+#include "ui/controls/cmdok.h"
+#include "ui/controls/radiogroup.h"
+#include "ui/dialogs/columnform.h"
+#include "ui/dialogs/findform.h"
+#include "ui/dialogs/gridform.h"
+#include "ui/dialogs/gridsettingstarget.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

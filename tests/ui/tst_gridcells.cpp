@@ -5,12 +5,12 @@
 #include "core/globals.h"
 #include "documents/document.h"
 #include "engine/tempcursor.h"
-#include "ui/listmodel.h"
-#include "ui/mycolumn.h"
-#include "ui/mygrid.h"
-#include "ui/mygridtext.h"
-#include "ui/mytext.h"
-#include "ui/statusbarview.h"
+#include "ui/controls/mytext.h"
+#include "ui/lists/listmodel.h"
+#include "ui/lists/mycolumn.h"
+#include "ui/lists/mygrid.h"
+#include "ui/lists/mygridtext.h"
+#include "ui/lists/statusbarview.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -1,11 +1,11 @@
 // The menus and toolbar of the item table and the interface state that the active
 // window sets: what is enabled and shown with no window, a list, a document, a dialog.
-#include "ui/face.h"
-#include "ui/interface.h"
-#include "ui/interfaceitems.h"
-#include "ui/mainwindow.h"
-#include "ui/mytoolbar.h"
-#include "ui/toolbarbutton.h"
+#include "ui/shell/face.h"
+#include "ui/shell/interface.h"
+#include "ui/shell/interfaceitems.h"
+#include "ui/shell/mainwindow.h"
+#include "ui/shell/mytoolbar.h"
+#include "ui/shell/toolbarbutton.h"
 
 #include <QAction>
 #include <QDialog>

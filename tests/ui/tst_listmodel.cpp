@@ -5,7 +5,7 @@
 #include "engine/database.h"
 #include "engine/indexdefinition.h"
 #include "engine/table.h"
-#include "ui/listmodel.h"
+#include "ui/lists/listmodel.h"
 
 #include <QCoreApplication>
 #include <QScrollBar>

@@ -4,8 +4,8 @@
 // size never goes below the window's minimum, the place and state read back as they were
 // set, in the main window's area or standing alone, and the window sees the keys of its
 // grids first.
-#include "ui/mdiwindow.h"
-#include "ui/mygrid.h"
+#include "ui/lists/mdiwindow.h"
+#include "ui/lists/mygrid.h"
 
 #include <QKeyEvent>
 #include <QMdiArea>

@@ -1,9 +1,9 @@
 // Recently used values: usage counts kept in a real MRU.DBF read back, the most used
 // first with ties at the limit, and the drop-down list's rows and scroll bar.
 #include "core/dbftable.h"
-#include "ui/mru.h"
-#include "ui/mrulist.h"
-#include "ui/mytext.h"
+#include "ui/controls/mru.h"
+#include "ui/controls/mrulist.h"
+#include "ui/controls/mytext.h"
 
 #include <QListWidget>
 #include <QScrollBar>

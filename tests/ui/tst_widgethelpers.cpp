@@ -1,6 +1,6 @@
 // The window helpers over real widgets: the control bound to a data source, focusing a
 // record field, free menu item numbers, scaling by a factor, character cells, pictures.
-#include "ui/widgethelpers.h"
+#include "ui/controls/widgethelpers.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -5,13 +5,13 @@
 #include "app/kernel.h"
 #include "app/scriptedinterface.h"
 #include "core/globals.h"
-#include "ui/ambarapplication.h"
-#include "ui/chooserdialog.h"
-#include "ui/commandwindow.h"
-#include "ui/debugmenu.h"
-#include "ui/mainwindow.h"
-#include "ui/messagebox.h"
-#include "ui/widgetinterface.h"
+#include "ui/dialogs/chooserdialog.h"
+#include "ui/dialogs/commandwindow.h"
+#include "ui/dialogs/messagebox.h"
+#include "ui/shell/ambarapplication.h"
+#include "ui/shell/debugmenu.h"
+#include "ui/shell/mainwindow.h"
+#include "ui/shell/widgetinterface.h"
 
 #include <QFile>
 #include <QHeaderView>

@@ -1,0 +1,32 @@
+#include "ui/controls/datebox.h"
+
+#include "ui/controls/calendar.h"
+#include "ui/controls/controllook.h"
+#include "ui/controls/controlpictures.h"
+#include "ui/controls/mytext.h"
+#include "ui/controls/widgethelpers.h"
+
+#include <QHBoxLayout>
+#include <QToolButton>
+
+DateBox::DateBox(QWidget* parent) : QWidget(parent), m_date(new MyText(this)), m_look(new QToolButton(this))
+{
+    m_date->setObjectName(QStringLiteral("date"));
+    m_date->setValue(Value::emptyDate());
+    ControlLook::setStatusText(m_date, QStringLiteral("Укажите дату"));
+    m_look->setObjectName(QStringLiteral("cmdLook"));
+    m_look->setIcon(ControlPictures::icon(QStringLiteral("controls/calendar")));
+    m_look->setFocusPolicy(Qt::NoFocus);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(1);
+    layout->addWidget(m_date, 1);
+    layout->addWidget(m_look);
+    connect(m_look, &QToolButton::clicked, this, [this] { Calendar::calendar(m_date); });
+}
+
+void DateBox::setControlSource(const QString& source)
+{
+    m_controlSource = source;
+    m_date->setProperty(WidgetHelpers::kControlSource, source);
+}

@@ -1,0 +1,80 @@
+#include "ui/dialogs/messagebox.h"
+
+#include "app/userinterface.h"
+
+#include <QAbstractButton>
+#include <QList>
+#include <QMessageBox>
+#include <QPair>
+#include <QPushButton>
+
+namespace {
+
+MessageBox::Script& script()
+{
+    static MessageBox::Script instance;
+    return instance;
+}
+
+using Buttons = QList<QPair<QMessageBox::StandardButton, int>>;
+
+Buttons buttonsOf(int code)
+{
+    using B = QMessageBox;
+    using U = UserInterface;
+    switch (code & 0x0F) {
+    case 1: return {{B::Ok, U::Ok}, {B::Cancel, U::Cancel}};
+    case 2: return {{B::Abort, U::Abort}, {B::Retry, U::Retry}, {B::Ignore, U::Ignore}};
+    case 3: return {{B::Yes, U::Yes}, {B::No, U::No}, {B::Cancel, U::Cancel}};
+    case 4: return {{B::Yes, U::Yes}, {B::No, U::No}};
+    case 5: return {{B::Retry, U::Retry}, {B::Cancel, U::Cancel}};
+    default: return {{B::Ok, U::Ok}};
+    }
+}
+
+QMessageBox::Icon iconOf(int code)
+{
+    switch (code & 0xF0) {
+    case 16: return QMessageBox::Critical;
+    case 32: return QMessageBox::Question;
+    case 48: return QMessageBox::Warning;
+    case 64: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+} // namespace
+
+void MessageBox::setScript(Script s)
+{
+    script() = std::move(s);
+}
+
+bool MessageBox::scripted()
+{
+    return bool(script());
+}
+
+int MessageBox::show(const QString& text, int code, const QString& title, QWidget* parent)
+{
+    if (script())
+        return script()(text, code, title);
+    QMessageBox box(iconOf(code), title, text, QMessageBox::NoButton, parent);
+    const Buttons buttons = buttonsOf(code);
+    QList<QAbstractButton*> shown;
+    for (const auto& [standard, answer] : buttons)
+        shown.append(box.addButton(standard));
+    const int defaultPosition = (code & 512) ? 2 : (code & 256) ? 1 : 0;
+    box.setDefaultButton(qobject_cast<QPushButton*>(shown.value(defaultPosition, shown.first())));
+    // Escape answers Cancel where there is one, else the only button, as the platform does.
+    for (int i = 0; i < buttons.size(); ++i) {
+        if (buttons.at(i).second == UserInterface::Cancel || buttons.size() == 1)
+            box.setEscapeButton(shown.at(i));
+    }
+    box.exec();
+    for (int i = 0; i < shown.size(); ++i) {
+        if (box.clickedButton() == shown.at(i))
+            return buttons.at(i).second;
+    }
+    return buttons.contains({QMessageBox::Cancel, UserInterface::Cancel}) ? int(UserInterface::Cancel) : 0;
+}

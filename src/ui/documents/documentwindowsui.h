@@ -1,0 +1,30 @@
+// DocumentWindowsUi: the program's windows for the document framework: the list windows
+// it inherits, plus the document windows by form name, the error window and the pickers.
+#pragma once
+
+#include "ui/lists/listwindows.h"
+
+#include <QHash>
+#include <functional>
+
+class DocumentForm;
+
+class DocumentWindowsUi : public ListWindows {
+public:
+    using FormFactory = std::function<DocumentForm*()>;
+
+    explicit DocumentWindowsUi(QMdiArea* area);
+
+    // The window made for documents whose `formname` is that name (without regard to case).
+    void registerForm(const QString& formname, FormFactory factory);
+
+    QObject* openDocumentWindow(Document& document) override;
+    void refreshDocumentWindow(QObject* form, Document& document) override;
+    void bringForward(QObject* form) override;
+    void releaseWindow(QObject* window) override;
+    void showErrors(const QString& texts) override;
+    bool pickCustomer(Value& custid, Value& name) override;
+
+private:
+    QHash<QString, FormFactory> m_forms;
+};

@@ -1,0 +1,29 @@
+// StorageView: the window "Склад": the goods groups on the left and the items of the
+// current group on the right. Each pane takes its columns from the Grid hook of its
+// document type, and New, Open and Delete of the main menu act on groups or on items
+// according to the pane that has the focus.
+#pragma once
+
+#include "ui/lists/dual.h"
+
+#include <QPointer>
+
+class Document;
+
+class StorageView : public Dual {
+    Q_OBJECT
+public:
+    static constexpr auto kCaption = "Склад";
+
+    // `groups` and `items`: the kernel's group and item types (either may be missing).
+    StorageView(QMdiArea* area, Document* groups, Document* items, QWidget* parent = nullptr);
+
+protected:
+    void TreeGrid(DualData& pane) override;
+    void ListGrid(DualData& pane) override;
+    QObject* ownerOf(const MyGrid* pane) const override;
+
+private:
+    QPointer<Document> m_groups;
+    QPointer<Document> m_items;
+};

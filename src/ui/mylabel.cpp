@@ -1,9 +1,0 @@
-#include "ui/mylabel.h"
-
-#include "ui/controllook.h"
-
-MyLabel::MyLabel(QWidget* parent) : QLabel(parent)
-{
-    setWordWrap(true);
-    setFont(ControlLook::programFont());
-}

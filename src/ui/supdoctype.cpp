@@ -1,9 +1,0 @@
-#include "ui/supdoctype.h"
-
-#include "trade/pickerslookups.h"
-
-SupDocType::SupDocType(QWidget* parent) : CodeCombo(Binding::Position, QStringLiteral("Тип документа"), parent)
-{
-    setObjectName(QStringLiteral("supdoctype"));
-    setFixedList(PickersLookups::supplyTypes());
-}
