@@ -47,7 +47,7 @@ bool Contents::Init()
     m_document = qobject_cast<Document*>(parent());
     if (!m_document) {
         if (UserInterface* ui = UserInterface::current())
-            ui->MBox(QStringLiteral("Данные документа могут создаваться только документом."), 16,
+            ui->MBox(QStringLiteral("Данные документа могут создаваться только документом."), MessageIcon::Stop,
                      QStringLiteral("Ошибка"));
         return false;
     }

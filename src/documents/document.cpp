@@ -18,13 +18,6 @@ namespace {
 const QString kStamp = QStringLiteral("timestamp");
 const QString kNumber = QStringLiteral("number");
 
-constexpr int kStop = 16;
-constexpr int kQuestion = 32;
-constexpr int kExclamation = 48;
-constexpr int kYesNoCancel = 3;
-constexpr int kYesNo = 4;
-constexpr int kSecondDefault = 256;
-
 } // namespace
 
 Document::Document(QObject* container) : BaseClass(container)
@@ -73,7 +66,7 @@ bool Document::Init()
     if (!alias.isEmpty() && !DocumentTables::isOpen(alias)) {
         ask(fString(QStringLiteral("Таблица \"%1\" не подключена."),
                     ValueList{Value(DocumentTables::description(alias))}),
-            kExclamation);
+            MessageIcon::Exclamation);
         return false;
     }
     return BaseClass::Init();
@@ -216,7 +209,7 @@ void Document::ShowForm(const Value&)
     }
     DocumentTables::select(alias);
     if (formname.isEmpty() && (formclass.isEmpty() || formlib.isEmpty())) {
-        ask(QStringLiteral("Не определена форма для этого вида документов"), kStop);
+        ask(QStringLiteral("Не определена форма для этого вида документов"), MessageIcon::Stop);
         return;
     }
     m_form = windows.openDocumentWindow(*this);
@@ -299,7 +292,7 @@ std::optional<Document::StoredRow> Document::checkStoredRow()
         return seen;
     seen.found = findKey(*t, seen.key);
     if (!seen.found) {
-        if (ask(QStringLiteral("Загруженный документ не найден. Записать его как новый ?"), kExclamation + kYesNo)
+        if (ask(QStringLiteral("Загруженный документ не найден. Записать его как новый ?"), MessageIcon::Exclamation + MessageButtons::YesNo)
             != UserInterface::Yes)
             return std::nullopt;
         setField(keyfield, RecordAccess::blankOf(*keySchema()));
@@ -308,7 +301,7 @@ std::optional<Document::StoredRow> Document::checkStoredRow()
     if (hasStamp() && field(kStamp).toDateTime() != seen.stamp.toDateTime()
         && ask(QStringLiteral("Документ был изменен c другого места за время его редактирования. "
                               "Записать изменения ?"),
-               kExclamation + kYesNo + kSecondDefault)
+               MessageIcon::Exclamation + MessageButtons::YesNo + MessageButtons::SecondDefault)
             != UserInterface::Yes)
         return std::nullopt;
     return seen;
@@ -441,7 +434,7 @@ bool Document::Save(const Value& laskonsave)
             setRecord(*shown);
     }
     if (laskonsave.toBool()) {
-        const int answer = ask(QStringLiteral("Данные были изменены. Записать изменения ?"), kQuestion + kYesNoCancel);
+        const int answer = ask(QStringLiteral("Данные были изменены. Записать изменения ?"), MessageIcon::Question + MessageButtons::YesNoCancel);
         if (answer == UserInterface::No)
             return true;
         if (answer != UserInterface::Yes)
@@ -452,7 +445,7 @@ bool Document::Save(const Value& laskonsave)
         const Database& db = t->database();
         ask(db.isOffline() ? db.lastError()
                            : QStringLiteral("Данные доступны только для ЧТЕНИЯ и не могут быть записаны."),
-            kStop);
+            MessageIcon::Stop);
         return false;
     }
     if (!Tested()) {
@@ -557,7 +550,7 @@ bool Document::Delete(const Value& ckey)
         return false;
     fail = true;
     if (m_form) {
-        ask(QStringLiteral("Удаление документов невозможно при открытом документе"), kExclamation);
+        ask(QStringLiteral("Удаление документов невозможно при открытом документе"), MessageIcon::Exclamation);
         return false;
     }
     Table* t = table();
@@ -575,7 +568,7 @@ bool Document::Delete(const Value& ckey)
             fail = true;
             const Database& db = t->database();
             ask(db.isOffline() ? db.lastError() : QStringLiteral("Документ не найден: ничего не удалено."),
-                kExclamation);
+                MessageIcon::Exclamation);
             return false;
         }
     }
@@ -583,7 +576,7 @@ bool Document::Delete(const Value& ckey)
     setRecord(t->record());
     if (recno <= 0 || recordKey().isEmpty())
         return !fail;
-    if (ask(QStringLiteral("Удалить текущую запись ?"), kExclamation + kYesNo + kSecondDefault) != UserInterface::Yes)
+    if (ask(QStringLiteral("Удалить текущую запись ?"), MessageIcon::Exclamation + MessageButtons::YesNo + MessageButtons::SecondDefault) != UserInterface::Yes)
         return !fail;
     if (!Lock()) {
         // Nothing was deleted: that is no success.

@@ -12,6 +12,8 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #define OPEN_BACKEND() \
     do { \
@@ -122,6 +124,33 @@ private Q_SLOTS:
         QCOMPARE(invoice->field("doctype").toInt(), 1);
         QCOMPARE(invoice->field("cashtype").toInt(), 1);
         QCOMPARE(invoice->field("pricetype").toInt(), 1);
+    }
+
+    // Rows that cannot be read open no window: the user is told why, with the window's
+    // caption, and the failure is written to ERROR.LOG.
+    void failedPreparationIsTold_data() { TestServer::addBackendRows(); }
+    void failedPreparationIsTold()
+    {
+        OPEN_BACKEND();
+        createInvoice();
+        QVERIFY(fx->db().run(QStringLiteral("DROP TABLE \"Part\"")));
+        QTemporaryDir logFolder;
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(logFolder.path()));
+        bool opened = false;
+        DataInvIn::setWindow([&](DataInvIn&) { opened = true; });
+        invoice->GetData();
+        DataInvIn::setWindow({});
+        QDir::setCurrent(previous);
+        QVERIFY(!opened);
+        QVERIFY(!fx->ui.messages().isEmpty());
+        const ScriptedInterface::Message told = fx->ui.messages().last();
+        QVERIFY2(told.text.startsWith(QStringLiteral("Данные для ввода не подготовлены: ")), qPrintable(told.text));
+        QCOMPARE(told.code, MessageIcon::Stop);
+        QCOMPARE(told.title, DataInvIn(*invoice).caption());
+        QFile log(logFolder.filePath(QStringLiteral("ERROR.LOG")));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().contains("DataInvIn"));
     }
 
     void startingPriceAndOffer_data() { TestServer::addBackendRows(); }
