@@ -543,14 +543,14 @@ bool Database::createIndex(const TableSchema& table, const IndexDefinition& defi
 
 // One tag inside a savepoint of its own, so that a refused one leaves the rest of the
 // rebuild usable (PostgreSQL would otherwise abort the whole transaction).
-Database::TagBuild Database::buildTag(const TableSchema& table, const IndexDefinition& definition, QString* reason)
+Database::TagBuild Database::buildTag(const TableSchema& table, const IndexDefinition& definition, QString* error)
 {
     if (!begin_transaction())
         return TagBuild::Failed;
     QString columns;
     QString where;
     if (!createOrderIndex(table, definition, &columns, &where)) {
-        *reason = m_lastError;
+        *error = m_lastError;
         return rollback_transaction() ? TagBuild::Refused : TagBuild::Failed;
     }
     if (definition.option == IndexDefinition::Candidate) {
@@ -559,7 +559,7 @@ Database::TagBuild Database::buildTag(const TableSchema& table, const IndexDefin
         if (!run(QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)%4")
                      .arg(indexName(table.name(), definition.tag, QStringLiteral("_u")),
                           SqlBackend::quote(table.name()), columns, where))) {
-            *reason = QStringLiteral("в таблице уже есть строки с одинаковым ключом, повтор ключа не запрещён (%1)")
+            *error = QStringLiteral("в таблице уже есть строки с одинаковым ключом, повтор ключа не запрещён (%1)")
                           .arg(m_lastError.trimmed());
             if (!rollback_transaction() || !commit_transaction())
                 return TagBuild::Failed;

@@ -147,7 +147,7 @@ private:
              std::unique_ptr<SqlBackend> backend, const QString& connectionName);
     bool createIndex(const TableSchema& table, const IndexDefinition& definition);
     enum class TagBuild { Built, WithoutUniqueness, Refused, Failed };
-    TagBuild buildTag(const TableSchema& table, const IndexDefinition& definition, QString* reason);
+    TagBuild buildTag(const TableSchema& table, const IndexDefinition& definition, QString* error);
     bool createOrderIndex(const TableSchema& table, const IndexDefinition& definition, QString* columns,
                           QString* where);
     bool dropIndexes(const QString& table);
