@@ -119,7 +119,7 @@ bool DataGenerator::load(const QString& table, const QStringList& columns, qint6
         ok = inserter.add(row(i));
     ok = ok && inserter.finish();
     if (!ok) {
-        m_db.rollback_transaction();
+        (void)m_db.rollback_transaction();   // the insert's own failure is the one to tell
         return fail(QStringLiteral("%1: %2").arg(table, inserter.error()));
     }
     if (!m_db.commit_transaction() || !m_db.rebuildIndexes(table, tags))

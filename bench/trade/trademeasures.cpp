@@ -152,14 +152,16 @@ bool TradeMeasures::prepareInvoice()
     m_invoice->setField(QStringLiteral("ownerid"), Value(QStringLiteral("OWN")));
     m_invoice->setField(QStringLiteral("number"), Value(++m_number));
     TempCursor* working = m_invoice->data()->cursor();
-    TempCursor::privateDatabase().run(QStringLiteral("DELETE FROM %1").arg(SqlBackend::quote(working->name())));
+    if (!working->zap())
+        return false;
     Currency total;
     for (int i = 0; i < kInvoiceLines; ++i) {
         const qint64 batch = m_nextBatch++;
         const Currency price = Currency::fromInt(150);
-        working->append({{"itemid", Value(StockData::itemKey((batch - 1) % StockData::kItems + 1))},
-                         {"batch", Value(batch)}, {"amount", Value(Currency::fromInt(1))}, {"price", Value(price)},
-                         {"summa", Value(price)}});
+        if (!working->append({{"itemid", Value(StockData::itemKey((batch - 1) % StockData::kItems + 1))},
+                              {"batch", Value(batch)}, {"amount", Value(Currency::fromInt(1))}, {"price", Value(price)},
+                              {"summa", Value(price)}}))
+            return false;
         total += price;
     }
     m_invoice->setField(QStringLiteral("total"), Value(total));

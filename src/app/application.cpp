@@ -21,8 +21,6 @@
 namespace {
 
 Application* g_application = nullptr;
-constexpr int kStop = 16;
-constexpr int kQuestionYesNo = 32 + 4;
 
 bool bootFlag(const QString& key, bool fallback)
 {
@@ -141,12 +139,12 @@ bool Application::rollbackLeftovers()
         // A level that rose is no better than one that stayed: both mean the rollback failed.
         if (m_transactions->level() >= before) {
             if (m_ui)
-                m_ui->messageBox(QStringLiteral("Невозможно откатить изменения."), kStop, QStringLiteral("Ошибка"));
+                m_ui->messageBox(QStringLiteral("Невозможно откатить изменения."), MessageIcon::Stop, QStringLiteral("Ошибка"));
             return false;
         }
         if (attempt > kMaxRollbackAttempts) {
             if (m_ui)
-                m_ui->messageBox(QStringLiteral("Ошибка отката транзакций. Полностью перезагрузите программу."), kStop,
+                m_ui->messageBox(QStringLiteral("Ошибка отката транзакций. Полностью перезагрузите программу."), MessageIcon::Stop,
                                  QStringLiteral("Ошибка"));
             return false;
         }
@@ -205,7 +203,7 @@ bool Application::Shutdown(bool lnoask)
     ScopeStack::Guard scope(QStringLiteral("Shutdown"));
     const QString caption = m_ui ? m_ui->mainCaption() : QString();
     if (!lnoask && bootFlag(QStringLiteral("ExitConfirm"), true)) {
-        if (!m_ui || m_ui->messageBox(QStringLiteral("Завершить работу с программой ?"), kQuestionYesNo, caption)
+        if (!m_ui || m_ui->messageBox(QStringLiteral("Завершить работу с программой ?"), MessageIcon::Question + MessageButtons::YesNo, caption)
                          != UserInterface::Yes)
             return false;
     }

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kInformationYesNo = 64 + 4;
-constexpr int kExclamation = 48;
 constexpr int kDamagedStore = 2091;   // the platform's "file has become corrupted"
 
 QString programFile()
@@ -85,7 +83,7 @@ void ComponentRegistration::keepDamagedStoreAside()
     detail.method = QStringLiteral("RegActiveX");
     ErrorLog::logerror(detail.number, detail.method, 0, detail);
     if (m_ui)
-        m_ui->messageBox(text, kExclamation, QStringLiteral("Установка"));
+        m_ui->messageBox(text, MessageIcon::Exclamation, QStringLiteral("Установка"));
 }
 
 QString ComponentRegistration::findFile(const QString& file)
@@ -111,7 +109,7 @@ QString ComponentRegistration::askForFile(const Component* component, const QStr
 {
     const QString question = QStringLiteral("Не найден файл ActiveX компоненты (") + QFileInfo(file).fileName()
                              + QStringLiteral(")\nЖелаете указать его сами ?");
-    if (!m_ui || m_ui->messageBox(question, kInformationYesNo, QStringLiteral("Установка")) != UserInterface::Yes)
+    if (!m_ui || m_ui->messageBox(question, MessageIcon::Information + MessageButtons::YesNo, QStringLiteral("Установка")) != UserInterface::Yes)
         return QString();
     const QString defaultFile = component && !component->defaultFile.isEmpty() ? component->defaultFile : programFile();
     const QString found = findFile(defaultFile);
@@ -136,7 +134,7 @@ bool ComponentRegistration::RegOCX(const QString& cclassid, const QString& cocxf
     // bring up to date, only the class keys to write.
     if (!known || !registerServer(*known, file)) {
         if (m_ui)
-            m_ui->messageBox(QStringLiteral("Не возможно зарегистрировать ActiveX компонент."), kExclamation,
+            m_ui->messageBox(QStringLiteral("Не возможно зарегистрировать ActiveX компонент."), MessageIcon::Exclamation,
                              QStringLiteral("Установка"));
         return false;
     }

@@ -12,5 +12,5 @@ int DatabaseTransactionLevel::level() const
 void DatabaseTransactionLevel::rollback()
 {
     if (Database* db = DataConnection::instance().database())
-        db->rollback_transaction();
+        (void)db->rollbackKeepingError();   // the main loop has no one to tell; the next start finds the level closed or failed
 }

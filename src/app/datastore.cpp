@@ -21,7 +21,7 @@ bool uses(UserInterface* ui)
         const QString chosen = ui ? ui->getFolder(QDir::currentPath(), QString(), 1) : QString();
         if (chosen.isEmpty()) {
             if (ui)
-                ui->messageBox(QStringLiteral("Не указан путь к файлам данных."), 16,
+                ui->messageBox(QStringLiteral("Не указан путь к файлам данных."), MessageIcon::Stop,
                                QStringLiteral("Подключение данных"));
             return false;
         }

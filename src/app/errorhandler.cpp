@@ -8,8 +8,6 @@
 
 namespace {
 ErrorHandler* g_current = nullptr;
-constexpr int kExclamationAbortRetryIgnore = 48 + 2 + 512; // Ignore is the default button
-constexpr int kStopOk = 16;
 }
 
 ErrorHandler::ErrorHandler(UserInterface* ui)
@@ -42,7 +40,7 @@ ErrorHandler::Action ErrorHandler::ERRHAND(int nerror, const QString& cmethod, i
     if (!m_ui)
         return Action::Abort;
     const int answer = m_ui->messageBox(questionText(nerror, detail.message, cmethod, nline),
-                                        kExclamationAbortRetryIgnore, QStringLiteral("Ошибка"));
+                                        MessageIcon::Exclamation + MessageButtons::AbortRetryIgnore + MessageButtons::ThirdDefault, QStringLiteral("Ошибка"));
     switch (answer) {
     case UserInterface::Abort: return Action::Abort;
     case UserInterface::Retry: return Action::Retry;
@@ -57,7 +55,7 @@ ErrorHandler::Action ErrorHandler::handle(std::exception_ptr error)
         return ERRHAND(detail.number, detail.method, detail.line, detail);
     // Without the handler the plain report is all: ERROR.LOG is ERRHAND's record.
     if (m_ui)
-        m_ui->messageBox(questionText(detail.number, detail.message, detail.method, detail.line), kStopOk,
+        m_ui->messageBox(questionText(detail.number, detail.message, detail.method, detail.line), MessageIcon::Stop + MessageButtons::Ok,
                          QStringLiteral("Ошибка"));
     return Action::Ignore;
 }

@@ -110,7 +110,7 @@ bool FileHelpers::Mkdir(const QString& folder)
     if (QFileInfo(native).isDir() || (!native.isEmpty() && QDir().mkpath(native)))
         return true;
     if (UserInterface* ui = UserInterface::current())
-        ui->MBox(mkdirMessage(folder), 48);
+        ui->MBox(mkdirMessage(folder), MessageIcon::Exclamation);
     return false;
 }
 

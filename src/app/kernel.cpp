@@ -12,11 +12,6 @@
 
 namespace {
 
-constexpr int kExclamation = 48;
-constexpr int kStop = 16;
-constexpr int kQuestionYesNo = 32 + 4;
-constexpr int kAbortRetryIgnore = 2;
-
 Kernel* g_kernel = nullptr;
 
 std::function<void(Kernel&)>& plugInLoader()
@@ -73,7 +68,7 @@ Kernel::Kernel(UserInterface* ui, QObject* parent)
     } catch (const std::exception&) {
         delete m_events;
         m_events = nullptr;
-        say(QStringLiteral("Невозможно инициировать очередь событий."), kStop, QStringLiteral("Внимание"));
+        say(QStringLiteral("Невозможно инициировать очередь событий."), MessageIcon::Stop, QStringLiteral("Внимание"));
     }
     g_kernel = this;
 }
@@ -215,14 +210,14 @@ Value Kernel::Shell(const Value& naction, const Value& xdocument, const Value& /
 {
     ScopeStack::Guard scope(QStringLiteral("Kernel.Shell"));
     if (!naction.isNumeric()) {
-        say(QStringLiteral("Недопустимый тип кода операции"), kExclamation, caption());
+        say(QStringLiteral("Недопустимый тип кода операции"), MessageIcon::Exclamation, caption());
         return Value(false);
     }
     const int code = naction.toDecimal().isWhole() ? int(naction.toInt()) : 0;
     m_operation = code;
     const std::optional<QObject*> given = documentFromArgument(xdocument);
     if (!given) {
-        say(QStringLiteral("Ошибочный тип документа"), kExclamation, caption());
+        say(QStringLiteral("Ошибочный тип документа"), MessageIcon::Exclamation, caption());
         return Value(false);
     }
     QObject* target = *given;
@@ -238,7 +233,7 @@ Value Kernel::Shell(const Value& naction, const Value& xdocument, const Value& /
         operation = *known;
     } else if (!m_events || !m_events->GetEvent(Value(code), operation.method, operation.description,
                                                 operation.alwaysAsks)) {
-        say(QStringLiteral("Недопустимый код операции"), kExclamation, caption());
+        say(QStringLiteral("Недопустимый код операции"), MessageIcon::Exclamation, caption());
         return Value(false);
     }
     operation.code = code;
@@ -260,7 +255,7 @@ Value Kernel::dispatch(QObject* target, const QString& methodText)
     const QString name = methodName(methodText);
     const QString title = textProperty(target, "title");
     if (!MethodCall::has(target, name)) {
-        say(QStringLiteral("Документ не поддерживает эту операцию."), kExclamation, title);
+        say(QStringLiteral("Документ не поддерживает эту операцию."), MessageIcon::Exclamation, title);
         return Value(false);
     }
     ValueList arguments;
@@ -268,13 +263,13 @@ Value Kernel::dispatch(QObject* target, const QString& methodText)
         try {
             arguments = ExpressionBridge::parseLiteralList(*list);
         } catch (const ExpressionError& error) {
-            say(error.message(), kExclamation, title);
+            say(error.message(), MessageIcon::Exclamation, title);
             return Value(false);
         }
     }
     const std::optional<Value> result = MethodCall::call(target, name, arguments);
     if (!result) {
-        say(QStringLiteral("Документ не поддерживает эту операцию."), kExclamation, title);
+        say(QStringLiteral("Документ не поддерживает эту операцию."), MessageIcon::Exclamation, title);
         return Value(false);
     }
     return *result;
@@ -306,7 +301,7 @@ bool Kernel::runChooser(const QString& method, const QString& description)
     const QList<QPair<int, QString>> candidates = chooserCandidates(method);
     if (candidates.isEmpty()) {
         say(QStringLiteral("Доступных документов по операции \"") + description + QStringLiteral("\" нет."),
-            kExclamation, description);
+            MessageIcon::Exclamation, description);
         return false;
     }
     if (candidates.size() == 1) {
@@ -384,7 +379,10 @@ void Kernel::StartUp()
 
 bool Kernel::Shutdown(bool lnoask)
 {
-    if (!lnoask && say(QStringLiteral("Завершить работу с программой ?"), kQuestionYesNo, caption()) != 6)
+    if (!lnoask
+        && say(QStringLiteral("Завершить работу с программой ?"), MessageIcon::Question + MessageButtons::YesNo,
+               caption())
+               != UserInterface::Yes)
         return false;
     Q_EMIT shutdownRequested();
     return true;
@@ -432,17 +430,17 @@ int Kernel::vError(int nerror, const QString& cmethod, int nline, const Value& f
     if (nerror == 108 || nerror == 1705) {
         QString text = QStringLiteral("Файл %1 заблокирован");
         text.replace(QLatin1String("%1"), fileName.toText());
-        const int answer = say(text, kExclamation + kAbortRetryIgnore, QStringLiteral("Ошибка"));
+        const int answer = say(text, MessageIcon::Exclamation + MessageButtons::AbortRetryIgnore, QStringLiteral("Ошибка"));
         return answer == 4 ? 4 : 5;
     }
     if (nerror == 109 || nerror == 130) {
         const int answer = say(QStringLiteral("Текущая запись заблокирована. Попробуйте повторить запись или сгоните "
                                               "с записи того, кто ее блокирует."),
-                               kExclamation + kAbortRetryIgnore, QStringLiteral("Ошибка"));
+                               MessageIcon::Exclamation + MessageButtons::AbortRetryIgnore, QStringLiteral("Ошибка"));
         return answer == 4 ? 4 : 5;
     }
     const int answer = say(QStringLiteral("Возникла ошибка при выполнении программы\n( ") + message + QStringLiteral(" )"),
-                           kStop + kAbortRetryIgnore,
+                           MessageIcon::Stop + MessageButtons::AbortRetryIgnore,
                            QStringLiteral("Ошибка # ") + QString::number(nerror).leftJustified(5));
     if (answer == 3 && m_ui) {
         m_ui->cleanup();

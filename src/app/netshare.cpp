@@ -69,7 +69,7 @@ void NetShare::tell(const QString& text, UserInterface* ui)
     if (!ui)
         ui = UserInterface::current();
     if (ui)
-        ui->MBox(text, 16);
+        ui->MBox(text, MessageIcon::Stop);
 }
 
 bool NetShare::SetNetName(const QString& path, UserInterface* ui)

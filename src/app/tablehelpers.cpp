@@ -48,7 +48,7 @@ QString TableHelpers::lockTitle(const QString& alias)
 void TableHelpers::refuse(const QString& alias)
 {
     if (UserInterface* ui = UserInterface::current())
-        ui->MBox(lockMessage(alias), 16, lockTitle(alias));
+        ui->MBox(lockMessage(alias), MessageIcon::Stop, lockTitle(alias));
 }
 
 Value TableHelpers::NewID(const QString& field, const QString& alias)

@@ -10,6 +10,27 @@
 #include <QString>
 #include <functional>
 
+// A message box's code adds one icon, one set of buttons and one default button:
+// MessageIcon::Exclamation + MessageButtons::YesNo + MessageButtons::SecondDefault.
+namespace MessageIcon {
+inline constexpr int None = 0;
+inline constexpr int Stop = 16;
+inline constexpr int Question = 32;
+inline constexpr int Exclamation = 48;
+inline constexpr int Information = 64;
+} // namespace MessageIcon
+
+namespace MessageButtons {
+inline constexpr int Ok = 0;
+inline constexpr int OkCancel = 1;
+inline constexpr int AbortRetryIgnore = 2;
+inline constexpr int YesNoCancel = 3;
+inline constexpr int YesNo = 4;
+inline constexpr int RetryCancel = 5;
+inline constexpr int SecondDefault = 256;
+inline constexpr int ThirdDefault = 512;
+} // namespace MessageButtons
+
 // The program fills it with WidgetInterface (ui/shell), tests and runs without a display
 // with ScriptedInterface, so nothing below ui needs a window.
 class UserInterface {

@@ -17,9 +17,6 @@
 
 namespace {
 
-constexpr int kStop = 16;
-constexpr int kExclamation = 48;
-
 QString withoutExtension(const QString& name)
 {
     const QString file = QFileInfo(name).fileName();
@@ -98,14 +95,14 @@ bool UseTables::Init()
 bool UseTables::IsReady(const Value& tcpath) const
 {
     if (!tcpath.isText() || tcpath.toText().trimmed().isEmpty()) {
-        say(QStringLiteral("Не указан путь к данным."), kStop, caption);
+        say(QStringLiteral("Не указан путь к данным."), MessageIcon::Stop, caption);
         return false;
     }
     const QString path = tcpath.toText().trimmed();
     if (NetworkShare::isNetworkPath(path) && !NetworkShare::isConnected(path)) {
         say(QStringLiteral("Сервер ") + NetworkShare::server(path) + QStringLiteral(" не доступен.\nПуть (") + path
                 + QStringLiteral(") не найден."),
-            kExclamation, QStringLiteral("Подключение"));
+            MessageIcon::Exclamation, QStringLiteral("Подключение"));
         return false;
     }
     return true;
@@ -120,7 +117,7 @@ bool UseTables::CheckDataBase(const QString& cpath) const
     const std::optional<ConnectionOptions> options = folder.connectionOptions(&error);
     if (!options) {
         // BASE.INF is there but cannot name its database: say what is wrong with it.
-        say(error, kStop, caption);
+        say(error, MessageIcon::Stop, caption);
         return false;
     }
     if (options->backend == ConnectionOptions::Backend::PostgreSQL)
@@ -132,7 +129,7 @@ bool UseTables::chooseDataFolder()
 {
     say(QStringLiteral("База данных (\"BASE\") не найдена по указанному пути \"") + globals().tables
             + QStringLiteral("\"."),
-        kExclamation, caption);
+        MessageIcon::Exclamation, caption);
     if (!m_ui)
         return false;
     const QString chosen = m_ui->getFolder(QDir::currentPath(), QStringLiteral("Место расположения базы данных"), 1);
@@ -191,7 +188,7 @@ bool UseTables::openDatabase()
         warnNetworkOnce(folder);
     const QString settings = folder.settingsWarning();
     if (!settings.isEmpty())
-        say(settings, kExclamation, caption);
+        say(settings, MessageIcon::Exclamation, caption);
     return true;
 }
 
@@ -220,7 +217,7 @@ void UseTables::warnNetworkOnce(const DataFolder& folder)
     if (networkWarned || !folder.isOnNetworkFileSystem())
         return;
     networkWarned = true;
-    say(DataFolder::networkWarning(), kExclamation, caption);
+    say(DataFolder::networkWarning(), MessageIcon::Exclamation, caption);
 }
 
 QString UseTables::FullDBFName(const QString& tcdbfname)
@@ -258,7 +255,7 @@ bool UseTables::Use(const Value& tcdbfname, const Value& tcalias)
     Database* db = database();
     const TableSchema* schema = db ? db->schema(name) : nullptr;
     if (!schema || !db->tableExists(schema->name())) {
-        say(QStringLiteral("Файл ") + dbfname + QStringLiteral(" не найден."), kStop, caption);
+        say(QStringLiteral("Файл ") + dbfname + QStringLiteral(" не найден."), MessageIcon::Stop, caption);
         return false;
     }
     nerror = 0;
@@ -267,12 +264,12 @@ bool UseTables::Use(const Value& tcdbfname, const Value& tcalias)
     if (nerror != 0) {
         // The last letter of the first word is a Latin "a", as the message has always read.
         say(QStringLiteral("Возникла ошибка при подключении таблицы ") + alias,
-            kExclamation, caption);
+            MessageIcon::Exclamation, caption);
         return false;
     }
     refreshIndexes(schema->name());
     if (DataConnection::instance().isReadOnly())
-        say(QStringLiteral("Таблица ") + tableName(alias) + QStringLiteral(" открыта только для чтения"), kStop,
+        say(QStringLiteral("Таблица ") + tableName(alias) + QStringLiteral(" открыта только для чтения"), MessageIcon::Stop,
             caption);
     return true;
 }
@@ -389,5 +386,5 @@ void UseTables::Error(int error, const QString& message, const QString& method, 
     nline = line;
     say(QStringLiteral("Ошибка :\t") + message + QStringLiteral("\nМетод :\t\"") + method
             + QStringLiteral("\"\nСтрока :\t") + (line == 0 ? QString() : QString::number(line)),
-        kStop, QStringLiteral("Ошибка № ") + QString::number(error));
+        MessageIcon::Stop, QStringLiteral("Ошибка № ") + QString::number(error));
 }

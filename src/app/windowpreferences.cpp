@@ -159,7 +159,7 @@ void WindowPreferences::restoreGridRow(const GridDescription& grid, qint64 row)
         return;
     const qint64 before = shown->recNo();
     if (!shown->goTo(row) && before > 0)
-        shown->goTo(before);
+        shown->standOn(before);
 }
 
 bool WindowPreferences::SaveListPref(const ListViewDescription& list)

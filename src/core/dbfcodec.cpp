@@ -28,10 +28,10 @@ QString latinTrimmed(const char* data, int size)
     return QString::fromLatin1(trimmedRight(data, size)).trimmed();
 }
 
-bool fail(QString* reason, const QString& why)
+bool fail(QString* error, const QString& why)
 {
-    if (reason)
-        *reason = why;
+    if (error)
+        *error = why;
     return false;
 }
 
@@ -204,7 +204,7 @@ void DbfCodec::blank(const DbfField& field, char* record) const
     memset(data, zeros ? 0 : ' ', field.length);
 }
 
-bool DbfCodec::encode(const DbfField& field, const Value& value, char* record, QString* reason) const
+bool DbfCodec::encode(const DbfField& field, const Value& value, char* record, QString* error) const
 {
     char* data = record + field.offset;
     blank(field, record);
@@ -223,7 +223,7 @@ bool DbfCodec::encode(const DbfField& field, const Value& value, char* record, Q
     switch (field.type) {
     case 'C': {
         if (!value.isText())
-            return fail(reason, wrongType());
+            return fail(error, wrongType());
         // Too long a text is cut to the field, as the platform's REPLACE did.
         QByteArray b = bytes(field, value.toText(), field.length);
         memcpy(data, b.constData(), b.size());
@@ -231,17 +231,17 @@ bool DbfCodec::encode(const DbfField& field, const Value& value, char* record, Q
     }
     case 'V':
     case 'Q':
-        return value.isText() ? encodeVarying(field, value, record) : fail(reason, wrongType());
+        return value.isText() ? encodeVarying(field, value, record) : fail(error, wrongType());
     case 'N':
     case 'F':
-        return value.isNumeric() ? encodeNumber(field, value, data, reason) : fail(reason, wrongType());
+        return value.isNumeric() ? encodeNumber(field, value, data, error) : fail(error, wrongType());
     case 'I':
     case '+': {
         if (!value.isNumeric() || !value.toDecimal().isWhole())
-            return fail(reason, wrongType());
+            return fail(error, wrongType());
         qint64 v = value.toInt();
         if (v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max())
-            return fail(reason, QStringLiteral("значение %1 не помещается в поле %2").arg(v).arg(field.name));
+            return fail(error, QStringLiteral("значение %1 не помещается в поле %2").arg(v).arg(field.name));
         if (m_header.layout == DbfHeader::Layout::DBase7 || field.type == '+')
             qToBigEndian<quint32>(quint32(qint32(v)) ^ kSign32, data);
         else
@@ -250,17 +250,17 @@ bool DbfCodec::encode(const DbfField& field, const Value& value, char* record, Q
     }
     case 'Y':
         if (!value.isNumeric())
-            return fail(reason, wrongType());
+            return fail(error, wrongType());
         try {
             qToLittleEndian<qint64>(value.toCurrency().raw(), data);
         } catch (const std::overflow_error&) {
-            return fail(reason, QStringLiteral("значение не помещается в поле %1").arg(field.name));
+            return fail(error, QStringLiteral("значение не помещается в поле %1").arg(field.name));
         }
         return true;
     case 'B':
     case 'O': {
         if (!value.isNumeric())
-            return fail(reason, wrongType());
+            return fail(error, wrongType());
         // The one place a binary float is written: the field's own storage type.
         double v = value.toDecimal().toDouble();
         if (field.type == 'O')
@@ -271,7 +271,7 @@ bool DbfCodec::encode(const DbfField& field, const Value& value, char* record, Q
     }
     case 'D': {
         if (!value.isDateLike())
-            return fail(reason, wrongType());
+            return fail(error, wrongType());
         QDate d = value.toDate();
         if (d.isValid() && d.year() >= 1 && d.year() <= 9999)
             memcpy(data, d.toString(QStringLiteral("yyyyMMdd")).toLatin1().constData(), 8);
@@ -280,7 +280,7 @@ bool DbfCodec::encode(const DbfField& field, const Value& value, char* record, Q
     case 'T':
     case '@': {
         if (!value.isDateLike())
-            return fail(reason, wrongType());
+            return fail(error, wrongType());
         QDateTime dt = value.toDateTime().toUTC();
         if (!dt.isValid())
             return true;
@@ -299,15 +299,15 @@ bool DbfCodec::encode(const DbfField& field, const Value& value, char* record, Q
     }
     case 'L':
         if (!value.isLogical())
-            return fail(reason, wrongType());
+            return fail(error, wrongType());
         data[0] = value.toBool() ? 'T' : 'F';
         return true;
     default:
-        return fail(reason, wrongType());
+        return fail(error, wrongType());
     }
 }
 
-bool DbfCodec::encodeNumber(const DbfField& field, const Value& value, char* data, QString* reason) const
+bool DbfCodec::encodeNumber(const DbfField& field, const Value& value, char* data, QString* error) const
 {
     QByteArray text;
     try {
@@ -316,7 +316,7 @@ bool DbfCodec::encodeNumber(const DbfField& field, const Value& value, char* dat
     }
     // The platform wrote asterisks for a number too wide; we keep the old value and say so.
     if (text.isEmpty() || text.size() > field.length)
-        return fail(reason, QStringLiteral("число %1 не помещается в поле %2 (%3, %4)")
+        return fail(error, QStringLiteral("число %1 не помещается в поле %2 (%3, %4)")
                                 .arg(value.toDecimal().toShortest(), field.name)
                                 .arg(field.length).arg(field.decimals));
     memcpy(data + field.length - text.size(), text.constData(), text.size());

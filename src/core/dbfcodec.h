@@ -12,7 +12,7 @@ public:
 
     Value decode(const DbfField& field, const char* record) const;
     // Writes the value into the record; false and the reason when it does not fit.
-    bool encode(const DbfField& field, const Value& value, char* record, QString* reason) const;
+    bool encode(const DbfField& field, const Value& value, char* record, QString* error) const;
     // The field's bytes in a new blank record.
     void blank(const DbfField& field, char* record) const;
 
@@ -33,7 +33,7 @@ private:
     void setBit(char* record, int bit, bool on) const;
     Value decodeNumber(const DbfField& field, const char* data) const;
     Value decodeVarying(const DbfField& field, const char* record) const;
-    bool encodeNumber(const DbfField& field, const Value& value, char* data, QString* reason) const;
+    bool encodeNumber(const DbfField& field, const Value& value, char* data, QString* error) const;
     bool encodeVarying(const DbfField& field, const Value& value, char* record) const;
 
     const DbfHeader& m_header;

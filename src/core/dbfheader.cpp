@@ -11,10 +11,10 @@ constexpr int kDBase2HeaderSize = 521;
 constexpr char kTerminator = 0x0D;
 constexpr char kKnownTypes[] = "CNFLDMGPBIYTVQW0+@O";
 
-bool fail(QString* reason, const QString& why)
+bool fail(QString* error, const QString& why)
 {
-    if (reason)
-        *reason = why;
+    if (error)
+        *error = why;
     return false;
 }
 
@@ -56,7 +56,7 @@ QByteArray typesOfVersion(quint8 version)
 
 } // namespace
 
-std::optional<DbfHeader> DbfHeader::parse(const QByteArray& file, QString* reason)
+std::optional<DbfHeader> DbfHeader::parse(const QByteArray& file, QString* error)
 {
     if (!file.isEmpty() && file[0] == 0x02) {
         QString dbase2Reason;
@@ -64,7 +64,7 @@ std::optional<DbfHeader> DbfHeader::parse(const QByteArray& file, QString* reaso
             return h;
     }
     if (file.size() < 32) {
-        fail(reason, QStringLiteral("заголовок короче 32 байт"));
+        fail(error, QStringLiteral("заголовок короче 32 байт"));
         return std::nullopt;
     }
     DbfHeader h;
@@ -79,22 +79,22 @@ std::optional<DbfHeader> DbfHeader::parse(const QByteArray& file, QString* reaso
     h.languageDriver = uchar(d[29]);
     const int descriptorsStart = h.layout == Layout::DBase7 ? 68 : 32;
     if (h.headerLength < descriptorsStart) {
-        fail(reason, QStringLiteral("неверная длина заголовка (%1)").arg(h.headerLength));
+        fail(error, QStringLiteral("неверная длина заголовка (%1)").arg(h.headerLength));
         return std::nullopt;
     }
     if (h.headerLength > file.size()) {
-        fail(reason, QStringLiteral("заголовок (%1 байт) длиннее файла (%2 байт)").arg(h.headerLength).arg(file.size()));
+        fail(error, QStringLiteral("заголовок (%1 байт) длиннее файла (%2 байт)").arg(h.headerLength).arg(file.size()));
         return std::nullopt;
     }
     if (h.recordLength < 1) {
-        fail(reason, QStringLiteral("нулевая длина записи"));
+        fail(error, QStringLiteral("нулевая длина записи"));
         return std::nullopt;
     }
-    if (!h.readDescriptors(file, reason) || !h.placeFields(reason))
+    if (!h.readDescriptors(file, error) || !h.placeFields(error))
         return std::nullopt;
     const qint64 available = (file.size() - h.headerLength) / h.recordLength;
     if (h.recordCount > available) {
-        fail(reason, QStringLiteral("файл обрезан: в заголовке записей %1, в файле только %2")
+        fail(error, QStringLiteral("файл обрезан: в заголовке записей %1, в файле только %2")
                          .arg(h.recordCount).arg(available));
         return std::nullopt;
     }
@@ -102,10 +102,10 @@ std::optional<DbfHeader> DbfHeader::parse(const QByteArray& file, QString* reaso
     return h;
 }
 
-std::optional<DbfHeader> DbfHeader::parseDBase2(const QByteArray& file, QString* reason)
+std::optional<DbfHeader> DbfHeader::parseDBase2(const QByteArray& file, QString* error)
 {
     if (file.size() < kDBase2HeaderSize) {
-        fail(reason, QStringLiteral("заголовок короче %1 байт").arg(kDBase2HeaderSize));
+        fail(error, QStringLiteral("заголовок короче %1 байт").arg(kDBase2HeaderSize));
         return std::nullopt;
     }
     DbfHeader h;
@@ -124,7 +124,7 @@ std::optional<DbfHeader> DbfHeader::parseDBase2(const QByteArray& file, QString*
         f.length = uchar(d[pos + 12]);
         f.decimals = uchar(d[pos + 15]);
         if (!QByteArray("CNL").contains(f.type) || f.length == 0) {
-            fail(reason, QStringLiteral("не таблица dBase II"));
+            fail(error, QStringLiteral("не таблица dBase II"));
             return std::nullopt;
         }
         f.offset = used;
@@ -132,17 +132,17 @@ std::optional<DbfHeader> DbfHeader::parseDBase2(const QByteArray& file, QString*
         h.fields.append(f);
     }
     if (h.fields.isEmpty() || used != h.recordLength) {
-        fail(reason, QStringLiteral("не таблица dBase II"));
+        fail(error, QStringLiteral("не таблица dBase II"));
         return std::nullopt;
     }
     if (h.recordCount > (file.size() - h.headerLength) / h.recordLength) {
-        fail(reason, QStringLiteral("файл обрезан"));
+        fail(error, QStringLiteral("файл обрезан"));
         return std::nullopt;
     }
     return h;
 }
 
-bool DbfHeader::readDescriptors(const QByteArray& file, QString* reason)
+bool DbfHeader::readDescriptors(const QByteArray& file, QString* error)
 {
     const bool dbase7 = layout == Layout::DBase7;
     const int size = dbase7 ? 48 : 32;
@@ -158,14 +158,14 @@ bool DbfHeader::readDescriptors(const QByteArray& file, QString* reason)
         // Field flags exist only in Visual FoxPro; other writers leave garbage there.
         f.flags = isVisualFox() ? uchar(d[pos + 18]) : 0;
         if (!f.type || !strchr(kKnownTypes, f.type))
-            return fail(reason, QStringLiteral("неизвестный тип «%1» у поля %2")
+            return fail(error, QStringLiteral("неизвестный тип «%1» у поля %2")
                                     .arg(typeText(f.type), QString::fromLatin1(rawNames.last())));
         fields.append(f);
     }
     return true;
 }
 
-bool DbfHeader::placeFields(QString* reason)
+bool DbfHeader::placeFields(QString* error)
 {
     // Clipper and FoxPro keep the high byte of a long text field's width in its decimals;
     // that reading is taken only when the widths then add up to the record.
@@ -185,16 +185,16 @@ bool DbfHeader::placeFields(QString* reason)
             f.decimals = 0;
         }
         if (f.length == 0)
-            return fail(reason, QStringLiteral("поле %1 нулевой длины").arg(name));
+            return fail(error, QStringLiteral("поле %1 нулевой длины").arg(name));
         int fixed = DbfField::fixedLength(f.type, isVisualFox());
         bool memoLike = f.isMemo(isVisualFox());
         if (fixed && !memoLike && f.type != 'L' && f.length != fixed)
-            return fail(reason, QStringLiteral("поле %1 типа %2 длиной %3 вместо %4")
+            return fail(error, QStringLiteral("поле %1 типа %2 длиной %3 вместо %4")
                                     .arg(name, typeText(f.type)).arg(f.length).arg(fixed));
         f.offset = offset;
         offset += f.length;
         if (offset > recordLength)
-            return fail(reason, QStringLiteral("поле %1 выходит за пределы записи длиной %2").arg(name).arg(recordLength));
+            return fail(error, QStringLiteral("поле %1 выходит за пределы записи длиной %2").arg(name).arg(recordLength));
     }
     return true;
 }
@@ -222,36 +222,36 @@ void DbfHeader::assignNullBits()
     }
 }
 
-bool DbfHeader::layOut(QString* reason)
+bool DbfHeader::layOut(QString* error)
 {
     const QByteArray types = typesOfVersion(version);
     if (types.isEmpty())
-        return fail(reason, QStringLiteral("версия таблицы 0x%1 не поддерживается").arg(version, 2, 16, QChar('0')));
+        return fail(error, QStringLiteral("версия таблицы 0x%1 не поддерживается").arg(version, 2, 16, QChar('0')));
     layout = version == 0x02 ? Layout::DBase2 : version == 0x8C ? Layout::DBase7 : Layout::Standard;
     const int maxName = layout == Layout::DBase7 ? 31 : 10;
     if (fields.isEmpty())
-        return fail(reason, QStringLiteral("у таблицы нет полей"));
+        return fail(error, QStringLiteral("у таблицы нет полей"));
     if (layout == Layout::DBase2 && fields.size() > 32)
-        return fail(reason, QStringLiteral("в таблице dBase II не больше 32 полей"));
+        return fail(error, QStringLiteral("в таблице dBase II не больше 32 полей"));
     QSet<QString> names;
     bool anyMemo = false;
     bool anyBits = false;
     for (DbfField& f : fields) {
         const QString version0x = QStringLiteral("0x%1").arg(version, 2, 16, QChar('0'));
         if (!types.contains(f.type))
-            return fail(reason, QStringLiteral("таблица версии %1 не может хранить поле %2 типа %3")
+            return fail(error, QStringLiteral("таблица версии %1 не может хранить поле %2 типа %3")
                                     .arg(version0x, f.name, typeText(f.type)));
         if (f.name.isEmpty() || f.name.size() > maxName || names.contains(f.name.toUpper()))
-            return fail(reason, QStringLiteral("недопустимое имя поля «%1»").arg(f.name));
+            return fail(error, QStringLiteral("недопустимое имя поля «%1»").arg(f.name));
         names.insert(f.name.toUpper());
         if (f.isNullable() && !isVisualFox())
-            return fail(reason, QStringLiteral("таблица версии %1 не хранит пустые значения (поле %2)").arg(version0x, f.name));
+            return fail(error, QStringLiteral("таблица версии %1 не хранит пустые значения (поле %2)").arg(version0x, f.name));
         int fixed = DbfField::fixedLength(f.type, isVisualFox());
         if (fixed)
             f.length = fixed;
         bool numeric = f.type == 'N' || f.type == 'F';
         if (f.length < 1 || f.length > (numeric ? 20 : 254) || (numeric && f.decimals && f.decimals > f.length - 2))
-            return fail(reason, QStringLiteral("недопустимая длина поля %1").arg(f.name));
+            return fail(error, QStringLiteral("недопустимая длина поля %1").arg(f.name));
         if (!numeric && f.type != 'B' && f.type != 'Y')
             f.decimals = 0;
         if (f.type == 'Y')
@@ -271,7 +271,7 @@ bool DbfHeader::layOut(QString* reason)
         recordLength += f.length;
     }
     if (recordLength > 65535 || (layout == Layout::DBase2 && recordLength > 1000))
-        return fail(reason, QStringLiteral("запись таблицы длиннее допустимого"));
+        return fail(error, QStringLiteral("запись таблицы длиннее допустимого"));
     switch (layout) {
     case Layout::DBase2: headerLength = kDBase2HeaderSize; break;
     case Layout::DBase7: headerLength = 68 + 48 * int(fields.size()) + 1; break;

@@ -30,19 +30,19 @@ struct DbfHeader {
 
     // The header of a table file; nothing and the reason when the file is not a usable
     // table. The records themselves are not looked at.
-    static std::optional<DbfHeader> parse(const QByteArray& file, QString* reason);
+    static std::optional<DbfHeader> parse(const QByteArray& file, QString* error);
 
     // Lays out a new table: offsets, null bits and _NullFlags, lengths. The reason is
     // set and false returned when the fields do not suit the version.
-    bool layOut(QString* reason);
+    bool layOut(QString* error);
     // The header bytes for layOut()'s result, names encoded by the caller.
     QByteArray build(const QList<QByteArray>& encodedNames) const;
     // Puts the record count and the date of `updated` into existing header bytes.
     void patch(QByteArray& header) const;
 
 private:
-    static std::optional<DbfHeader> parseDBase2(const QByteArray& file, QString* reason);
-    bool readDescriptors(const QByteArray& file, QString* reason);
-    bool placeFields(QString* reason);
+    static std::optional<DbfHeader> parseDBase2(const QByteArray& file, QString* error);
+    bool readDescriptors(const QByteArray& file, QString* error);
+    bool placeFields(QString* error);
     void assignNullBits();
 };

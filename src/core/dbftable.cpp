@@ -236,23 +236,23 @@ char* DbfTable::recordData(qint64 record)
     return m_records.data() + record * m_header.recordLength;
 }
 
-Value DbfTable::value(qint64 record, int field, QString* problem) const
+Value DbfTable::value(qint64 record, int field, QString* error) const
 {
     if (!validRecord(record) || field < 0 || field >= m_fields.size())
         return Value();
     const DbfField& f = m_fields[field];
     const char* data = recordData(record);
     if (f.isMemo(m_header.isVisualFox()))
-        return memoValue(f, data, problem);
+        return memoValue(f, data, error);
     return codec().decode(f, data);
 }
 
-Value DbfTable::value(qint64 record, const QString& field, QString* problem) const
+Value DbfTable::value(qint64 record, const QString& field, QString* error) const
 {
-    return value(record, fieldIndex(field), problem);
+    return value(record, fieldIndex(field), error);
 }
 
-Value DbfTable::memoValue(const DbfField& field, const char* data, QString* problem) const
+Value DbfTable::memoValue(const DbfField& field, const char* data, QString* error) const
 {
     const DbfCodec c = codec();
     if (c.isNull(field, data))
@@ -261,26 +261,26 @@ Value DbfTable::memoValue(const DbfField& field, const char* data, QString* prob
     if (block == 0)
         return Value::memo(QString());
     if (!m_memo) {
-        if (problem)
-            *problem = m_warning;
+        if (error)
+            *error = m_warning;
         return Value();
     }
     QString reason;
     std::optional<QByteArray> bytes = block < 0 ? std::nullopt : m_memo->read(block, &reason);
     if (!bytes) {
-        if (problem)
-            *problem = QStringLiteral("Поле %1: %2").arg(field.name, block < 0 ? QStringLiteral("неверный номер блока примечания") : reason);
+        if (error)
+            *error = QStringLiteral("Поле %1: %2").arg(field.name, block < 0 ? QStringLiteral("неверный номер блока примечания") : reason);
         return Value();
     }
     return Value::memo(c.text(field, *bytes));
 }
 
-ValueList DbfTable::record(qint64 record, QString* problem) const
+ValueList DbfTable::record(qint64 record, QString* error) const
 {
     ValueList values;
     values.reserve(m_fields.size());
     for (int i = 0; i < m_fields.size(); ++i)
-        values.append(value(record, i, problem));
+        values.append(value(record, i, error));
     return values;
 }
 

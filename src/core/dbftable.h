@@ -55,9 +55,9 @@ public:
     qint64 recordCount() const { return m_header.recordCount; }
 
     // A memo that cannot be read gives null and, when asked for, the reason.
-    Value value(qint64 record, int field, QString* problem = nullptr) const;
-    Value value(qint64 record, const QString& field, QString* problem = nullptr) const;
-    ValueList record(qint64 record, QString* problem = nullptr) const;
+    Value value(qint64 record, int field, QString* error = nullptr) const;
+    Value value(qint64 record, const QString& field, QString* error = nullptr) const;
+    ValueList record(qint64 record, QString* error = nullptr) const;
     bool isDeleted(qint64 record) const;
 
     // Appends a blank record and fills it with the values given, in field order.
@@ -83,7 +83,7 @@ private:
     bool validRecord(qint64 record) const;
     char* recordData(qint64 record);
     const char* recordData(qint64 record) const;
-    Value memoValue(const DbfField& field, const char* data, QString* problem) const;
+    Value memoValue(const DbfField& field, const char* data, QString* error) const;
     bool setMemo(const DbfField& field, const Value& value, char* data);
     static bool writeFile(const QString& path, const QByteArray& bytes, QString* error);
 

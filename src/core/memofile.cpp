@@ -40,11 +40,11 @@ MemoFile MemoFile::create(Kind kind, int blockSize)
     return memo;
 }
 
-std::optional<MemoFile> MemoFile::fromBytes(const QByteArray& bytes, Kind kind, QString* reason)
+std::optional<MemoFile> MemoFile::fromBytes(const QByteArray& bytes, Kind kind, QString* error)
 {
     if (bytes.size() < kHeaderSize) {
-        if (reason)
-            *reason = QStringLiteral("заголовок файла примечаний короче %1 байт").arg(kHeaderSize);
+        if (error)
+            *error = QStringLiteral("заголовок файла примечаний короче %1 байт").arg(kHeaderSize);
         return std::nullopt;
     }
     MemoFile memo;
@@ -63,11 +63,11 @@ std::optional<MemoFile> MemoFile::fromBytes(const QByteArray& bytes, Kind kind, 
     return memo;
 }
 
-std::optional<QByteArray> MemoFile::read(qint64 block, QString* reason) const
+std::optional<QByteArray> MemoFile::read(qint64 block, QString* error) const
 {
     auto fail = [&](const QString& why) -> std::optional<QByteArray> {
-        if (reason)
-            *reason = why;
+        if (error)
+            *error = why;
         return std::nullopt;
     };
     const qint64 size = m_bytes.size();

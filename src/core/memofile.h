@@ -15,7 +15,7 @@ public:
     // A new, empty memo file; blockSize 0 takes the kind's default (FPT 64, DBT 512).
     static MemoFile create(Kind kind, int blockSize = 0);
     // An existing file's bytes; nothing (and the reason) when its header is unusable.
-    static std::optional<MemoFile> fromBytes(const QByteArray& bytes, Kind kind, QString* reason);
+    static std::optional<MemoFile> fromBytes(const QByteArray& bytes, Kind kind, QString* error);
 
     Kind kind() const { return m_kind; }
     int blockSize() const { return m_blockSize; }
@@ -23,7 +23,7 @@ public:
 
     // The stored bytes of the memo at `block`; nothing (and the reason) when the block
     // or its length lies outside the file.
-    std::optional<QByteArray> read(qint64 block, QString* reason) const;
+    std::optional<QByteArray> read(qint64 block, QString* error) const;
     // Appends a memo after the file's last block and returns its first block. `fptType`
     // is the FoxPro block type: 1 text, 0 picture, 2 object.
     qint64 append(const QByteArray& data, int fptType = 1);

@@ -113,7 +113,7 @@ int InitCommand::run(const QStringList& args, QTextStream& out, QTextStream& err
     DemoFirm firm(options->seedGiven ? options->seed : DemoFirm::kDefaultSeed);
     DataFolder::Filler fill;
     if (options->demo)
-        fill = [&firm](Database& db, QString* reason) { return firm.fill(db, reason); };
+        fill = [&firm](Database& db, QString* error) { return firm.fill(db, error); };
     QElapsedTimer timer;
     timer.start();
     if (!folder.create(options->server, settings, &error, fill)) {

@@ -87,13 +87,13 @@ void BaseClass::sayLockRefused(const QString& tableAlias) const
     // Only another user's lock passes with time; a lock file that cannot be had is named.
     const Table* refused = DocumentTables::table(tableAlias);
     if (refused && refused->database().failure() != Database::Failure::Busy) {
-        ui->MBox(refused->database().lastError(), 16, title);
+        ui->MBox(refused->database().lastError(), MessageIcon::Stop, title);
         return;
     }
     ui->MBox(fString(QStringLiteral("Нет возможности заблокировать таблицу \"%1\". "
                                         "Попробуйте выполнить эту операцию позже."),
                          ValueList{Value(DocumentTables::description(tableAlias))}),
-                 16, title);
+                 MessageIcon::Stop, title);
 }
 
 bool BaseClass::Lock()

@@ -47,7 +47,7 @@ bool Contents::Init()
     m_document = qobject_cast<Document*>(parent());
     if (!m_document) {
         if (UserInterface* ui = UserInterface::current())
-            ui->MBox(QStringLiteral("Данные документа могут создаваться только документом."), 16,
+            ui->MBox(QStringLiteral("Данные документа могут создаваться только документом."), MessageIcon::Stop,
                      QStringLiteral("Ошибка"));
         return false;
     }
@@ -201,10 +201,8 @@ bool Contents::Load()
         if (!EnumChilds(QStringLiteral("Load")))
             return Abort();
         // Only a line a handler filled in is written again.
-        if (m_record != copied) {
-            m_cursor->goTo(working);
-            m_cursor->replace(m_record);
-        }
+        if (m_record != copied && (!m_cursor->goTo(working) || !m_cursor->replace(m_record)))
+            return Abort();
     }
     Abort();
     return true;
@@ -243,7 +241,10 @@ bool Contents::retrieveStoredLines(Table& lines, const QList<qint64>& rows, qint
                                    QHash<QString, qint64>* identities)
 {
     for (qint64 recno : rows) {
-        lines.goTo(recno);
+        if (!lines.goTo(recno)) {
+            addError(lines.lastError());
+            return false;
+        }
         m_record = lines.record();
         m_hasRecord = true;
         if (const QString identity = identityOf(m_record); !identity.isEmpty())
@@ -296,7 +297,10 @@ bool Contents::writeCursorLines(Table& lines, const Value& docid, const QHash<qi
     const QList<qint64> free = rowsLinkedTo(Value(QString()));
     qsizetype nextFree = 0;
     for (qint64 recno : working) {
-        m_cursor->goTo(recno);
+        if (!m_cursor->goTo(recno)) {
+            addError(m_cursor->lastError());
+            return false;
+        }
         m_record = m_cursor->record();
         m_hasRecord = true;
         setField(kDocid, docid);
@@ -384,7 +388,7 @@ bool Contents::markLinesDeleted(Table& lines, const QList<qint64>& rows)
         return false;
     }
     // The work area shows the last line as deleted, as marking them one by one left it.
-    lines.goTo(rows.last());
+    lines.standOn(rows.last());
     return true;
 }
 
@@ -397,7 +401,10 @@ bool Contents::Delete()
     }
     const QList<qint64> rows = lineRows(documentId());
     for (qint64 recno : rows) {
-        lines->goTo(recno);
+        if (!lines->goTo(recno)) {
+            addError(lines->lastError());
+            return false;
+        }
         m_record = lines->record();
         m_hasRecord = true;
         if (!EnumChilds(QStringLiteral("Delete")))

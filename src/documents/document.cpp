@@ -11,18 +11,12 @@
 #include "documents/rights.h"
 #include "documents/traderules.h"
 #include "engine/table.h"
+#include "engine/transactionguard.h"
 
 namespace {
 
 const QString kStamp = QStringLiteral("timestamp");
 const QString kNumber = QStringLiteral("number");
-
-constexpr int kStop = 16;
-constexpr int kQuestion = 32;
-constexpr int kExclamation = 48;
-constexpr int kYesNoCancel = 3;
-constexpr int kYesNo = 4;
-constexpr int kSecondDefault = 256;
 
 } // namespace
 
@@ -72,7 +66,7 @@ bool Document::Init()
     if (!alias.isEmpty() && !DocumentTables::isOpen(alias)) {
         ask(fString(QStringLiteral("Таблица \"%1\" не подключена."),
                     ValueList{Value(DocumentTables::description(alias))}),
-            kExclamation);
+            MessageIcon::Exclamation);
         return false;
     }
     return BaseClass::Init();
@@ -185,7 +179,7 @@ bool Document::Open(const Value& ckey)
         if (!key.isEmpty()) {
             const qint64 previous = t->recNo();
             if (!findKey(*t, key) && previous > 0)
-                t->goTo(previous);
+                t->standOn(previous);
         }
         if (t->recNo() <= 0 || t->field(keyfield).isEmpty())
             return New();
@@ -215,7 +209,7 @@ void Document::ShowForm(const Value&)
     }
     DocumentTables::select(alias);
     if (formname.isEmpty() && (formclass.isEmpty() || formlib.isEmpty())) {
-        ask(QStringLiteral("Не определена форма для этого вида документов"), kStop);
+        ask(QStringLiteral("Не определена форма для этого вида документов"), MessageIcon::Stop);
         return;
     }
     m_form = windows.openDocumentWindow(*this);
@@ -282,7 +276,7 @@ bool Document::Changed()
         result = changes;
     }
     if (noted > 0)
-        t->goTo(noted);
+        t->standOn(noted);
     DocumentTables::select(previousAlias);
     return result;
 }
@@ -298,7 +292,7 @@ std::optional<Document::StoredRow> Document::checkStoredRow()
         return seen;
     seen.found = findKey(*t, seen.key);
     if (!seen.found) {
-        if (ask(QStringLiteral("Загруженный документ не найден. Записать его как новый ?"), kExclamation + kYesNo)
+        if (ask(QStringLiteral("Загруженный документ не найден. Записать его как новый ?"), MessageIcon::Exclamation + MessageButtons::YesNo)
             != UserInterface::Yes)
             return std::nullopt;
         setField(keyfield, RecordAccess::blankOf(*keySchema()));
@@ -307,7 +301,7 @@ std::optional<Document::StoredRow> Document::checkStoredRow()
     if (hasStamp() && field(kStamp).toDateTime() != seen.stamp.toDateTime()
         && ask(QStringLiteral("Документ был изменен c другого места за время его редактирования. "
                               "Записать изменения ?"),
-               kExclamation + kYesNo + kSecondDefault)
+               MessageIcon::Exclamation + MessageButtons::YesNo + MessageButtons::SecondDefault)
             != UserInterface::Yes)
         return std::nullopt;
     return seen;
@@ -369,7 +363,21 @@ void Document::drawProposedNumber(Table& t)
         setField(kNumber, Value(drawn));
 }
 
-bool Document::saveInTransaction(Table& t, const StoredRow& seen)
+LockGuard Document::heldLocks()
+{
+    return LockGuard::held([this] { Unlock(); });
+}
+
+std::optional<bool> Document::saveLocked(Table& t, const StoredRow& seen)
+{
+    const LockGuard locks = heldLocks();
+    TransactionGuard transaction(t.database());
+    if (!transaction)
+        return std::nullopt;
+    return saveInTransaction(t, seen, transaction);
+}
+
+bool Document::saveInTransaction(Table& t, const StoredRow& seen, TransactionGuard& transaction)
 {
     Database& db = t.database();
     const bool isNew = recordKey().isEmpty();
@@ -380,36 +388,31 @@ bool Document::saveInTransaction(Table& t, const StoredRow& seen)
             m_errors->Add(t.lastError());
         else
             assignNewKey();
-        if (recordKey().isEmpty()) {
-            db.rollback_transaction();
+        if (recordKey().isEmpty())
             return false;
-        }
     }
     const QDateTime stored = seen.stamp.toDateTime();
     if (hasStamp())
         setField(kStamp, Value(KeyGenerator::nextStamp(stored)));
     const qint64 recno = t.recNo();
-    if (!MySave()) {
-        db.rollback_transaction();
+    if (!MySave())
         return false;
-    }
     DocumentTables::select(alias);
     // The hooks may have moved the work area; the row itself is rewritten below.
-    if (recno > 0 && t.recNo() != recno)
-        t.goTo(recno);
+    if (recno > 0 && t.recNo() != recno && !t.goTo(recno)) {
+        m_errors->Add(t.lastError());
+        return false;
+    }
     RecordLog::WriteLog(m_record, isNew ? QStringLiteral("CREATE") : QStringLiteral("SAVE"));
     if (hasStamp())
         setField(kStamp, Value(KeyGenerator::nextStamp(stored)));
     if (!writeHeader(t)) {
         m_errors->Add(t.lastError());
-        db.rollback_transaction();
         return false;
     }
-    if (!EnumChilds(QStringLiteral("Save"))) {
-        db.rollback_transaction();
+    if (!EnumChilds(QStringLiteral("Save")))
         return false;
-    }
-    if (!db.commit_transaction()) {
+    if (!transaction.commit()) {
         m_errors->Add(db.lastError());
         return false;
     }
@@ -431,7 +434,7 @@ bool Document::Save(const Value& laskonsave)
             setRecord(*shown);
     }
     if (laskonsave.toBool()) {
-        const int answer = ask(QStringLiteral("Данные были изменены. Записать изменения ?"), kQuestion + kYesNoCancel);
+        const int answer = ask(QStringLiteral("Данные были изменены. Записать изменения ?"), MessageIcon::Question + MessageButtons::YesNoCancel);
         if (answer == UserInterface::No)
             return true;
         if (answer != UserInterface::Yes)
@@ -442,7 +445,7 @@ bool Document::Save(const Value& laskonsave)
         const Database& db = t->database();
         ask(db.isOffline() ? db.lastError()
                            : QStringLiteral("Данные доступны только для ЧТЕНИЯ и не могут быть записаны."),
-            kStop);
+            MessageIcon::Stop);
         return false;
     }
     if (!Tested()) {
@@ -471,9 +474,9 @@ bool Document::Save(const Value& laskonsave)
         return false;
     }
     m_errors->Clear();
-    if (!t->database().begin_transaction()) {
+    const std::optional<bool> written = saveLocked(*t, seen);
+    if (!written) {
         // The database itself refused (held by a stopped writer, read-only, full): say why.
-        Unlock();
         restore();
         fail = true;
         m_errors->Clear();
@@ -481,8 +484,7 @@ bool Document::Save(const Value& laskonsave)
         m_errors->Show();
         return false;
     }
-    fail = !saveInTransaction(*t, seen);
-    Unlock();
+    fail = !*written;
     if (fail) {
         restore();
         m_errors->Show();
@@ -498,26 +500,37 @@ bool Document::Save(const Value& laskonsave)
 
 // ---- Delete -----------------------------------------------------------------------------
 
-bool Document::deleteInTransaction(Table& t, qint64 recno)
+std::optional<bool> Document::deleteLocked(Table& t, qint64 recno)
 {
-    Database& db = t.database();
-    if (!MyDelete() || !EnumChilds(QStringLiteral("Delete"))) {
-        db.rollback_transaction();
+    const LockGuard locks = heldLocks();
+    TransactionGuard transaction(t.database());
+    if (!transaction)
+        return std::nullopt;
+    if (!deleteInTransaction(t, recno, transaction))
+        return false;
+    afterDeletion(t, recno);
+    return true;
+}
+
+bool Document::deleteInTransaction(Table& t, qint64 recno, TransactionGuard& transaction)
+{
+    if (!MyDelete() || !EnumChilds(QStringLiteral("Delete")))
+        return false;
+    DocumentTables::select(alias);
+    if (!t.goTo(recno)) {
+        m_errors->Add(t.lastError());
         return false;
     }
-    DocumentTables::select(alias);
-    t.goTo(recno);
     // The row as it is now, under the lock: a copy read before the lock could carry
     // another user's older fields back into it.
     setRecord(t.record());
     RecordLog::WriteLog(m_record, QStringLiteral("DELETE"));
     if (!t.replace(m_record) || !t.markDeleted()) {
         m_errors->Add(t.lastError());
-        db.rollback_transaction();
         return false;
     }
-    if (!db.commit_transaction()) {
-        m_errors->Add(db.lastError());
+    if (!transaction.commit()) {
+        m_errors->Add(t.database().lastError());
         return false;
     }
     return true;
@@ -525,7 +538,7 @@ bool Document::deleteInTransaction(Table& t, qint64 recno)
 
 void Document::afterDeletion(Table& t, qint64 recno)
 {
-    t.goTo(recno);
+    t.standOn(recno);
     t.skip(1);
     if (m_listform)
         DocumentWindows::current().refreshListWindow(m_listform);
@@ -537,7 +550,7 @@ bool Document::Delete(const Value& ckey)
         return false;
     fail = true;
     if (m_form) {
-        ask(QStringLiteral("Удаление документов невозможно при открытом документе"), kExclamation);
+        ask(QStringLiteral("Удаление документов невозможно при открытом документе"), MessageIcon::Exclamation);
         return false;
     }
     Table* t = table();
@@ -551,11 +564,11 @@ bool Document::Delete(const Value& ckey)
             // The row asked for is gone or could not be read: the former row comes back
             // as current, but it is never deleted in the other's place.
             if (previous > 0)
-                t->goTo(previous);
+                t->standOn(previous);
             fail = true;
             const Database& db = t->database();
             ask(db.isOffline() ? db.lastError() : QStringLiteral("Документ не найден: ничего не удалено."),
-                kExclamation);
+                MessageIcon::Exclamation);
             return false;
         }
     }
@@ -563,24 +576,21 @@ bool Document::Delete(const Value& ckey)
     setRecord(t->record());
     if (recno <= 0 || recordKey().isEmpty())
         return !fail;
-    if (ask(QStringLiteral("Удалить текущую запись ?"), kExclamation + kYesNo + kSecondDefault) != UserInterface::Yes)
+    if (ask(QStringLiteral("Удалить текущую запись ?"), MessageIcon::Exclamation + MessageButtons::YesNo + MessageButtons::SecondDefault) != UserInterface::Yes)
         return !fail;
     if (!Lock()) {
         // Nothing was deleted: that is no success.
         fail = true;
     } else {
         m_errors->Clear();
-        if (!t->database().begin_transaction()) {
+        const std::optional<bool> deleted = deleteLocked(*t, recno);
+        if (!deleted) {
             fail = true;
-            Unlock();
             m_errors->Add(t->database().lastError());
             m_errors->Show();
             return false;
         }
-        fail = !deleteInTransaction(*t, recno);
-        if (!fail)
-            afterDeletion(*t, recno);
-        Unlock();
+        fail = !*deleted;
     }
     if (m_listform)
         DocumentWindows::current().refreshListWindow(m_listform);

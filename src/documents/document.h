@@ -4,6 +4,7 @@
 
 #include "documents/baseclass.h"
 #include "engine/fieldschema.h"
+#include "engine/lockguard.h"
 #include "engine/record.h"
 
 #include <QPointer>
@@ -11,6 +12,7 @@
 
 class Errors;
 class Table;
+class TransactionGuard;
 
 class Document : public BaseClass {
     Q_OBJECT
@@ -124,8 +126,16 @@ private:
     bool lockUnchangedRow(StoredRow* seen);
     bool assignNewKey();
     bool writeHeader(Table& table);
-    bool saveInTransaction(Table& table, const StoredRow& seen);
-    bool deleteInTransaction(Table& table, qint64 recno);
+    // The locks Lock() took, released by Unlock() when the guard goes.
+    LockGuard heldLocks();
+    // The save under the locks lockUnchangedRow took: its transaction ends, committed or
+    // rolled back, before they are released. nullopt when the database refused to begin.
+    std::optional<bool> saveLocked(Table& table, const StoredRow& seen);
+    bool saveInTransaction(Table& table, const StoredRow& seen, TransactionGuard& transaction);
+    // The same for a delete under the locks Delete took; the windows follow the deletion
+    // before the locks go.
+    std::optional<bool> deleteLocked(Table& table, qint64 recno);
+    bool deleteInTransaction(Table& table, qint64 recno, TransactionGuard& transaction);
     void afterDeletion(Table& table, qint64 recno);
 
     Errors* m_errors = nullptr;

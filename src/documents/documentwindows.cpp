@@ -39,7 +39,7 @@ void DocumentWindows::showErrors(const QString& texts)
 {
     // Without the error window the texts still reach the user, in a plain box.
     if (UserInterface* ui = UserInterface::current())
-        ui->MBox(texts, 16, QStringLiteral("Ошибка"));
+        ui->MBox(texts, MessageIcon::Stop, QStringLiteral("Ошибка"));
 }
 
 void DocumentWindows::showProgress() {}

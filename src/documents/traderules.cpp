@@ -226,6 +226,6 @@ void TradeRules::ReportsSelection(int entry)
     }
     if (!ui)
         return;
-    ui->MBox(kernel ? QStringLiteral("Отчеты отключены") : QStringLiteral("Приложение отключено."), 48,
+    ui->MBox(kernel ? QStringLiteral("Отчеты отключены") : QStringLiteral("Приложение отключено."), MessageIcon::Exclamation,
              ui->mainCaption());
 }

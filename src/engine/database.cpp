@@ -1,6 +1,7 @@
 #include "engine/database.h"
 
 #include "engine/sqlitebackend.h"
+#include "engine/transactionguard.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -402,7 +403,8 @@ bool Database::createBookkeeping()
 
 bool Database::createTables()
 {
-    if (!begin_transaction())
+    TransactionGuard transaction(*this);
+    if (!transaction)
         return false;
     bool ok = createBookkeeping();
     for (const TableSchema& table : m_catalogue.tables()) {
@@ -413,13 +415,11 @@ bool Database::createTables()
         && run(QStringLiteral("INSERT INTO %1 (version) VALUES (?)").arg(kSchemaTable),
                {Catalogue::kSchemaVersion});
     if (!ok) {
-        const QString error = m_lastError;
-        rollback_transaction();
-        m_lastError = error;
-        m_tagCache.clear();
+        transaction.rollback();
+        m_tagCache.clear();   // tags stored by the undone creation are no more
         return false;
     }
-    return commit_transaction();
+    return transaction.commit();
 }
 
 int Database::schemaVersion()
@@ -444,17 +444,12 @@ bool Database::migrate()
     // One step per version. Version 2 keeps the counters of numbers never given twice.
     if (version >= 2)
         return true;
-    if (!begin_transaction())
+    TransactionGuard transaction(*this);
+    if (!transaction)
         return false;
     const bool ok = createBookkeeping() && run(QStringLiteral("DELETE FROM %1").arg(kSchemaTable))
         && run(QStringLiteral("INSERT INTO %1 (version) VALUES (?)").arg(kSchemaTable), {Catalogue::kSchemaVersion});
-    if (!ok) {
-        const QString error = m_lastError;
-        rollback_transaction();
-        m_lastError = error;
-        return false;
-    }
-    return commit_transaction();
+    return ok && transaction.commit();
 }
 
 bool Database::createTable(const TableSchema& table)
@@ -548,14 +543,14 @@ bool Database::createIndex(const TableSchema& table, const IndexDefinition& defi
 
 // One tag inside a savepoint of its own, so that a refused one leaves the rest of the
 // rebuild usable (PostgreSQL would otherwise abort the whole transaction).
-Database::TagBuild Database::buildTag(const TableSchema& table, const IndexDefinition& definition, QString* reason)
+Database::TagBuild Database::buildTag(const TableSchema& table, const IndexDefinition& definition, QString* error)
 {
     if (!begin_transaction())
         return TagBuild::Failed;
     QString columns;
     QString where;
     if (!createOrderIndex(table, definition, &columns, &where)) {
-        *reason = m_lastError;
+        *error = m_lastError;
         return rollback_transaction() ? TagBuild::Refused : TagBuild::Failed;
     }
     if (definition.option == IndexDefinition::Candidate) {
@@ -564,7 +559,7 @@ Database::TagBuild Database::buildTag(const TableSchema& table, const IndexDefin
         if (!run(QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)%4")
                      .arg(indexName(table.name(), definition.tag, QStringLiteral("_u")),
                           SqlBackend::quote(table.name()), columns, where))) {
-            *reason = QStringLiteral("в таблице уже есть строки с одинаковым ключом, повтор ключа не запрещён (%1)")
+            *error = QStringLiteral("в таблице уже есть строки с одинаковым ключом, повтор ключа не запрещён (%1)")
                           .arg(m_lastError.trimmed());
             if (!rollback_transaction() || !commit_transaction())
                 return TagBuild::Failed;
@@ -637,7 +632,8 @@ bool Database::rebuildIndexes(const QString& table, const QList<IndexDefinition>
         return false;
     }
     const TableSchema copy = *schema;
-    if (!begin_transaction())
+    TransactionGuard transaction(*this);
+    if (!transaction)
         return false;
     bool ok = dropIndexes(copy.name());
     QList<IndexDefinition> built;
@@ -657,13 +653,11 @@ bool Database::rebuildIndexes(const QString& table, const QList<IndexDefinition>
     }
     ok = ok && storeTags(copy.name(), built);
     if (!ok) {
-        const QString error = m_lastError;
-        rollback_transaction();
+        transaction.rollback();
         m_tagCache.remove(copy.name().toLower());
-        m_lastError = error;
         return false;
     }
-    if (!commit_transaction())
+    if (!transaction.commit())
         return false;
     if (refused)
         refused->append(refusals);
@@ -719,9 +713,7 @@ bool Database::commit_transaction()
     if (m_aborted) {
         // Nothing of this level can be made permanent: undo it rather than leave an open
         // transaction that holds the database's write lock until the next start.
-        const QString error = m_lastError;
-        rollback_transaction();
-        m_lastError = error;
+        rollbackKeepingError();
         return false;
     }
     if (m_level > 1) {
@@ -729,9 +721,7 @@ bool Database::commit_transaction()
             --m_level;
             return true;
         }
-        const QString error = m_lastError;
-        rollback_transaction();
-        m_lastError = error;
+        rollbackKeepingError();
         return false;
     }
     if (execute(QStringLiteral("COMMIT"))) {
@@ -751,6 +741,14 @@ bool Database::commit_transaction()
     m_aborted = m_lost = false;
     m_lastError = error;
     return false;
+}
+
+bool Database::rollbackKeepingError()
+{
+    const QString error = m_lastError;
+    const bool done = rollback_transaction();
+    m_lastError = error;
+    return done;
 }
 
 bool Database::rollback_transaction()

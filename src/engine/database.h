@@ -23,7 +23,7 @@
 class Database {
 public:
     // Opens the connection; null with `error` set when it cannot be had.
-    static std::unique_ptr<Database> open(const ConnectionOptions& options, QString* error,
+    [[nodiscard]] static std::unique_ptr<Database> open(const ConnectionOptions& options, QString* error,
                                           const Catalogue& catalogue = Catalogue::standard());
     ~Database();
     Database(const Database&) = delete;
@@ -55,14 +55,14 @@ public:
 
     // Creates every table of the catalogue with its tags and records the schema version;
     // tables that exist are left as they are.
-    bool createTables();
+    [[nodiscard]] bool createTables();
     // The version recorded in the database; 0 when it has none (not created yet).
     int schemaVersion();
     // Brings an older database forward to the catalogue's version; false for a newer one.
-    bool migrate();
+    [[nodiscard]] bool migrate();
     // Adds a table at run time (working cursors of the private database).
-    bool createTable(const TableSchema& table);
-    bool dropTable(const QString& table);
+    [[nodiscard]] bool createTable(const TableSchema& table);
+    [[nodiscard]] bool dropTable(const QString& table);
     bool tableExists(const QString& table);
 
     // Tags: the stored definitions, replaced as a whole by a rebuild from TAGS.INF.
@@ -77,7 +77,7 @@ public:
     // named there, and the others are built; a candidate whose rows already repeat a key
     // keeps its order without the uniqueness, and is named too. Without it the first
     // such tag fails the rebuild and the tags stay as they were.
-    bool rebuildIndexes(const QString& table, const QList<IndexDefinition>& definitions,
+    [[nodiscard]] bool rebuildIndexes(const QString& table, const QList<IndexDefinition>& definitions,
                         QList<RefusedTag>* refused = nullptr);
     // The SQL of one tag, or nullopt (error in lastError) when its key cannot be translated.
     struct TagSql {
@@ -85,65 +85,69 @@ public:
         QString filter;        // empty: none
         bool unique = false;   // only the first row of each key value is in its order
     };
-    std::optional<TagSql> tagSql(const QString& table, const QString& tag);
+    [[nodiscard]] std::optional<TagSql> tagSql(const QString& table, const QString& tag);
 
-    // The transaction procedures of the database.
-    bool begin_transaction();
-    bool commit_transaction();
-    bool rollback_transaction();
+    // The transaction procedures of the database; a scope holds a level through a
+    // TransactionGuard.
+    [[nodiscard]] bool begin_transaction();
+    [[nodiscard]] bool commit_transaction();
+    [[nodiscard]] bool rollback_transaction();
+    // Rolls back the innermost level after a failure, keeping that failure as lastError
+    // rather than whatever the rollback itself says; false when the rollback failed too.
+    bool rollbackKeepingError();
     int transactionLevel() const { return m_level; }
 
     // Whole-table and row locks seen by every process and workstation.
-    bool lockTable(const QString& table);
+    [[nodiscard]] bool lockTable(const QString& table);
     void unlockTable(const QString& table);
     // A row lock taken inside a PostgreSQL transaction is the server's own row lock
     // (FOR UPDATE) and lasts until that transaction ends, even when unlocked before.
-    bool lockRow(const QString& table, qint64 recno);
+    [[nodiscard]] bool lockRow(const QString& table, qint64 recno);
     // Locks the row and, when `condition` holds for it, applies `assignments`, in one
     // statement where the server locks rows. The lock stays, as lockRow's, whether or not
     // the condition held. nullopt (error in lastError) when the lock was refused or a
     // statement failed; otherwise whether the row was changed.
-    std::optional<bool> lockRowUpdating(const QString& table, qint64 recno, const Sql& assignments,
+    [[nodiscard]] std::optional<bool> lockRowUpdating(const QString& table, qint64 recno, const Sql& assignments,
                                         const Sql& condition);
     void unlockRow(const QString& table, qint64 recno);
     // Every lock this connection holds on one table, whoever took it.
     void releaseTableLocks(const QString& table);
     // The table held open, shared or (for an index rebuild) exclusively, as every process
     // and workstation sees it; refused while another connection holds it the other way.
-    bool useTable(const QString& table, LockSpace::Mode mode);
+    [[nodiscard]] bool useTable(const QString& table, LockSpace::Mode mode);
     void unuseTable(const QString& table, LockSpace::Mode mode);
     const LockRegistry& locks() const { return m_locks; }
 
     // Runs one statement with bound values; nullopt (error in lastError) on failure.
-    std::optional<QSqlQuery> run(const QString& sql, const QVariantList& params = {});
+    [[nodiscard]] std::optional<QSqlQuery> run(const QString& sql, const QVariantList& params = {});
     // The same for the queries a work area repeats on every move: the statement stays
     // prepared on the connection and is reused by the next call with the same text. The
     // caller reads what it needs at once and calls finish() before it runs any other
     // statement; null (error in lastError) on failure.
-    QSqlQuery* runPrepared(const QString& sql, const QVariantList& params);
+    [[nodiscard]] QSqlQuery* runPrepared(const QString& sql, const QVariantList& params);
     // The first row of a statement run through the prepared cache (empty when it has
     // none), the statement finished at once; nullopt (error in lastError) on failure.
-    std::optional<QVariantList> firstRow(const QString& sql, const QVariantList& params);
+    [[nodiscard]] std::optional<QVariantList> firstRow(const QString& sql, const QVariantList& params);
     // The same for statements composed with their values.
-    std::optional<QSqlQuery> run(const Sql& sql);
-    std::optional<QSqlQuery> run(const char* sql) { return run(QString::fromUtf8(sql)); }
-    QSqlQuery* runPrepared(const Sql& sql);
-    std::optional<QVariantList> firstRow(const Sql& sql);
+    [[nodiscard]] std::optional<QSqlQuery> run(const Sql& sql);
+    [[nodiscard]] std::optional<QSqlQuery> run(const char* sql) { return run(QString::fromUtf8(sql)); }
+    [[nodiscard]] QSqlQuery* runPrepared(const Sql& sql);
+    [[nodiscard]] std::optional<QVariantList> firstRow(const Sql& sql);
     // The first column of the first row as a whole number (ten-thousandths for money), a
     // null as 0, through the prepared cache; nullopt when the statement failed or gave no row.
-    std::optional<qint64> scalar(const Sql& sql);
+    [[nodiscard]] std::optional<qint64> scalar(const Sql& sql);
 
     // Draws the next number of a named counter kept in the database: one more than both
     // the last number it gave and `floor`. A number once drawn and committed is never
     // drawn again; nullopt (error in lastError) when the counter cannot be written.
-    std::optional<qint64> drawNumber(const QString& counter, const Sql& floor);
+    [[nodiscard]] std::optional<qint64> drawNumber(const QString& counter, const Sql& floor);
 
 private:
     Database(const ConnectionOptions& options, const Catalogue& catalogue,
              std::unique_ptr<SqlBackend> backend, const QString& connectionName);
     bool createIndex(const TableSchema& table, const IndexDefinition& definition);
     enum class TagBuild { Built, WithoutUniqueness, Refused, Failed };
-    TagBuild buildTag(const TableSchema& table, const IndexDefinition& definition, QString* reason);
+    TagBuild buildTag(const TableSchema& table, const IndexDefinition& definition, QString* error);
     bool createOrderIndex(const TableSchema& table, const IndexDefinition& definition, QString* columns,
                           QString* where);
     bool dropIndexes(const QString& table);

@@ -4,8 +4,10 @@
 #include "core/inifile.h"
 #include "core/wordfields.h"
 #include "engine/keyexpression.h"
+#include "engine/lockguard.h"
 #include "engine/lockwait.h"
 #include "engine/sqlitebackend.h"
+#include "engine/transactionguard.h"
 
 #include <QDir>
 #include <QFile>
@@ -494,24 +496,22 @@ bool DataFolder::reindexTable(Database& db, const QString& table, const TableTag
         refusedLock();
         return false;
     }
-    const bool locked = db.lockTable(table);
-    bool ok = locked;
-    if (!locked)
+    const LockGuard used = LockGuard::held([&db, &table] { db.unuseTable(table, LockSpace::Mode::Exclusive); });
+    const LockGuard locked = LockGuard::table(db, table);
+    if (!locked) {
         refusedLock();
-    if (ok && tags) {
-        QList<Database::RefusedTag> left;
-        ok = db.begin_transaction() && db.rebuildIndexes(table, tags->definitions, &left) && db.commit_transaction();
-        if (!ok)
-            *error = QStringLiteral("Индексы таблицы %1 не построены: %2").arg(table, db.lastError());
-        else
-            *messages << tags->refused << refusals(table, left);
-        if (db.transactionLevel() > 0)
-            db.rollback_transaction();
+        return false;
     }
-    if (locked)
-        db.unlockTable(table);
-    db.unuseTable(table, LockSpace::Mode::Exclusive);
-    return ok;
+    if (!tags)
+        return true;
+    QList<Database::RefusedTag> left;
+    TransactionGuard transaction(db);
+    if (!transaction || !db.rebuildIndexes(table, tags->definitions, &left) || !transaction.commit()) {
+        *error = QStringLiteral("Индексы таблицы %1 не построены: %2").arg(table, db.lastError());
+        return false;
+    }
+    *messages << tags->refused << refusals(table, left);
+    return true;
 }
 
 QString DataFolder::standardTagsText(const Catalogue& catalogue)
@@ -634,7 +634,8 @@ bool DataFolder::writeBaseInf(const std::optional<Server>& server, const QList<S
 
 bool DataFolder::build(Database& db, const Filler& fill, QString* error) const
 {
-    if (!db.begin_transaction()) {
+    TransactionGuard transaction(db);
+    if (!transaction) {
         *error = db.lastError();
         return false;
     }
@@ -658,11 +659,9 @@ bool DataFolder::build(Database& db, const Filler& fill, QString* error) const
     }
     if (ok && fill)
         ok = fill(db, error);
-    if (ok && !db.commit_transaction()) {
+    if (ok && !transaction.commit()) {
         *error = QStringLiteral("База данных не записана: %1").arg(db.lastError());
         ok = false;
-    } else if (!ok && db.transactionLevel() > 0) {
-        db.rollback_transaction();
     }
     return ok;
 }

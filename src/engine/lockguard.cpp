@@ -6,37 +6,42 @@
 
 LockGuard LockGuard::table(Database& db, const QString& table)
 {
-    return LockGuard(db.lockTable(table) ? &db : nullptr, table, 0);
+    if (!db.lockTable(table))
+        return LockGuard();
+    return LockGuard([&db, table] { db.unlockTable(table); });
 }
 
 LockGuard LockGuard::row(Database& db, const QString& table, qint64 recno)
 {
-    return LockGuard(recno > 0 && db.lockRow(table, recno) ? &db : nullptr, table, recno);
+    if (recno <= 0 || !db.lockRow(table, recno))
+        return LockGuard();
+    return heldRow(db, table, recno);
 }
 
-LockGuard::LockGuard(LockGuard&& other) noexcept
-    : m_db(std::exchange(other.m_db, nullptr)), m_table(std::move(other.m_table)), m_recno(other.m_recno)
+LockGuard LockGuard::heldRow(Database& db, const QString& table, qint64 recno)
 {
+    return LockGuard([&db, table, recno] { db.unlockRow(table, recno); });
 }
+
+LockGuard LockGuard::held(std::function<void()> unlock)
+{
+    return LockGuard(std::move(unlock));
+}
+
+LockGuard::LockGuard(LockGuard&& other) noexcept : m_unlock(std::exchange(other.m_unlock, nullptr)) {}
 
 LockGuard& LockGuard::operator=(LockGuard&& other) noexcept
 {
     if (this != &other) {
         release();
-        m_db = std::exchange(other.m_db, nullptr);
-        m_table = std::move(other.m_table);
-        m_recno = other.m_recno;
+        m_unlock = std::exchange(other.m_unlock, nullptr);
     }
     return *this;
 }
 
 void LockGuard::release()
 {
-    if (!m_db)
-        return;
-    if (m_recno > 0)
-        m_db->unlockRow(m_table, m_recno);
-    else
-        m_db->unlockTable(m_table);
-    m_db = nullptr;
+    // Emptied before the call, so that a release the unlock itself causes finds nothing.
+    if (std::function<void()> unlock = std::exchange(m_unlock, nullptr))
+        unlock();
 }

@@ -15,23 +15,23 @@ public:
     LockRegistry(std::unique_ptr<LockSpace> space, const QString& scope, LockWait wait = LockWait());
     const LockWait& wait() const { return m_wait; }
 
-    bool lockTable(const QString& table);
+    [[nodiscard]] bool lockTable(const QString& table);
     void unlockTable(const QString& table);
     bool isTableLocked(const QString& table) const;
 
     // A row lock also holds its table shared, so that it and a whole-table lock of
     // another connection exclude each other.
-    bool lockRow(const QString& table, qint64 recno);
+    [[nodiscard]] bool lockRow(const QString& table, qint64 recno);
     void unlockRow(const QString& table, qint64 recno);
     bool isRowLocked(const QString& table, qint64 recno) const;
     // The table's shared hold alone, for rows the server itself locks (PostgreSQL
     // FOR UPDATE): a whole-table lock of another connection still excludes them.
-    bool lockTableShared(const QString& table);
+    [[nodiscard]] bool lockTableShared(const QString& table);
     void unlockTableShared(const QString& table);
     // Having a table open: shared for every connection that works with it, exclusive
     // for one that rebuilds it. A key of its own, apart from the table's lock, so that
     // a table open elsewhere can still be locked whole.
-    bool useTable(const QString& table, LockSpace::Mode mode);
+    [[nodiscard]] bool useTable(const QString& table, LockSpace::Mode mode);
     void unuseTable(const QString& table, LockSpace::Mode mode);
 
     // Why locks cannot be had at all; empty when a refusal means another holder.

@@ -10,7 +10,7 @@ public:
 
     virtual ~LockSpace() = default;
     // Called only when this connection does not yet hold the key in that mode.
-    virtual bool acquire(quint64 key, Mode mode) = 0;
+    [[nodiscard]] virtual bool acquire(quint64 key, Mode mode) = 0;
     // Called only when this connection gives up the last hold of the key in that mode.
     virtual void release(quint64 key, Mode mode) = 0;
     // Why the space cannot lock at all (its lock file cannot be had, the system refuses

@@ -36,8 +36,12 @@ public:
     bool goTop();
     bool goBottom();
     bool skip(qint64 count = 1);
-    bool goTo(qint64 recno);   // any row, hidden or not
-    bool refresh() { return m_recno > 0 ? goTo(m_recno) : false; }
+    [[nodiscard]] bool goTo(qint64 recno);   // any row, hidden or not
+    [[nodiscard]] bool refresh() { return m_recno > 0 ? goTo(m_recno) : false; }
+    // goTo for a move whose failure the caller can do nothing about: back to the row a
+    // look elsewhere started from, or after the row a grid shows. A row gone, or a failed
+    // read, leaves the table at its end as goTo does, with lastError saying why.
+    void standOn(qint64 recno) { (void)goTo(recno); }
 
     bool eof() const { return m_eof; }
     bool bof() const { return m_bof; }
@@ -48,7 +52,7 @@ public:
     // the table, so it bounds the row count where a COUNT would take too long.
     qint64 highestRecno();
     // Removes every row at once (a working cursor emptied for new lines).
-    bool zap();
+    [[nodiscard]] bool zap();
 
     // The first row in the current order whose key starts with the given components
     // (the last one, a text, as a prefix in Prefix mode). Not found: end of table.
@@ -87,16 +91,16 @@ public:
     // The largest value of a field over the table, deleted rows included when asked.
     Value max(const QString& field, bool includeDeleted);
 
-    bool appendBlank();
-    bool append(const Record& values);
-    bool replace(const QString& field, const Value& value);
-    bool replace(const Record& values);
-    bool markDeleted();
-    bool recall();
+    [[nodiscard]] bool appendBlank();
+    [[nodiscard]] bool append(const Record& values);
+    [[nodiscard]] bool replace(const QString& field, const Value& value);
+    [[nodiscard]] bool replace(const Record& values);
+    [[nodiscard]] bool markDeleted();
+    [[nodiscard]] bool recall();
 
-    bool lock();
+    [[nodiscard]] bool lock();
     void unlock();
-    bool lockRow();
+    [[nodiscard]] bool lockRow();
     void unlockRow();
 
 protected:

@@ -1,6 +1,7 @@
 #include "engine/tempcursor.h"
 
 #include "engine/enginefailure.h"
+#include "engine/transactionguard.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -122,7 +123,8 @@ bool TempCursor::insertRows(const QList<Record>& rows)
         marks << QStringLiteral("?");
     }
     QSqlQuery insert(db.connection());
-    if (!db.begin_transaction())
+    TransactionGuard transaction(db);
+    if (!transaction)
         return false;
     bool ok = insert.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                  .arg(SqlBackend::quote(name()), columns.join(QStringLiteral(", ")),
@@ -138,14 +140,15 @@ bool TempCursor::insertRows(const QList<Record>& rows)
         // The private database's words stay out of the message, as the main database's do.
         fail(EngineFailure::message(EngineFailure::classify(db.kind(), insert.lastError()), QString()));
         insert.finish();
-        db.rollback_transaction();
         return false;
     }
     insert.finish();
-    return db.commit_transaction();
+    return transaction.commit();
 }
 
 TempCursor::~TempCursor()
 {
-    database().dropTable(name());
+    // A table left behind in the private database is gone with the process; a
+    // destructor has no one to tell.
+    (void)database().dropTable(name());
 }

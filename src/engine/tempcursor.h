@@ -32,5 +32,5 @@ private:
     TempCursor(const QString& table, const QString& alias) : Table(privateDatabase(), table, alias) {}
     static QString createTable(const QString& alias, const QList<FieldSchema>& fields,
                                const QList<IndexDefinition>& tags);
-    bool insertRows(const QList<Record>& rows);
+    [[nodiscard]] bool insertRows(const QList<Record>& rows);
 };

@@ -1,5 +1,6 @@
 #include "trade/cashorder.h"
 
+#include "app/userinterface.h"
 #include "core/globals.h"
 #include "core/profile.h"
 #include "documents/documentwindows.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int kInformation = 64;
 const QString kRepeatedNumbers = QStringLiteral("Номера документов повторяются");
 
 GridColumn column(const QString& source, const QString& header, const QString& picture = QString(),
@@ -105,7 +105,7 @@ bool CashOrder::Default()
 
 bool CashOrder::refuse(const QString& text)
 {
-    ask(text, kInformation);
+    ask(text, MessageIcon::Information);
     return false;
 }
 

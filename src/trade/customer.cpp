@@ -1,11 +1,10 @@
 #include "trade/customer.h"
 
+#include "app/userinterface.h"
 #include "documents/documentwindows.h"
 #include "documents/recordaccess.h"
 
 namespace {
-
-constexpr int kInformation = 64;
 
 GridColumn column(const QString& source, const QString& header, int searchStyle, const QString& sortTag = QString())
 {
@@ -79,7 +78,7 @@ bool Customer::Tested()
 {
     if (!field(QStringLiteral("name")).toText().trimmed().isEmpty())
         return true;
-    ask(QStringLiteral("Наименование клиента не указано"), kInformation);
+    ask(QStringLiteral("Наименование клиента не указано"), MessageIcon::Information);
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include "documents/documenttables.h"
 #include "documents/traderules.h"
 #include "engine/tempcursor.h"
+#include "trade/dataentryfailure.h"
 #include "trade/datasupinmath.h"
 #include "trade/invoice.h"
 #include "trade/invoicedata.h"
@@ -76,8 +77,10 @@ int DataInvIn::priceColumn() const
 
 void DataInvIn::run()
 {
-    if (!build())
+    if (!build()) {
+        m_failure.report(caption(), QStringLiteral("DataInvIn"));
         return;
+    }
     if (installedWindow())
         installedWindow()(*this);
     finish();
@@ -104,10 +107,13 @@ Sql DataInvIn::offerSelect(const Sql& conditions) const
 
 bool DataInvIn::build()
 {
+    m_failure = DataEntryFailure();
     Table* supplyLines = DocumentTables::table(QStringLiteral("SupData"));
     TempCursor* working = m_document.data() ? m_document.data()->cursor() : nullptr;
-    if (!supplyLines || !working)
-        return false;
+    if (!supplyLines)
+        return m_failure.note(QStringLiteral("Таблица \"SupData\" не подключена."));
+    if (!working)
+        return m_failure.note(QStringLiteral("Данные документа не подключены."));
     Database& db = supplyLines->database();
     const Sql conditions =
         Sql::format("d.%1 > %2 AND i.%3 = %4 AND i.%5 = %6 AND d.%7 IN (SELECT s.%7 FROM %8 s WHERE s.%9 = 0 "
@@ -118,12 +124,14 @@ bool DataInvIn::build()
     m_rows.reset();
     m_rows = TempCursor::copyOf(db, offerSelect(conditions), QStringLiteral("_DataInvIn_"), rowFields());
     if (!m_rows)
-        return false;
+        return m_failure.note(db);
     Database& local = TempCursor::privateDatabase();
-    for (const char* column : {"itemid", "batch"})
-        local.run(Sql::format("CREATE INDEX %1 ON %2 (%3)",
-                              {Sql::id(m_rows->name() + QChar('_') + QLatin1String(column)), Sql::id(m_rows->name()),
-                               Sql::id(QLatin1String(column))}));
+    for (const char* column : {"itemid", "batch"}) {
+        if (!local.run(Sql::format("CREATE INDEX %1 ON %2 (%3)",
+                                   {Sql::id(m_rows->name() + QChar('_') + QLatin1String(column)),
+                                    Sql::id(m_rows->name()), Sql::id(QLatin1String(column))})))
+            return m_failure.note(local);
+    }
     m_total = DataEntryMath::workingTotal(*working);
     if (!applyStartingPrices() || !appendMissingBatches() || !mergeWorkingLines() || !addStoredQuantities())
         return false;
@@ -137,9 +145,11 @@ bool DataInvIn::applyStartingPrices()
 {
     Database& local = TempCursor::privateDatabase();
     const Sql rows = Sql::id(m_rows->name());
-    return local.run(Sql::format("UPDATE %1 SET %2 = %3 WHERE %2 < %3", {rows, Sql::id("price"), Sql::id("minprice")}))
+    if (local.run(Sql::format("UPDATE %1 SET %2 = %3 WHERE %2 < %3", {rows, Sql::id("price"), Sql::id("minprice")}))
         && local.run(Sql::format("UPDATE %1 SET %2 = %3 + %4 WHERE %2 < %3 + %4",
-                                 {rows, Sql::id("price"), Sql::id("batchprice"), Sql::id("ship")}));
+                                 {rows, Sql::id("price"), Sql::id("batchprice"), Sql::id("ship")})))
+        return true;
+    return m_failure.note(local);
 }
 
 // Lines of batches no longer on offer (sold out, reserved since) still reach the window
@@ -151,7 +161,7 @@ bool DataInvIn::appendMissingBatches()
     auto missing = local.run(Sql::format("SELECT DISTINCT %1 FROM %2 WHERE %1 <> 0 AND %1 NOT IN (SELECT %1 FROM %3)",
                                          {Sql::id("batch"), working, Sql::id(m_rows->name())}));
     if (!missing)
-        return false;
+        return m_failure.note(local);
     QList<Sql> batches;
     while (missing->next())
         batches << Sql::integer(missing->value(0).toLongLong());
@@ -162,13 +172,15 @@ bool DataInvIn::appendMissingBatches()
     std::unique_ptr<TempCursor> extra =
         TempCursor::copyOf(db, offerSelect(conditions), QStringLiteral("_DataInvInMore_"), rowFields());
     if (!extra)
-        return false;
+        return m_failure.note(db);
     QList<Sql> columns;
     for (const FieldSchema& field : rowFields())
         columns << Sql::id(field.name());
-    return bool(local.run(Sql::format("INSERT INTO %1 (%2) SELECT %2 FROM %3 ORDER BY %4",
-                                      {Sql::id(m_rows->name()), Sql::join(columns), Sql::id(extra->name()),
-                                       Sql::id("_recno")})));
+    if (local.run(Sql::format("INSERT INTO %1 (%2) SELECT %2 FROM %3 ORDER BY %4",
+                              {Sql::id(m_rows->name()), Sql::join(columns), Sql::id(extra->name()),
+                               Sql::id("_recno")})))
+        return true;
+    return m_failure.note(local);
 }
 
 // Of two lines of one batch the later one wins.
@@ -177,11 +189,13 @@ bool DataInvIn::mergeWorkingLines()
     QList<Sql> assignments;
     for (const QString& field : sharedFields())
         assignments << Sql::format("%1 = w.%1", {Sql::id(field)});
-    return bool(TempCursor::privateDatabase().run(
-        Sql::format("UPDATE %1 SET %2 FROM (SELECT * FROM %3 WHERE %4 <> 0 AND %5 IN (SELECT MAX(%5) FROM %3 "
-                    "GROUP BY %4)) w WHERE w.%4 = %1.%4",
-                    {Sql::id(m_rows->name()), Sql::join(assignments), Sql::id(m_document.data()->cursor()->name()),
-                     Sql::id("batch"), Sql::id("_recno")})));
+    Database& local = TempCursor::privateDatabase();
+    if (local.run(Sql::format("UPDATE %1 SET %2 FROM (SELECT * FROM %3 WHERE %4 <> 0 AND %5 IN (SELECT MAX(%5) FROM %3 "
+                              "GROUP BY %4)) w WHERE w.%4 = %1.%4",
+                              {Sql::id(m_rows->name()), Sql::join(assignments),
+                               Sql::id(m_document.data()->cursor()->name()), Sql::id("batch"), Sql::id("_recno")})))
+        return true;
+    return m_failure.note(local);
 }
 
 // The window offers what is left of a batch plus what this invoice already holds.
@@ -195,7 +209,7 @@ bool DataInvIn::addStoredQuantities()
                                    {Sql::id("batch"), Sql::id("amount"), Sql::id("InvData"), Sql::id("docid"),
                                     Sql::text(docid), Sql::id("_deleted")}));
     if (!held)
-        return false;
+        return m_failure.note(db);
     QList<std::pair<qint64, qint64>> quantities;
     while (held->next())
         quantities.append({held->value(0).toLongLong(), held->value(1).toLongLong()});
@@ -204,7 +218,7 @@ bool DataInvIn::addStoredQuantities()
         if (!local.run(Sql::format("UPDATE %1 SET %2 = %2 + %3 WHERE %4 = %5",
                                    {Sql::id(m_rows->name()), Sql::id("remainder"), Sql::integer(quantity),
                                     Sql::id("batch"), Sql::integer(batch)})))
-            return false;
+            return m_failure.note(local);
     }
     return true;
 }
@@ -237,13 +251,15 @@ bool DataInvIn::setPrice(qint64 row, const Currency& price)
     };
     UserInterface* ui = UserInterface::current();
     for (const auto& [limit, text] : questions) {
-        if (price < limit && (!ui || ui->MBox(text + TradeRules::Price(Value(limit)), 64 + 1 + 256, caption()) != 1))
+        if (price < limit
+            && (!ui
+                || ui->MBox(text + TradeRules::Price(Value(limit)),
+                            MessageIcon::Information + MessageButtons::OkCancel + MessageButtons::SecondDefault,
+                            caption())
+                       != UserInterface::Ok))
             return false;
     }
-    m_rows->goTo(row);
-    m_rows->replace(QStringLiteral("price"), Value(price));
-    calculate(row);
-    return true;
+    return m_rows->goTo(row) && m_rows->replace(QStringLiteral("price"), Value(price)) && calculate(row);
 }
 
 bool DataInvIn::quantityFits(const Currency& quantity, const QString& limitField, const QString& text)
@@ -254,7 +270,7 @@ bool DataInvIn::quantityFits(const Currency& quantity, const QString& limitField
     if (quantity <= limit)
         return true;
     if (UserInterface* ui = UserInterface::current())
-        ui->MBox(text + TradeRules::Amount(Value(limit)), 64, caption());
+        ui->MBox(text + TradeRules::Amount(Value(limit)), MessageIcon::Information, caption());
     return false;
 }
 
@@ -263,9 +279,7 @@ bool DataInvIn::setAmount(qint64 row, const Currency& amount)
     if (!m_rows || !m_rows->goTo(row)
         || !quantityFits(amount, QStringLiteral("remainder"), moreThan() + QStringLiteral(" больше остатка ")))
         return false;
-    m_rows->replace(QStringLiteral("amount"), Value(amount));
-    calculate(row);
-    return true;
+    return m_rows->replace(QStringLiteral("amount"), Value(amount)) && calculate(row);
 }
 
 bool DataInvIn::setAmount2(qint64 row, const Currency& amount2)
@@ -273,23 +287,20 @@ bool DataInvIn::setAmount2(qint64 row, const Currency& amount2)
     if (!m_rows || !m_rows->goTo(row)
         || !quantityFits(amount2, QStringLiteral("remainder2"), moreThan() + QStringLiteral(" 2 больше остатка ")))
         return false;
-    m_rows->replace(QStringLiteral("amount2"), Value(amount2));
-    calculate(row);
-    return true;
+    return m_rows->replace(QStringLiteral("amount2"), Value(amount2)) && calculate(row);
 }
 
 bool DataInvIn::setSumma(qint64 row, const Currency& summa)
 {
     if (!m_rows || !m_rows->goTo(row))
         return false;
-    m_rows->replace(QStringLiteral("summa"), Value(summa));
-    calculateBackwards(row);
-    return true;
+    return m_rows->replace(QStringLiteral("summa"), Value(summa)) && calculateBackwards(row);
 }
 
-void DataInvIn::calculate(qint64 row)
+bool DataInvIn::calculate(qint64 row)
 {
-    m_rows->goTo(row);
+    if (!m_rows->goTo(row))
+        return false;
     const Currency amount = m_rows->field(QStringLiteral("amount")).toCurrency();
     const Currency whole = amount + m_rows->field(QStringLiteral("amount2")).toCurrency();
     const Currency summa = amount * m_rows->field(QStringLiteral("price")).toCurrency();
@@ -297,13 +308,16 @@ void DataInvIn::calculate(qint64 row)
     Record changed{{QStringLiteral("summa"), Value(summa)}, {QStringLiteral("ndssum"), Value(ndssum)}};
     if (amount != Currency())
         changed.insert(QStringLiteral("cost"), Value(DataEntryMath::perUnit(summa - ndssum, whole)));
-    m_rows->replace(changed);
+    if (!m_rows->replace(changed))
+        return false;
     updateTotals();
+    return true;
 }
 
-void DataInvIn::calculateBackwards(qint64 row)
+bool DataInvIn::calculateBackwards(qint64 row)
 {
-    m_rows->goTo(row);
+    if (!m_rows->goTo(row))
+        return false;
     const Currency amount = m_rows->field(QStringLiteral("amount")).toCurrency();
     const Currency whole = amount + m_rows->field(QStringLiteral("amount2")).toCurrency();
     const Currency summa = m_rows->field(QStringLiteral("summa")).toCurrency();
@@ -311,8 +325,10 @@ void DataInvIn::calculateBackwards(qint64 row)
                     Value(DataEntryMath::containedTax(summa, m_rows->field(QStringLiteral("nds")).toCurrency()))}};
     if (amount != Currency())
         changed.insert(QStringLiteral("price"), Value(DataEntryMath::perUnit(summa, whole)));
-    m_rows->replace(changed);
+    if (!m_rows->replace(changed))
+        return false;
     updateTotals();
+    return true;
 }
 
 void DataInvIn::updateTotals()

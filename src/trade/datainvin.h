@@ -6,6 +6,7 @@
 
 #include "core/currency.h"
 #include "engine/sql.h"
+#include "trade/dataentryfailure.h"
 #include "trade/supplylistcolumn.h"
 
 #include <QList>
@@ -54,12 +55,13 @@ private:
     bool appendMissingBatches();
     bool addStoredQuantities();
     bool quantityFits(const Currency& quantity, const QString& limitField, const QString& text);
-    void calculate(qint64 row);
-    void calculateBackwards(qint64 row);
+    bool calculate(qint64 row);
+    bool calculateBackwards(qint64 row);
     void updateTotals();
 
     Invoice& m_document;
     std::unique_ptr<TempCursor> m_rows;
+    DataEntryFailure m_failure;   // why build() gave up
     Currency m_total;
     Currency m_ndsTotal;
 };

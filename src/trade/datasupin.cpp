@@ -4,6 +4,7 @@
 #include "documents/documenttables.h"
 #include "core/globals.h"
 #include "engine/tempcursor.h"
+#include "trade/dataentryfailure.h"
 #include "trade/datasupinmath.h"
 #include "trade/supply.h"
 #include "trade/supplydata.h"
@@ -54,8 +55,10 @@ QList<ListColumn> DataSupIn::columns() { return DataEntryMath::entryColumns(fals
 
 void DataSupIn::run()
 {
-    if (!build())
+    if (!build()) {
+        m_failure.report(caption(), QStringLiteral("DataSupIn"));
         return;
+    }
     if (installedWindow())
         installedWindow()(*this);
     finish();
@@ -63,10 +66,13 @@ void DataSupIn::run()
 
 bool DataSupIn::build()
 {
+    m_failure = DataEntryFailure();
     Table* items = DocumentTables::table(QStringLiteral("Item"));
     TempCursor* working = m_document.data() ? m_document.data()->cursor() : nullptr;
-    if (!items || !working)
-        return false;
+    if (!items)
+        return m_failure.note(QStringLiteral("Таблица \"Item\" не подключена."));
+    if (!working)
+        return m_failure.note(QStringLiteral("Данные документа не подключены."));
     Database& db = items->database();
     const Sql pad = Sql::format("SUBSTR(%1 || '%2', 1, 50)", {Sql::id("name"), Sql::raw(QString(50, QChar(' ')))});
     const Sql select =
@@ -79,10 +85,12 @@ bool DataSupIn::build()
     m_rows.reset();
     m_rows = TempCursor::copyOf(db, select, QStringLiteral("_DataSupIn_"), rowFields());
     if (!m_rows)
-        return false;
-    TempCursor::privateDatabase().run(Sql::format(
-        "CREATE INDEX %1 ON %2 (%3)",
-        {Sql::id(m_rows->name() + QStringLiteral("_itemid")), Sql::id(m_rows->name()), Sql::id("itemid")}));
+        return m_failure.note(db);
+    Database& local = TempCursor::privateDatabase();
+    if (!local.run(Sql::format(
+            "CREATE INDEX %1 ON %2 (%3)",
+            {Sql::id(m_rows->name() + QStringLiteral("_itemid")), Sql::id(m_rows->name()), Sql::id("itemid")})))
+        return m_failure.note(local);
     m_total = DataEntryMath::workingTotal(*working);
     if (!mergeWorkingLines())
         return false;
@@ -97,11 +105,13 @@ bool DataSupIn::mergeWorkingLines()
     QList<Sql> assignments;
     for (const QString& field : sharedFields())
         assignments << Sql::format("%1 = w.%1", {Sql::id(field)});
-    return bool(TempCursor::privateDatabase().run(
-        Sql::format("UPDATE %1 SET %2 FROM (SELECT * FROM %3 WHERE %4 IN (SELECT MAX(%4) FROM %3 GROUP BY %5)) w "
-                    "WHERE w.%5 = %1.%5",
-                    {Sql::id(m_rows->name()), Sql::join(assignments), Sql::id(m_document.data()->cursor()->name()),
-                     Sql::id("_recno"), Sql::id("itemid")})));
+    Database& local = TempCursor::privateDatabase();
+    if (local.run(Sql::format("UPDATE %1 SET %2 FROM (SELECT * FROM %3 WHERE %4 IN (SELECT MAX(%4) FROM %3 GROUP BY %5)) "
+                              "w WHERE w.%5 = %1.%5",
+                              {Sql::id(m_rows->name()), Sql::join(assignments),
+                               Sql::id(m_document.data()->cursor()->name()), Sql::id("_recno"), Sql::id("itemid")})))
+        return true;
+    return m_failure.note(local);
 }
 
 void DataSupIn::finish()
@@ -123,9 +133,7 @@ bool DataSupIn::setPrice(qint64 row, const Currency& price)
 {
     if (!m_rows || !m_rows->goTo(row))
         return false;
-    m_rows->replace(QStringLiteral("price"), Value(price));
-    calculate(row);
-    return true;
+    return m_rows->replace(QStringLiteral("price"), Value(price)) && calculate(row);
 }
 
 bool DataSupIn::setAmount(qint64 row, const Currency& amount)
@@ -139,49 +147,53 @@ bool DataSupIn::setAmount(qint64 row, const Currency& amount)
         const Currency sold = remembered - remainder;
         if (amount < sold) {
             if (UserInterface* ui = UserInterface::current())
-                ui->MBox(DataEntryMath::soldBelowText(), 64, caption());
+                ui->MBox(DataEntryMath::soldBelowText(), MessageIcon::Information, caption());
             return false;
         }
         newRemainder = remainder + (amount - remembered);
     }
-    m_rows->replace(Record{{QStringLiteral("amount"), Value(amount)}, {QStringLiteral("remainder"), Value(newRemainder)}});
-    calculate(row);
-    return true;
+    return m_rows->replace(
+               Record{{QStringLiteral("amount"), Value(amount)}, {QStringLiteral("remainder"), Value(newRemainder)}})
+        && calculate(row);
 }
 
 bool DataSupIn::setSumma(qint64 row, const Currency& summa)
 {
     if (!m_rows || !m_rows->goTo(row))
         return false;
-    m_rows->replace(QStringLiteral("summa"), Value(summa));
-    calculateBackwards(row);
-    return true;
+    return m_rows->replace(QStringLiteral("summa"), Value(summa)) && calculateBackwards(row);
 }
 
-void DataSupIn::calculate(qint64 row)
+bool DataSupIn::calculate(qint64 row)
 {
-    m_rows->goTo(row);
+    if (!m_rows->goTo(row))
+        return false;
     const Currency amount = m_rows->field(QStringLiteral("amount")).toCurrency();
     const Currency summa = amount * m_rows->field(QStringLiteral("price")).toCurrency();
     const Currency ndssum = DataEntryMath::containedTax(summa, m_rows->field(QStringLiteral("nds")).toCurrency());
     Record changed{{QStringLiteral("summa"), Value(summa)}, {QStringLiteral("ndssum"), Value(ndssum)}};
     if (amount != Currency())
         changed.insert(QStringLiteral("cost"), Value(DataEntryMath::perUnit(summa - ndssum, amount)));
-    m_rows->replace(changed);
+    if (!m_rows->replace(changed))
+        return false;
     updateTotals();
+    return true;
 }
 
-void DataSupIn::calculateBackwards(qint64 row)
+bool DataSupIn::calculateBackwards(qint64 row)
 {
-    m_rows->goTo(row);
+    if (!m_rows->goTo(row))
+        return false;
     const Currency amount = m_rows->field(QStringLiteral("amount")).toCurrency();
     const Currency summa = m_rows->field(QStringLiteral("summa")).toCurrency();
     Record changed{{QStringLiteral("ndssum"),
                     Value(DataEntryMath::containedTax(summa, m_rows->field(QStringLiteral("nds")).toCurrency()))}};
     if (amount != Currency())
         changed.insert(QStringLiteral("price"), Value(DataEntryMath::perUnit(summa, amount)));
-    m_rows->replace(changed);
+    if (!m_rows->replace(changed))
+        return false;
     updateTotals();
+    return true;
 }
 
 void DataSupIn::updateTotals()

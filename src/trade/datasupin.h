@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/currency.h"
+#include "trade/dataentryfailure.h"
 #include "trade/supplylistcolumn.h"
 
 #include <QList>
@@ -45,13 +46,14 @@ public:
     bool setSumma(qint64 row, const Currency& summa);
 
 private:
-    void calculate(qint64 row);
-    void calculateBackwards(qint64 row);
+    bool calculate(qint64 row);
+    bool calculateBackwards(qint64 row);
     void updateTotals();
     bool mergeWorkingLines();
 
     Supply& m_document;
     std::unique_ptr<TempCursor> m_rows;
+    DataEntryFailure m_failure;   // why build() gave up
     Currency m_total;
     Currency m_ndsTotal;
 };

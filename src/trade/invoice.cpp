@@ -39,7 +39,7 @@ bool Invoice::Default()
 bool Invoice::refuse(const QString& text)
 {
     if (UserInterface* ui = UserInterface::current())
-        ui->MBox(text, 64, title);
+        ui->MBox(text, MessageIcon::Information, title);
     return false;
 }
 

@@ -89,10 +89,8 @@ std::optional<bool> InvoiceItem::moveRemainder(qint64 batch, qint64 recno, const
                          ValueList{Value(DocumentTables::description(kSupData))}));
         return std::nullopt;
     }
-    if (m_lockedRows.contains(recno))
-        db.unlockRow(kSupData, recno);   // held already: the one hold is enough
-    else
-        m_lockedRows.append(recno);
+    // Held already, the new hold goes at once: the one hold is enough.
+    m_lockedRows.try_emplace(recno, LockGuard::heldRow(db, kSupData, recno));
     return moved;
 }
 
@@ -159,10 +157,5 @@ bool InvoiceItem::Retrieve()
 void InvoiceItem::Unlock()
 {
     m_saleFacts.clear();
-    Database* db = m_lockedRows.isEmpty() ? nullptr : database();
-    for (qint64 recno : std::as_const(m_lockedRows)) {
-        if (db)
-            db->unlockRow(kSupData, recno);
-    }
     m_lockedRows.clear();
 }

@@ -5,9 +5,10 @@
 
 #include "core/currency.h"
 #include "documents/baseclass.h"
+#include "engine/lockguard.h"
 #include "trade/salefacts.h"
 
-#include <QList>
+#include <map>
 #include <optional>
 
 class Contents;
@@ -43,6 +44,6 @@ private:
     bool moveBatch(const ItemFacts& facts, qint64 batch, const Currency& quantity, bool take);
     std::optional<ItemFacts> saleFacts(const QString& itemid, qint64 batch);
 
-    QList<qint64> m_lockedRows;
+    std::map<qint64, LockGuard> m_lockedRows;   // the batch rows held, by record number
     SaleFacts m_saleFacts;   // for the lines of the save under way; cleared by Unlock
 };

@@ -1,5 +1,6 @@
 #include "trade/item.h"
 
+#include "app/userinterface.h"
 #include "core/globals.h"
 #include "core/picture.h"
 #include "documents/documentwindows.h"
@@ -8,9 +9,6 @@
 #include "trade/storagetitle.h"
 
 namespace {
-
-constexpr int kExclamation = 48;
-constexpr int kInformation = 64;
 
 GridColumn column(const QString& source, const QString& header, int searchStyle = 0,
                   const QString& picture = QString())
@@ -81,7 +79,7 @@ bool Item::Tested()
     currentTitle();
     if (!field(QStringLiteral("name")).toText().trimmed().isEmpty())
         return true;
-    ask(QStringLiteral("Наименование товара не указано"), kInformation);
+    ask(QStringLiteral("Наименование товара не указано"), MessageIcon::Information);
     return false;
 }
 
@@ -97,7 +95,7 @@ bool Item::refuseUsed(const QString& linesTable, const QString& headerTable)
         return false;
     ask(QStringLiteral("Удалить товар \"%1\" нельзя, на него есть ссылки в документах.")
             .arg(field(QStringLiteral("name")).toText().trimmed()),
-        kExclamation);
+        MessageIcon::Exclamation);
     return true;
 }
 

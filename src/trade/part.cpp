@@ -1,16 +1,10 @@
 #include "trade/part.h"
 
+#include "app/userinterface.h"
 #include "documents/errors.h"
 
 #include "trade/storagecounts.h"
 #include "trade/storagetitle.h"
-
-namespace {
-
-constexpr int kExclamation = 48;
-constexpr int kInformation = 64;
-
-} // namespace
 
 Part::Part(QObject* container) : Document(container)
 {
@@ -47,7 +41,7 @@ bool Part::Tested()
     currentTitle();
     if (!field(QStringLiteral("name")).toText().trimmed().isEmpty())
         return true;
-    ask(QStringLiteral("Наименование группы не указано"), kInformation);
+    ask(QStringLiteral("Наименование группы не указано"), MessageIcon::Information);
     return false;
 }
 
@@ -63,7 +57,7 @@ bool Part::MyDelete()
         return true;
     ask(QStringLiteral("Удалить группу \"%1\" нельзя, так как она не пустая.")
             .arg(field(QStringLiteral("name")).toText().trimmed()),
-        kExclamation);
+        MessageIcon::Exclamation);
     return false;
 }
 

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int kInformation = 64;
-
 GridColumn column(const QString& source, const QString& header, int searchStyle = 0, const QString& sortTag = QString(),
                   int width = 0, const QString& picture = QString())
 {
@@ -98,7 +96,7 @@ Value Pickers::getitem(const Value& itemid, const Value& groupid)
 {
     if (groupid.toText().trimmed().isEmpty()) {
         if (UserInterface* ui = UserInterface::current())
-            ui->messageBox(QStringLiteral("Группа не выбрана"), kInformation, QStringLiteral("Выбор товара"));
+            ui->messageBox(QStringLiteral("Группа не выбрана"), MessageIcon::Information, QStringLiteral("Выбор товара"));
         return itemid;
     }
     // The SORT order begins with the group: the group's items, by name.

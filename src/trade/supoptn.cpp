@@ -21,7 +21,7 @@ bool SupOptn::leaveType()
         return true;
     m_doctype = m_remembered;
     if (UserInterface* ui = UserInterface::current())
-        ui->MBox(QStringLiteral("Невозможно перевести поставку в резерв, так как часть товара поставки продана"), 64,
+        ui->MBox(QStringLiteral("Невозможно перевести поставку в резерв, так как часть товара поставки продана"), MessageIcon::Information,
                  caption());
     return false;
 }

@@ -11,13 +11,6 @@
 
 #include <QDate>
 
-namespace {
-
-constexpr int kInformation = 64;
-
-
-} // namespace
-
 Supply::Supply(QObject* container) : MyDocument(container)
 {
     name = alias = formname = QStringLiteral("SUPPLY");
@@ -44,7 +37,7 @@ bool Supply::Default()
 bool Supply::refuse(const QString& text)
 {
     if (UserInterface* ui = UserInterface::current())
-        ui->MBox(text, kInformation, title);
+        ui->MBox(text, MessageIcon::Information, title);
     return false;
 }
 

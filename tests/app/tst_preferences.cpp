@@ -214,9 +214,9 @@ private Q_SLOTS:
         QCOMPARE(Preferences::LocalGet(QStringLiteral("kept"), Value(0)), Value(0));
         QVERIFY(!Preferences::LocalSet(QStringLiteral("kept"), Value(3)));
         // Writable again, so that the test database can be dropped.
-        test.db().run(test.db().kind() == SqlBackend::Kind::SQLite
-                          ? QStringLiteral("PRAGMA query_only = OFF")
-                          : QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ WRITE"));
+        QVERIFY(test.db().run(test.db().kind() == SqlBackend::Kind::SQLite
+                                  ? QStringLiteral("PRAGMA query_only = OFF")
+                                  : QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ WRITE")));
     }
 
     void usersAreKeptApart_data() { TestServer::addBackendRows(); }

@@ -45,7 +45,7 @@ public:
         DataConnection::instance().close();
         if (server) {
             if (std::unique_ptr<Database> db = inspect())
-                db->run(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(SqlBackend::quote(server->schema)));
+                (void)db->run(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(SqlBackend::quote(server->schema)));   // teardown
         }
         QDir::setCurrent(QDir::tempPath());
     }

@@ -80,8 +80,9 @@ int main(int argc, char** argv)
             document->contents->handler->onDelete = [connection, key] {
                 static int line = 0;
                 if (++line == 2) {
-                    connection->run(QStringLiteral("UPDATE \"TLines\" SET \"_deleted\" = 1 WHERE \"docid\" = ?"),
-                                    {key});
+                    if (!connection->run(QStringLiteral("UPDATE \"TLines\" SET \"_deleted\" = 1 WHERE \"docid\" = ?"),
+                                         {key}))
+                        std::exit(3);   // never INSIDE: the test waiting for it fails
                     say(QStringLiteral("INSIDE"));
                     waitToBeKilled();
                 }

@@ -68,9 +68,10 @@ DocDatabase::~DocDatabase()
 {
     WorkAreas::instance().setDatabase(nullptr);
     if (m_db && m_options.backend == ConnectionOptions::Backend::PostgreSQL) {
-        while (m_db->transactionLevel() > 0)
-            m_db->rollback_transaction();
-        m_db->run(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(SqlBackend::quote(m_options.schema)));
+        // Teardown has no one to tell: a schema left behind is dropped with the cluster.
+        while (m_db->transactionLevel() > 0 && m_db->rollback_transaction()) {
+        }
+        (void)m_db->run(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(SqlBackend::quote(m_options.schema)));
     }
 }
 
@@ -190,9 +191,10 @@ bool TestContents::AlterTable(const QString&)
 void TestContents::setLines(const QList<QPair<QString, int>>& lines)
 {
     TempCursor* working = cursor();
-    working->zap();
+    QVERIFY(working->zap());
     for (const auto& [item, amount] : lines)
-        working->append({{QStringLiteral("itemid"), Value(item)}, {QStringLiteral("amount"), Value(Currency::fromInt(amount))}});
+        QVERIFY(working->append(
+            {{QStringLiteral("itemid"), Value(item)}, {QStringLiteral("amount"), Value(Currency::fromInt(amount))}}));
 }
 
 TestDocument::TestDocument(QObject* container, bool withLines) : Document(container)

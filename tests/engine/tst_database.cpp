@@ -1,6 +1,7 @@
 // The database: schema creation and version, tags rebuilt from TAGS.INF entries,
-// transaction levels, values as stored, and bound values that no text can break.
+// transaction levels and their guards, values as stored, and bound values that no text can break.
 #include "engine/table.h"
+#include "engine/transactionguard.h"
 #include "support/testdatabase.h"
 
 #include <QTest>
@@ -149,6 +150,45 @@ private Q_SLOTS:
         QVERIFY(db.rollback_transaction());
         QCOMPARE(db.transactionLevel(), 0);
         QCOMPARE(scalar(db, QStringLiteral("SELECT COUNT(*) FROM \"Part\"")), qint64(2));
+    }
+
+    // A guard's level ends with its scope: rolled back unless committed, only its own
+    // level, and the failure that ended it stays the one the database reports.
+    void transactionGuards_data() { TestServer::addBackendRows(); }
+    void transactionGuards()
+    {
+        OPEN_TEST_DATABASE(test);
+        Database& db = test.db();
+        Table t(db, QStringLiteral("Part"));
+        const auto count = [&db] { return scalar(db, QStringLiteral("SELECT COUNT(*) FROM \"Part\"")); };
+        {
+            TransactionGuard kept(db);
+            QVERIFY(kept.began());
+            QVERIFY(t.append({{"groupid", "kept"}}));
+            {
+                TransactionGuard dropped(db);
+                QVERIFY(dropped);
+                QVERIFY(t.append({{"groupid", "dropped"}}));
+                QCOMPARE(db.transactionLevel(), 2);
+            }
+            QCOMPARE(db.transactionLevel(), 1);
+            QVERIFY(kept.commit());
+            QVERIFY2(!kept.commit(), "a level is committed once");
+        }
+        QCOMPARE(db.transactionLevel(), 0);
+        QCOMPARE(count(), qint64(1));
+        {
+            TransactionGuard undone(db);
+            QVERIFY(t.append({{"groupid", "undone"}}));
+            QVERIFY(!db.run(QStringLiteral("SELECT nothing FROM \"Part\"")));
+            const QString failure = db.lastError();
+            QVERIFY(!failure.isEmpty());
+            undone.rollback();
+            QCOMPARE(db.lastError(), failure);
+            QVERIFY2(!undone.commit(), "nothing is left to commit after a rollback");
+        }
+        QCOMPARE(db.transactionLevel(), 0);
+        QCOMPARE(count(), qint64(1));
     }
 
     void failedWriteIsNeverCommitted_data() { TestServer::addBackendRows(); }

@@ -148,8 +148,9 @@ private Q_SLOTS:
         QString error;
         const bool created = t.create(&error, [](Database& db, QString* reason) {
             Table customers(db, "Customer");
-            customers.append({{"custid", "_CUSTKEY01"}});
-            *reason = QStringLiteral("отказ наполнения");
+            // A row that cannot be written ends the filling as well, with its own reason.
+            *reason = customers.append({{"custid", "_CUSTKEY01"}}) ? QStringLiteral("отказ наполнения")
+                                                                    : customers.lastError();
             return false;
         });
         QVERIFY(!created);

@@ -141,6 +141,24 @@ private Q_SLOTS:
         QVERIFY(LockGuard::table(*other, table).acquired());
 
         {
+            // A lock taken another way is released once, by whichever guard holds it last.
+            QVERIFY(db.lockTable(table));
+            int releases = 0;
+            LockGuard held = LockGuard::held([&] {
+                ++releases;
+                db.unlockTable(table);
+            });
+            LockGuard moved = std::move(held);
+            QVERIFY(!held.acquired() && moved.acquired());
+            held.release();
+            QCOMPARE(releases, 0);
+            moved.release();
+            moved.release();
+            QCOMPARE(releases, 1);
+            QVERIFY(LockGuard::table(*other, table).acquired());
+        }
+
+        {
             LockGuard row = LockGuard::row(db, table, 7);
             QVERIFY(row.acquired());
             QVERIFY(!other->lockTable(table));

@@ -165,7 +165,8 @@ void Writer::fillSupplyLines(Supply& supply, bool keepBatches)
         if (kept.size() > 2)
             std::swap(kept[0], kept[m_random.bounded(1, int(kept.size()))]);
     }
-    working->zap();
+    if (!working->zap())
+        qFatal("The working lines cannot be emptied");
     const int added = kept.isEmpty() ? m_random.bounded(1, 4) : (m_random.bounded(4) == 0 ? 1 : 0);
     for (int i = 0; i < added; ++i)
         kept << Record{{"itemid", Value(m_items.at(m_random.bounded(int(m_items.size()))))}, {"batch", Value(0)},
@@ -176,7 +177,8 @@ void Writer::fillSupplyLines(Supply& supply, bool keepBatches)
         const Currency summa = line.value("amount").toCurrency() * price;
         line.insert("price", Value(price));
         line.insert("summa", Value(summa));
-        working->append(line);
+        if (!working->append(line))
+            qFatal("A working line cannot be written");
         total += summa;
     }
     supply.setField(QStringLiteral("total"), Value(total));

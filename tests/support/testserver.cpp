@@ -78,5 +78,5 @@ void TestServer::dropSchema(const QString& schema)
 {
     QString error;
     if (std::unique_ptr<Database> db = Database::open(options(), &error))
-        db->run(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(SqlBackend::quote(schema)));
+        (void)db->run(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(SqlBackend::quote(schema)));   // teardown
 }

@@ -49,7 +49,7 @@ public:
             startRow = cursor.table()->record();
         const qint64 start = cursor.table()->recNo();
         shownRows = cursor.rows();
-        cursor.table()->goTo(start);
+        cursor.table()->standOn(start);
         if (takeField.isEmpty())
             return false;
         return cursor.startOn(takeField, takeValue);
@@ -101,9 +101,10 @@ public:
         UserInterface::setCurrent(nullptr);
         WorkAreas::instance().setDatabase(nullptr);
         if (m_db && m_options.backend == ConnectionOptions::Backend::PostgreSQL) {
-            while (m_db->transactionLevel() > 0)
-                m_db->rollback_transaction();
-            m_db->run(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(SqlBackend::quote(m_options.schema)));
+            // Teardown has no one to tell: a schema left behind is dropped with the cluster.
+            while (m_db->transactionLevel() > 0 && m_db->rollback_transaction()) {
+            }
+            (void)m_db->run(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(SqlBackend::quote(m_options.schema)));
         }
         resetGlobals();
     }

@@ -12,6 +12,8 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #define OPEN_BACKEND() \
     do { \
@@ -124,6 +126,33 @@ private Q_SLOTS:
         QCOMPARE(invoice->field("pricetype").toInt(), 1);
     }
 
+    // Rows that cannot be read open no window: the user is told why, with the window's
+    // caption, and the failure is written to ERROR.LOG.
+    void failedPreparationIsTold_data() { TestServer::addBackendRows(); }
+    void failedPreparationIsTold()
+    {
+        OPEN_BACKEND();
+        createInvoice();
+        QVERIFY(fx->db().run(QStringLiteral("DROP TABLE \"Part\"")));
+        QTemporaryDir logFolder;
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(logFolder.path()));
+        bool opened = false;
+        DataInvIn::setWindow([&](DataInvIn&) { opened = true; });
+        invoice->GetData();
+        DataInvIn::setWindow({});
+        QDir::setCurrent(previous);
+        QVERIFY(!opened);
+        QVERIFY(!fx->ui.messages().isEmpty());
+        const ScriptedInterface::Message told = fx->ui.messages().last();
+        QVERIFY2(told.text.startsWith(QStringLiteral("Данные для ввода не подготовлены: ")), qPrintable(told.text));
+        QCOMPARE(told.code, MessageIcon::Stop);
+        QCOMPARE(told.title, DataInvIn(*invoice).caption());
+        QFile log(logFolder.filePath(QStringLiteral("ERROR.LOG")));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().contains("DataInvIn"));
+    }
+
     void startingPriceAndOffer_data() { TestServer::addBackendRows(); }
     void startingPriceAndOffer()
     {
@@ -133,7 +162,7 @@ private Q_SLOTS:
             QVERIFY(row > 0);
             QCOMPARE(entry.rows()->count(), 1);   // the reserve's batch 2 is never offered
             QCOMPARE(entry.rowOfBatch(2), 0);
-            entry.rows()->goTo(row);
+            QVERIFY(entry.rows()->goTo(row));
             QCOMPARE(entry.rows()->field("price").toCurrency(), units(120));
             QCOMPARE(entry.rows()->field("remainder").toCurrency(), units(5));
         });
@@ -159,7 +188,7 @@ private Q_SLOTS:
             fx->ui.answer(answer);
         enter([&](DataInvIn& entry, qint64 row) {
             QCOMPARE(entry.setPrice(row, units(80)), accepted);
-            entry.rows()->goTo(row);
+            QVERIFY(entry.rows()->goTo(row));
             QCOMPARE(entry.rows()->field("price").toCurrency(), accepted ? units(80) : units(120));
         });
         const QStringList expected{QStringLiteral("Цена ниже минимальной цены 90,00"),
@@ -181,7 +210,7 @@ private Q_SLOTS:
         QVERIFY(invoice->Save());
         QCOMPARE(remainderOf(1), units(2));
         enter([](DataInvIn& entry, qint64 row) {
-            entry.rows()->goTo(row);
+            QVERIFY(entry.rows()->goTo(row));
             QCOMPARE(entry.rows()->field("remainder").toCurrency(), units(5));
             QVERIFY(!entry.setAmount(row, units(6)));
         });
@@ -202,14 +231,14 @@ private Q_SLOTS:
         // The window offered 5; the line is raised past it behind its back.
         TempCursor* working = invoice->data()->cursor();
         working->goTop();
-        working->replace("amount", Value(units(6)));
+        QVERIFY(working->replace("amount", Value(units(6))));
         QVERIFY(!invoice->Save());
         QVERIFY(fx->windows.errorTexts.last().contains(
             QStringLiteral("Остаток товара \"Гвозди\" составляет 5 из необходимых 6")));
         QCOMPARE(remainderOf(1), units(5));
         QCOMPARE(WorkAreas::instance().table("INVOICE")->count(), 0);
         working->goTop();
-        working->replace("amount", Value(units(5)));
+        QVERIFY(working->replace("amount", Value(units(5))));
         QVERIFY(invoice->Save());
         QCOMPARE(remainderOf(1), Currency());
     }
@@ -280,8 +309,8 @@ private Q_SLOTS:
         enter([](DataInvIn& entry, qint64 row) { QVERIFY(entry.setAmount(row, units(1))); });
         invoice->beforeLock = [this] {
             Table other(fx->db(), QStringLiteral("Invoice"));
-            other.append({{"docid", Value(QStringLiteral("_OTHER"))}, {"ownerid", Value(QStringLiteral("OWN"))},
-                          {"number", Value(7)}, {"date", Value(QDate::currentDate())}});
+            QVERIFY(other.append({{"docid", Value(QStringLiteral("_OTHER"))}, {"ownerid", Value(QStringLiteral("OWN"))},
+                                  {"number", Value(7)}, {"date", Value(QDate::currentDate())}}));
         };
         QVERIFY(!invoice->Save());
         QVERIFY(fx->windows.errorTexts.last().contains(Invoice::repeatedNumberText()));
@@ -302,8 +331,8 @@ private Q_SLOTS:
         enter([](DataInvIn& entry, qint64 row) { QVERIFY(entry.setAmount(row, units(1))); });
         invoice->beforeLock = [this] {
             Table other(fx->db(), QStringLiteral("Invoice"));
-            other.append({{"docid", Value(QStringLiteral("_OTHER"))}, {"ownerid", Value(QStringLiteral("OWN"))},
-                          {"number", Value(1)}, {"date", Value(QDate::currentDate())}});
+            QVERIFY(other.append({{"docid", Value(QStringLiteral("_OTHER"))}, {"ownerid", Value(QStringLiteral("OWN"))},
+                                  {"number", Value(1)}, {"date", Value(QDate::currentDate())}}));
             invoice->beforeLock = {};
         };
         QVERIFY(invoice->Save());

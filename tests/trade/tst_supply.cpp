@@ -52,13 +52,13 @@ class TstSupply : public QObject {
     void setLines(const QList<Line>& lines)
     {
         TempCursor* working = supply->data()->cursor();
-        working->zap();
+        QVERIFY(working->zap());
         Currency total;
         for (const Line& line : lines) {
             const Currency summa = units(line.amount) * units(line.price);
-            working->append({{"itemid", Value(line.itemid)}, {"amount", Value(units(line.amount))},
-                             {"price", Value(units(line.price))}, {"summa", Value(summa)},
-                             {"batch", Value(line.batch)}});
+            QVERIFY(working->append({{"itemid", Value(line.itemid)}, {"amount", Value(units(line.amount))},
+                                     {"price", Value(units(line.price))}, {"summa", Value(summa)},
+                                     {"batch", Value(line.batch)}}));
             total += summa;
         }
         supply->setField(QStringLiteral("total"), Value(total));
@@ -92,9 +92,9 @@ class TstSupply : public QObject {
         QVERIFY(lines.append({{"docid", Value(docid)}, {"itemid", Value(itemid)}, {"batch", Value(batch)},
                               {"amount", Value(units(amount))}}));
         if (!archived)   // as the invoice's save does
-            fx->db().run(QStringLiteral("UPDATE \"SupData\" SET remainder = remainder - %1 WHERE batch = %2")
-                             .arg(units(amount).raw())
-                             .arg(batch));
+            QVERIFY(fx->db().run(QStringLiteral("UPDATE \"SupData\" SET remainder = remainder - %1 WHERE batch = %2")
+                                     .arg(units(amount).raw())
+                                     .arg(batch)));
     }
 
 private Q_SLOTS:
@@ -311,10 +311,10 @@ private Q_SLOTS:
             QCOMPARE(fx->ui.messages().last().text, QStringLiteral("Количество не может быть меньше уже проданного количества"));
             QCOMPARE(fx->ui.messages().last().title, DataSupIn::caption());
             QVERIFY(entry.setAmount(g, units(12)));
-            entry.rows()->goTo(g);
+            QVERIFY(entry.rows()->goTo(g));
             QCOMPARE(entry.rows()->field("remainder").toCurrency(), units(8));
             QVERIFY(entry.setSumma(g, units(120)));
-            entry.rows()->goTo(g);
+            QVERIFY(entry.rows()->goTo(g));
             QCOMPARE(entry.rows()->field("ndssum").toCurrency(), units(20));
             QCOMPARE(entry.rows()->field("price").toCurrency(), units(10));
             QVERIFY(entry.setPrice(entry.rowOf("B"), Currency()));   // drops the line

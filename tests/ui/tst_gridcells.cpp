@@ -46,10 +46,10 @@ struct Fixture {
                                     FieldSchema(QStringLiteral("summa"), FieldSchema::Type::Currency)});
         const QList<std::pair<const char*, const char*>> rows{{"10", "0"}, {"2", "5"}, {"0", "3"}};
         for (const auto& [amount, price] : rows) {
-            lines->append({{QStringLiteral("name"), Value(QStringLiteral("Гвозди"))},
-                           {QStringLiteral("amount"), money(amount)},
-                           {QStringLiteral("price"), money(price)},
-                           {QStringLiteral("summa"), money("0")}});
+            QVERIFY(lines->append({{QStringLiteral("name"), Value(QStringLiteral("Гвозди"))},
+                                   {QStringLiteral("amount"), money(amount)},
+                                   {QStringLiteral("price"), money(price)},
+                                   {QStringLiteral("summa"), money("0")}}));
         }
         lines->goTop();
         window.setProperty("app", QVariant::fromValue<QObject*>(&document));
@@ -92,8 +92,7 @@ struct Fixture {
     Value stored(int row, const QString& field) const
     {
         Table seeker(lines->database(), lines->name());
-        seeker.goTo(grid->listModel()->recnoAt(row));
-        return seeker.field(field);
+        return seeker.goTo(grid->listModel()->recnoAt(row)) ? seeker.field(field) : Value();
     }
     // Keys go where a user's would: to whatever has the focus.
     static void type(const QString& keys)
@@ -317,7 +316,8 @@ private Q_SLOTS:
             if (value.toCurrency() > Currency::fromInt(100))
                 return false;
             written = recno;
-            lines->goTo(recno);
+            if (!lines->goTo(recno))
+                return false;
             const Currency price = lines->field(QStringLiteral("price")).toCurrency();
             return lines->replace({{QStringLiteral("amount"), value},
                                    {QStringLiteral("summa"), Value(value.toCurrency() * price)}});

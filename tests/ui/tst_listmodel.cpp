@@ -101,8 +101,7 @@ struct LongList {
     // Places the row at `position` of the order the way the window does after a search.
     int place(ListModel& model, qint64 position)
     {
-        data.table->goTo(expected.at(position));
-        return model.placeCurrentRow();
+        return data.table->goTo(expected.at(position)) ? model.placeCurrentRow() : -1;
     }
 
     // The first position from the middle on whose estimate falls above (or below) it.

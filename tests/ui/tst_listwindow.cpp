@@ -64,10 +64,10 @@ struct Data {
         WorkAreas::instance().setDatabase(db.get());
         WorkAreas::instance().open(QStringLiteral("CONFIG"));
         Table* customers = WorkAreas::instance().open(QStringLiteral("Customer"));
-        db->begin_transaction();
+        QVERIFY(db->begin_transaction());
         for (int i = 1; i <= kCustomers; ++i)
-            customers->append({{"custid", QStringLiteral("_%1").arg(i, 9, 10, QChar('0'))}, {"name", nameOf(i)}});
-        db->commit_transaction();
+            QVERIFY(customers->append({{"custid", QStringLiteral("_%1").arg(i, 9, 10, QChar('0'))}, {"name", nameOf(i)}}));
+        QVERIFY(db->commit_transaction());
         customers->goTop();
         globals().userid = QStringLiteral("tester");
         MyGridText::setClock([this] { return clock; });
@@ -352,7 +352,7 @@ private Q_SLOTS:
         QCOMPARE(entries, QStringList({"Убрать сортировку", "-", "По возрастанию", "По убыванию", "-",
                                        "Ширина колонок"}));
         name->choose(MyHeader::Ascending);
-        data.customers()->goTo(123);
+        QVERIFY(data.customers()->goTo(123));
         grid->syncToTable();
         name->choose(MyHeader::NoSort);
         QVERIFY(data.customers()->order().isEmpty());
@@ -443,7 +443,7 @@ private Q_SLOTS:
             header->resizeSection(0, 140);
             header->setSectionHidden(2, true);
             view->grid()->gridColumn(2)->setSearchStyle(-1);
-            data.customers()->goTo(42);
+            QVERIFY(data.customers()->goTo(42));
             view->Close();
             QCoreApplication::processEvents();
         }

@@ -47,7 +47,7 @@ void FieldBox::requery()
         return true;
     });
     if (row > 0)
-        table->goTo(row);   // the window's current row stays where it was
+        table->standOn(row);   // the window's current row stays where it was
     addItems(distinctTexts(values));
     setEditText(kept);
 }

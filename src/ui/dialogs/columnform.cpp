@@ -46,7 +46,7 @@ bool ColumnForm::run(GridSettingsTarget* grid, int column)
     if (column <= 0) {
         if (!grid->allowsCellSelection()) {
             if (UserInterface* ui = UserInterface::current())
-                ui->messageBox(QStringLiteral("Для этого вида списка настройка колонок не предусмотрена"), 48,
+                ui->messageBox(QStringLiteral("Для этого вида списка настройка колонок не предусмотрена"), MessageIcon::Exclamation,
                                QStringLiteral("Настройка колонки"));
             return false;
         }

@@ -1,5 +1,6 @@
 #include "ui/dialogs/errmsgbox.h"
 
+#include "app/userinterface.h"
 #include "ui/controls/controllook.h"
 #include "ui/dialogs/messagebox.h"
 #include "ui/shell/interface.h"
@@ -68,7 +69,7 @@ void ErrMSGBox::errormsg(const QString& texts)
 {
     // A scripted run shows no window: the texts go where the script's answers come from.
     if (MessageBox::scripted()) {
-        MessageBox::show(texts, 16, QStringLiteral("Ошибка"));
+        MessageBox::show(texts, MessageIcon::Stop, QStringLiteral("Ошибка"));
         return;
     }
     ErrMSGBox box(texts, QApplication::activeWindow());

@@ -120,7 +120,7 @@ bool FindForm::find()
     if (!m_found) {
         target->setCurrentRow(start);
         if (UserInterface* ui = UserInterface::current())
-            ui->messageBox(QStringLiteral("Строка не найдена."), 64, QStringLiteral("Поиск"));
+            ui->messageBox(QStringLiteral("Строка не найдена."), MessageIcon::Information, QStringLiteral("Поиск"));
         return false;
     }
     target->setCurrentRow(row);

@@ -23,11 +23,11 @@ Buttons buttonsOf(int code)
     using B = QMessageBox;
     using U = UserInterface;
     switch (code & 0x0F) {
-    case 1: return {{B::Ok, U::Ok}, {B::Cancel, U::Cancel}};
-    case 2: return {{B::Abort, U::Abort}, {B::Retry, U::Retry}, {B::Ignore, U::Ignore}};
-    case 3: return {{B::Yes, U::Yes}, {B::No, U::No}, {B::Cancel, U::Cancel}};
-    case 4: return {{B::Yes, U::Yes}, {B::No, U::No}};
-    case 5: return {{B::Retry, U::Retry}, {B::Cancel, U::Cancel}};
+    case MessageButtons::OkCancel: return {{B::Ok, U::Ok}, {B::Cancel, U::Cancel}};
+    case MessageButtons::AbortRetryIgnore: return {{B::Abort, U::Abort}, {B::Retry, U::Retry}, {B::Ignore, U::Ignore}};
+    case MessageButtons::YesNoCancel: return {{B::Yes, U::Yes}, {B::No, U::No}, {B::Cancel, U::Cancel}};
+    case MessageButtons::YesNo: return {{B::Yes, U::Yes}, {B::No, U::No}};
+    case MessageButtons::RetryCancel: return {{B::Retry, U::Retry}, {B::Cancel, U::Cancel}};
     default: return {{B::Ok, U::Ok}};
     }
 }
@@ -35,10 +35,10 @@ Buttons buttonsOf(int code)
 QMessageBox::Icon iconOf(int code)
 {
     switch (code & 0xF0) {
-    case 16: return QMessageBox::Critical;
-    case 32: return QMessageBox::Question;
-    case 48: return QMessageBox::Warning;
-    case 64: return QMessageBox::Information;
+    case MessageIcon::Stop: return QMessageBox::Critical;
+    case MessageIcon::Question: return QMessageBox::Question;
+    case MessageIcon::Exclamation: return QMessageBox::Warning;
+    case MessageIcon::Information: return QMessageBox::Information;
     default: return QMessageBox::NoIcon;
     }
 }
@@ -64,7 +64,7 @@ int MessageBox::show(const QString& text, int code, const QString& title, QWidge
     QList<QAbstractButton*> shown;
     for (const auto& [standard, answer] : buttons)
         shown.append(box.addButton(standard));
-    const int defaultPosition = (code & 512) ? 2 : (code & 256) ? 1 : 0;
+    const int defaultPosition = (code & MessageButtons::ThirdDefault) ? 2 : (code & MessageButtons::SecondDefault) ? 1 : 0;
     box.setDefaultButton(qobject_cast<QPushButton*>(shown.value(defaultPosition, shown.first())));
     // Escape answers Cancel where there is one, else the only button, as the platform does.
     for (int i = 0; i < buttons.size(); ++i) {

@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int kStopIcon = 16;
-
 MyCmd* makeButton(QWidget* parent, const QString& name, const QString& caption, const QString& status)
 {
     auto* button = new MyCmd(parent);
@@ -88,7 +86,7 @@ bool DocumentForm::Init(Document* document)
 {
     if (!document) {
         if (UserInterface* ui = UserInterface::current())
-            ui->MBox(QStringLiteral("Форма может быть вызвана только документом."), kStopIcon, windowTitle());
+            ui->MBox(QStringLiteral("Форма может быть вызвана только документом."), MessageIcon::Stop, windowTitle());
         return false;
     }
     m_document = document;

@@ -3,6 +3,7 @@
 #include "engine/sqlbackend.h"
 #include "engine/table.h"
 #include "engine/tempcursor.h"
+#include "engine/transactionguard.h"
 
 DualLink::DualLink(Table& master, Table& child, const QString& relation, const QString& order)
     : m_master(master), m_child(child), m_relation(relation.trimmed()), m_order(order.trimmed())
@@ -50,21 +51,16 @@ bool DualLink::fill()
     // A master without a current row has no child rows at all.
     const QList<Table::LinkedRow> found = m_key.isNull() ? QList<Table::LinkedRow>()
                                                          : m_child.rowsWhere(m_relation, m_key);
-    if (!db.begin_transaction())
+    TransactionGuard transaction(db);
+    if (!transaction || !m_copy->zap())
         return false;
-    bool ok = m_copy->zap();
     for (const Table::LinkedRow& row : found) {
-        if (!ok)
-            break;
         Record values = row.values;
         values.insert(kSourceRow, Value(row.recno));
-        ok = m_copy->append(values);
+        if (!m_copy->append(values))
+            return false;
     }
-    if (!ok) {
-        db.rollback_transaction();
-        return false;
-    }
-    return db.commit_transaction();
+    return transaction.commit();
 }
 
 bool DualLink::standOnSource(qint64 recno)
@@ -75,7 +71,7 @@ bool DualLink::standOnSource(qint64 recno)
     if (m_copy->locate(Record{{kSourceRow, Value(recno)}}))
         return true;
     if (before > 0)
-        m_copy->goTo(before);
+        m_copy->standOn(before);
     return false;
 }
 

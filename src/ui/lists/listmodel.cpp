@@ -321,8 +321,8 @@ void ListModel::checkEnds(int number, const Page& page, int wanted) const
 {
     const qint64 first = qint64(number) * kPageSize;
     if (number == 0) {
-        m_reader->goTo(page.rows.first().recno);
-        learnShift(m_reader->rowsBefore());
+        if (m_reader->goTo(page.rows.first().recno))
+            learnShift(m_reader->rowsBefore());
         return;
     }
     const qint64 rows = exactCount();

@@ -409,7 +409,7 @@ void MyGrid::currentChanged(const QModelIndex& current, const QModelIndex& previ
         return;
     const qint64 recno = m_model->recnoAt(current.row());
     if (recno > 0 && recno != m_table->recNo())
-        m_table->goTo(recno);
+        m_table->standOn(recno);
 }
 
 void MyGrid::focusInEvent(QFocusEvent* event)

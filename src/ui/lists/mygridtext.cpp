@@ -206,7 +206,7 @@ bool MyGridText::search(const QString& candidate)
     if (found) {
         grid->syncToTable();
     } else if (remembered > 0 && table->recNo() != remembered) {
-        table->goTo(remembered);
+        table->standOn(remembered);
     }
     return found;
 }
@@ -255,7 +255,7 @@ std::optional<Record> MyGridText::storedRow(qint64 recno) const
     const bool there = source->goTo(recno);
     const Record row = source->record();
     if (shown > 0 && shown != recno)
-        source->goTo(shown);
+        source->standOn(shown);
     return there ? std::optional<Record>(row) : std::nullopt;
 }
 
@@ -374,7 +374,7 @@ bool MyGridText::write(const Value& value)
         ? m_writeHook(m_recno, value)
         : source->goTo(m_recno) && source->replace(m_column->boundField(), value);
     if (shown > 0 && source->recNo() != shown)
-        source->goTo(shown);
+        source->standOn(shown);
     return written;
 }
 
