@@ -5,7 +5,7 @@
 #include "documents/documenttables.h"
 #include "documents/traderules.h"
 #include "engine/tempcursor.h"
-#include "trade/datasupinmath.h"
+#include "trade/dataentrymath.h"
 #include "trade/invoice.h"
 #include "trade/invoicedata.h"
 

@@ -6,7 +6,7 @@
 
 #include "core/currency.h"
 #include "engine/sql.h"
-#include "trade/supplylistcolumn.h"
+#include "trade/listcolumn.h"
 
 #include <QList>
 #include <QString>

@@ -4,7 +4,7 @@
 #include "documents/documenttables.h"
 #include "core/globals.h"
 #include "engine/tempcursor.h"
-#include "trade/datasupinmath.h"
+#include "trade/dataentrymath.h"
 #include "trade/supply.h"
 #include "trade/supplydata.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/currency.h"
-#include "trade/supplylistcolumn.h"
+#include "trade/listcolumn.h"
 
 #include <QList>
 #include <QString>

@@ -4,7 +4,7 @@
 
 #include "core/currency.h"
 #include "core/value.h"
-#include "trade/supplylistcolumn.h"
+#include "trade/listcolumn.h"
 
 #include <QList>
 

@@ -1,4 +1,4 @@
-#include "trade/datasupinmath.h"
+#include "trade/dataentrymath.h"
 
 #include "core/decimal.h"
 #include "core/globals.h"
