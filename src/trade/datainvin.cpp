@@ -61,7 +61,7 @@ DataInvIn::DataInvIn(Invoice& document) : m_document(document) {}
 
 DataInvIn::~DataInvIn() = default;
 
-QList<ListColumn> DataInvIn::columns() { return DataEntryMath::entryColumns(true); }
+QList<GridColumn> DataInvIn::columns() { return DataEntryMath::entryColumns(true); }
 
 QString DataInvIn::caption() const
 {

@@ -6,7 +6,7 @@
 
 #include "core/currency.h"
 #include "engine/sql.h"
-#include "trade/listcolumn.h"
+#include "documents/gridcolumn.h"
 
 #include <QList>
 #include <QString>
@@ -26,7 +26,7 @@ public:
     ~DataInvIn();
 
     static QString layoutKey() { return QStringLiteral("DataInvIn.View.1"); }
-    static QList<ListColumn> columns();
+    static QList<GridColumn> columns();
     // The invoice window's caption while it is open, "Ввод данных" otherwise.
     QString caption() const;
     // The item price column the starting prices come from (1 to 5).

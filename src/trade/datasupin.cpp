@@ -50,7 +50,7 @@ DataSupIn::DataSupIn(Supply& document) : m_document(document) {}
 
 DataSupIn::~DataSupIn() = default;
 
-QList<ListColumn> DataSupIn::columns() { return DataEntryMath::entryColumns(false); }
+QList<GridColumn> DataSupIn::columns() { return DataEntryMath::entryColumns(false); }
 
 void DataSupIn::run()
 {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/currency.h"
-#include "trade/listcolumn.h"
+#include "documents/gridcolumn.h"
 
 #include <QList>
 #include <QString>
@@ -26,7 +26,7 @@ public:
 
     static QString caption() { return QStringLiteral("Ввод данных"); }
     static QString layoutKey() { return QStringLiteral("DataSupIn.View.1"); }
-    static QList<ListColumn> columns();
+    static QList<GridColumn> columns();
 
     // Builds the rows, shows the window, writes the rows back: no cancel.
     void run();
