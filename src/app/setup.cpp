@@ -148,7 +148,7 @@ bool Setup::connectShares(UserInterface* ui)
 {
     const Globals& g = globals();
     for (const QString& path : {g.tables, g.reports, g.images}) {
-        if (NetworkShare::isNetworkPath(path) && !NetworkShare::SetNetName(path, ui))
+        if (NetworkShare::isNetworkPath(path) && !NetworkShare::connect(path, ui))
             return false;
     }
     return true;

@@ -103,7 +103,7 @@ bool UseTables::IsReady(const Value& tcpath) const
     }
     const QString path = tcpath.toText().trimmed();
     if (NetworkShare::isNetworkPath(path) && !NetworkShare::isConnected(path)) {
-        say(QStringLiteral("Сервер ") + NetworkShare::server(path) + QStringLiteral(" не доступен.\nПуть (") + path
+        say(NetworkShare::serverMessage(NetworkShare::server(path)) + QStringLiteral("\nПуть (") + path
                 + QStringLiteral(") не найден."),
             kExclamation, QStringLiteral("Подключение"));
         return false;
