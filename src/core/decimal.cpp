@@ -19,16 +19,11 @@ constexpr Raw pow10(int n)
 
 constexpr Raw kScale = pow10(Decimal::kDecimals);
 
-[[noreturn]] void overflow()
-{
-    throw std::overflow_error("Числовое переполнение");
-}
-
 Raw checkedMul(Raw a, Raw b)
 {
     Raw r;
     if (__builtin_mul_overflow(a, b, &r))
-        overflow();
+        Decimal::overflow();
     return r;
 }
 
@@ -36,7 +31,7 @@ Raw checkedAdd(Raw a, Raw b)
 {
     Raw r;
     if (__builtin_add_overflow(a, b, &r))
-        overflow();
+        Decimal::overflow();
     return r;
 }
 
@@ -67,6 +62,16 @@ QString rawDigits(Raw v)
 
 } // namespace
 
+QString Decimal::overflowText()
+{
+    return QStringLiteral("Числовое переполнение");
+}
+
+void Decimal::overflow()
+{
+    throw std::overflow_error(overflowText().toStdString());
+}
+
 Raw Decimal::scale() { return kScale; }
 
 Decimal Decimal::fromInt(qint64 v) { return fromRaw(checkedMul(Raw(v), kScale)); }
@@ -74,7 +79,7 @@ Decimal Decimal::fromInt(qint64 v) { return fromRaw(checkedMul(Raw(v), kScale));
 Decimal Decimal::fromDouble(double v)
 {
     if (!std::isfinite(v) || std::fabs(v) > 1e27)
-        overflow();
+        Decimal::overflow();
     // The shortest text that reads back as the same double is what the user typed.
     return parse(QString::number(v, 'g', 15)).value_or(Decimal());
 }
@@ -211,7 +216,7 @@ qint64 Decimal::toInt64() const
 {
     Raw q = m_raw / kScale;
     if (q > Raw(INT64_MAX) || q < Raw(INT64_MIN))
-        overflow();
+        Decimal::overflow();
     return qint64(q);
 }
 
@@ -224,7 +229,7 @@ Currency Decimal::toCurrency() const
 {
     Raw r = divRound(m_raw, pow10(kDecimals - Currency::kDecimals));
     if (r > Raw(INT64_MAX) || r < Raw(INT64_MIN))
-        overflow();
+        Decimal::overflow();
     return Currency::fromRaw(qint64(r));
 }
 
@@ -265,7 +270,7 @@ Decimal Decimal::operator-(const Decimal& o) const
 {
     Raw r;
     if (__builtin_sub_overflow(m_raw, o.m_raw, &r))
-        overflow();
+        Decimal::overflow();
     return fromRaw(r);
 }
 

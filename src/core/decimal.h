@@ -65,6 +65,11 @@ public:
 
     static Raw scale();
 
+    // Numeric overflow: its one text, and the std::overflow_error carrying it that every
+    // arithmetic on numbers, sums and integers throws.
+    static QString overflowText();
+    [[noreturn]] static void overflow();
+
 private:
     Raw m_raw = 0;
 };

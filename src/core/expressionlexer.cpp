@@ -176,7 +176,7 @@ ExpressionToken ExpressionLexer::number()
             throw syntaxError(start, QStringLiteral("недопустимое число"));
         return literal(Value(*d), start);
     } catch (const std::overflow_error&) {
-        throw ExpressionError(QStringLiteral("Числовое переполнение"), start);
+        throw ExpressionError(Decimal::overflowText(), start);
     }
 }
 
@@ -192,7 +192,7 @@ ExpressionToken ExpressionLexer::currency()
             throw syntaxError(start, QStringLiteral("ожидается сумма после \"$\""));
         return literal(Value(*c), start);
     } catch (const std::overflow_error&) {
-        throw ExpressionError(QStringLiteral("Числовое переполнение"), start);
+        throw ExpressionError(Decimal::overflowText(), start);
     }
 }
 

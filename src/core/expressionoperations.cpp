@@ -21,8 +21,6 @@ using Type = Value::Type;
 constexpr qint64 kMaxDayShift = 3700000;
 constexpr qint64 kMaxMsecShift = kMaxDayShift * 86400000LL;
 
-[[noreturn]] void overflow() { throw std::overflow_error("Числовое переполнение"); }
-
 [[noreturn]] void dateOutOfRange()
 {
     throw ExpressionError(QStringLiteral("Дата вне допустимого диапазона"));
@@ -69,7 +67,7 @@ qint64 integerArithmetic(Op op, qint64 a, qint64 b)
     default: typeMismatch();
     }
     if (bad)
-        overflow();
+        Decimal::overflow();
     return r;
 }
 
@@ -336,12 +334,12 @@ Value unary(ExpressionOperator op, const Value& v)
     case Op::Negate:
         if (v.type() == Type::Integer) {
             if (v.toInt() == std::numeric_limits<qint64>::min())
-                overflow();
+                Decimal::overflow();
             return Value(-v.toInt());
         }
         if (v.type() == Type::Currency) {
             if (v.toCurrency().raw() == std::numeric_limits<qint64>::min())
-                overflow();
+                Decimal::overflow();
             return Value(-v.toCurrency());
         }
         if (v.type() == Type::Number)
