@@ -72,6 +72,11 @@ void Decimal::overflow()
     throw std::overflow_error(overflowText().toStdString());
 }
 
+void Decimal::divisionByZero()
+{
+    throw std::domain_error("Деление на ноль");
+}
+
 Raw Decimal::scale() { return kScale; }
 
 Decimal Decimal::fromInt(qint64 v) { return fromRaw(checkedMul(Raw(v), kScale)); }
@@ -289,7 +294,7 @@ Decimal Decimal::operator*(const Decimal& o) const
 Decimal Decimal::operator/(const Decimal& o) const
 {
     if (o.m_raw == 0)
-        throw std::domain_error("Деление на ноль");
+        Decimal::divisionByZero();
     // Long division, one decimal digit at a time, with one extra digit for rounding.
     bool negative = (m_raw < 0) != (o.m_raw < 0);
     Raw a = m_raw < 0 ? -m_raw : m_raw;
@@ -309,7 +314,7 @@ Decimal Decimal::operator/(const Decimal& o) const
 Decimal Decimal::mod(const Decimal& o) const
 {
     if (o.m_raw == 0)
-        throw std::domain_error("Деление на ноль");
+        Decimal::divisionByZero();
     Raw r = m_raw % o.m_raw;
     if (r != 0 && ((r < 0) != (o.m_raw < 0)))
         r += o.m_raw;

@@ -69,6 +69,8 @@ public:
     // arithmetic on numbers, sums and integers throws.
     static QString overflowText();
     [[noreturn]] static void overflow();
+    // Division by zero: the std::domain_error that division and MOD throw.
+    [[noreturn]] static void divisionByZero();
 
 private:
     Raw m_raw = 0;

@@ -57,7 +57,7 @@ qint64 integerArithmetic(Op op, qint64 a, qint64 b)
     case Op::Multiply: bad = __builtin_mul_overflow(a, b, &r); break;
     case Op::Modulo:
         if (b == 0)
-            throw std::domain_error("Деление на ноль");
+            Decimal::divisionByZero();
         if (b == -1)
             return 0; // INT64_MIN % -1 would trap
         r = a % b;
@@ -92,7 +92,7 @@ Decimal power(const Decimal& base, const Decimal& exponent)
         if (n >= 0)
             return wholePower(base, n);
         if (base.isZero())
-            throw std::domain_error("Деление на ноль");
+            Decimal::divisionByZero();
         try {
             return Decimal::fromInt(1) / wholePower(base, -n);
         } catch (const std::overflow_error&) {

@@ -25,7 +25,7 @@ Table::Table(Database& db, const QString& table, const QString& alias) : m_db(db
         m_schema = *schema;
         m_valid = true;
     } else {
-        fail(QStringLiteral("Нет таблицы %1").arg(table));
+        fail(Catalogue::missingTable(table));
     }
     m_alias = alias.isEmpty() ? m_schema.name() : alias;
     m_row = blankRecord();
@@ -391,7 +391,7 @@ bool Table::locate(const Record& equals, bool next)
     for (auto it = equals.cbegin(); it != equals.cend(); ++it) {
         const FieldSchema* field = m_schema.field(it.key());
         if (!field) {
-            fail(QStringLiteral("Нет поля %1 в таблице %2").arg(it.key(), m_schema.name()));
+            fail(m_schema.missingField(it.key()));
             setEnd(true);
             return false;
         }
@@ -413,7 +413,7 @@ bool Table::locateText(const QString& field, const QString& text, bool anywhere)
 {
     const FieldSchema* schema = m_schema.field(field);
     if (!schema) {
-        fail(QStringLiteral("Нет поля %1 в таблице %2").arg(field, m_schema.name()));
+        fail(m_schema.missingField(field));
         return false;
     }
     // LIKE with an escape character, so that "%" and "_" typed by the user are plain.
@@ -547,7 +547,7 @@ bool Table::append(const Record& values)
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         const FieldSchema* field = m_schema.field(it.key());
         if (!field) {
-            fail(QStringLiteral("Нет поля %1 в таблице %2").arg(it.key(), m_schema.name()));
+            fail(m_schema.missingField(it.key()));
             return false;
         }
         columns << SqlBackend::quote(field->name());
@@ -609,7 +609,7 @@ bool Table::replace(const Record& values)
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         const FieldSchema* field = m_schema.field(it.key());
         if (!field) {
-            fail(QStringLiteral("Нет поля %1 в таблице %2").arg(it.key(), m_schema.name()));
+            fail(m_schema.missingField(it.key()));
             return false;
         }
         assignments << SqlBackend::quote(field->name()) + QStringLiteral(" = ")
