@@ -2,7 +2,7 @@
 // Only ExpressionError may escape the engine, never a crash, a hang, a sanitizer report
 // or memory beyond the engine's limits.
 #include "core/expression.h"
-#include "core/mapcontext.h"
+#include "support/mapcontext.h"
 
 #include <QString>
 #include <cstddef>

@@ -37,7 +37,8 @@ public:
     static int deltemp(const QString& folder);
     // The folder of this user's temporary files (working cursors, report results).
     static QString tempFolder();
-    // set: the run-time conventions every Part relies on.
+    // set: the run-time conventions the whole program assumes: a decimal comma, two
+    // decimals and Russian number formats.
     static void set();
     // The globals with their start values; `_localini` from the current folder.
     static void createGlobals();

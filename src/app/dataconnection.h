@@ -7,6 +7,8 @@
 
 class Database;
 
+// It owns the database and nothing else; the tables open over it are WorkAreas', and
+// connecting the data folder (finding it, opening it, its tables) is UseTables'.
 class DataConnection {
 public:
     static DataConnection& instance();

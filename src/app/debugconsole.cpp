@@ -1,6 +1,6 @@
 #include "app/debugconsole.h"
 
-#include "app/expressionbridge.h"
+#include "core/expression.h"
 #include "core/expressionerror.h"
 #include "core/valuetext.h"
 
@@ -9,7 +9,7 @@ QString DebugConsole::evaluateLine(const QString& line)
     if (line.trimmed().isEmpty())
         return QString();
     try {
-        return ToStr(ExpressionBridge::evaluate(line));
+        return ToStr(Expression::evaluate(line));
     } catch (const ExpressionError& error) {
         return QStringLiteral("Ошибка: ") + error.message();
     } catch (const std::exception& error) {

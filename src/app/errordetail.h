@@ -6,8 +6,12 @@
 
 #include <QString>
 #include <QStringList>
+#include <exception>
 
 struct ErrorDetail {
+    // The number of errors that the program raises itself rather than the engine.
+    static constexpr int kProgramError = 1098;
+
     int number = 0;
     QString message;
     Value parameter;      // file or field name the message is about; null when none
@@ -20,4 +24,8 @@ struct ErrorDetail {
 
     // The seven items of the detail record; absent ones are null.
     ValueList items() const { return {Value(qint64(number)), Value(message), parameter, workArea, trigger, Value(), Value()}; }
+
+    // The detail of any exception: its text with the number of a program error, and the
+    // program stack kept when it unwound.
+    static ErrorDetail of(std::exception_ptr error);
 };

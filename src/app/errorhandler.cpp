@@ -1,6 +1,5 @@
 #include "app/errorhandler.h"
 
-#include "app/apperror.h"
 #include "app/errorlog.h"
 #include "app/userinterface.h"
 
@@ -50,7 +49,11 @@ ErrorHandler::Action ErrorHandler::ERRHAND(int nerror, const QString& cmethod, i
 
 ErrorHandler::Action ErrorHandler::handle(std::exception_ptr error)
 {
-    const ErrorDetail detail = AppError::detailOf(error);
+    return handle(ErrorDetail::of(error));
+}
+
+ErrorHandler::Action ErrorHandler::handle(const ErrorDetail& detail)
+{
     if (m_trapping)
         return ERRHAND(detail.number, detail.method, detail.line, detail);
     // Without the handler the plain report is all: ERROR.LOG is ERRHAND's record.

@@ -27,6 +27,8 @@ public:
     // An exception that reached the event loop: ERRHAND's question and entry in
     // ERROR.LOG with ErrorTrap on; with it off, only the plain report, nothing logged.
     Action handle(std::exception_ptr error);
+    // The same for an error already described.
+    Action handle(const ErrorDetail& detail);
 
     // Ends the program at once (Abort); tests replace it.
     void setTerminator(std::function<void(int)> terminator) { m_terminator = std::move(terminator); }

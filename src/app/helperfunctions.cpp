@@ -3,7 +3,7 @@
 #include "app/filehelpers.h"
 #include "app/keyboardlayout.h"
 #include "app/modifierkeys.h"
-#include "app/netshare.h"
+#include "app/networkshare.h"
 #include "app/objecthelpers.h"
 #include "app/preferences.h"
 #include "app/tablehelpers.h"
@@ -76,9 +76,9 @@ void addFileFunctions(FunctionLibrary& library)
 
 void addWorkstationFunctions(FunctionLibrary& library)
 {
-    library.add(QStringLiteral("GetNetName"), 1, 1, [](Args a, Context) { return Value(NetShare::GetNetName(arg(a, 0).toText())); });
-    library.add(QStringLiteral("GetServerName"), 1, 1, [](Args a, Context) { return Value(NetShare::GetServerName(arg(a, 0).toText())); });
-    library.add(QStringLiteral("SetNetName"), 1, 1, [](Args a, Context) { return Value(NetShare::SetNetName(arg(a, 0).toText())); });
+    library.add(QStringLiteral("GetNetName"), 1, 1, [](Args a, Context) { return Value(NetworkShare::GetNetName(arg(a, 0).toText())); });
+    library.add(QStringLiteral("GetServerName"), 1, 1, [](Args a, Context) { return Value(NetworkShare::GetServerName(arg(a, 0).toText())); });
+    library.add(QStringLiteral("SetNetName"), 1, 1, [](Args a, Context) { return Value(NetworkShare::SetNetName(arg(a, 0).toText())); });
     library.add(QStringLiteral("GetUserName"), 0, 0, [](Args, Context) { return Value(UserIdentity::loginName()); });
     library.add(QStringLiteral("GetComputerName"), 0, 0, [](Args, Context) { return Value(UserIdentity::machineName()); });
     library.add(QStringLiteral("IsShift"), 0, 0, [](Args, Context) { return Value(ModifierKeys::IsShift()); });

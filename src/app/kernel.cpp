@@ -2,10 +2,10 @@
 
 #include "app/errorlog.h"
 #include "app/events.h"
-#include "app/expressionbridge.h"
 #include "app/methodcall.h"
 #include "app/scopestack.h"
 #include "app/userinterface.h"
+#include "core/expression.h"
 #include "core/expressionerror.h"
 
 #include <QRegularExpression>
@@ -261,7 +261,7 @@ Value Kernel::dispatch(QObject* target, const QString& methodText)
     ValueList arguments;
     if (const std::optional<QString> list = argumentText(methodText)) {
         try {
-            arguments = ExpressionBridge::parseLiteralList(*list);
+            arguments = Expression::parseLiteralList(*list);
         } catch (const ExpressionError& error) {
             say(error.message(), MessageIcon::Exclamation, title);
             return Value(false);

@@ -34,7 +34,7 @@ public:
 
     // The kernel of the running pass of the main loop, or null.
     static Kernel* current();
-    // Part of the program that loads plug-ins; StartUp calls it with the kernel.
+    // The routine that loads plug-ins; StartUp calls it with the kernel.
     static void setPlugInLoader(std::function<void(Kernel&)> loader);
 
     static const QList<Operation>& operations();

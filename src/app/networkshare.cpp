@@ -1,6 +1,6 @@
 #include "app/networkshare.h"
 
-#include "app/netshare.h"
+#include "app/systemnetworkresources.h"
 #include "app/userinterface.h"
 
 #include <QDir>
@@ -8,6 +8,19 @@
 #include <QStringList>
 
 namespace {
+
+NetworkResources* g_resources = nullptr;
+
+// The language's own network paths: two backslashes, not three.
+bool isBackslashPath(const QString& path)
+{
+    return path.startsWith(QLatin1String("\\\\")) && !path.startsWith(QLatin1String("\\\\\\"));
+}
+
+bool isDrivePath(const QString& path)
+{
+    return path.size() >= 2 && path.at(0).isLetter() && path.at(1) == QLatin1Char(':');
+}
 
 QStringList components(const QString& path)
 {
@@ -27,17 +40,6 @@ QString prefixOf(const QString& path)
 bool NetworkShare::isNetworkPath(const QString& path)
 {
     return path.startsWith(QLatin1String("\\\\")) || path.startsWith(QLatin1String("//"));
-}
-
-QString NetworkShare::share(const QString& path)
-{
-    if (!isNetworkPath(path))
-        return QString();
-    const QStringList parts = components(path);
-    if (parts.size() < 2)
-        return QString();
-    const QString separator = prefixOf(path).left(1);
-    return (prefixOf(path) + parts.at(0) + separator + parts.at(1)).toUpper();
 }
 
 QString NetworkShare::server(const QString& path)
@@ -69,9 +71,82 @@ bool NetworkShare::isConnected(const QString& path)
     return QFileInfo(mounted).isDir();
 }
 
-bool NetworkShare::SetNetName(const QString& path, UserInterface* ui)
+bool NetworkShare::connect(const QString& path, UserInterface* ui)
 {
     QString windows = path;
     windows.replace(QLatin1Char('/'), QLatin1Char('\\'));
-    return NetShare::SetNetName(windows, ui);
+    return SetNetName(windows, ui);
+}
+
+QString NetworkShare::GetNetName(const QString& path)
+{
+    if (isBackslashPath(path)) {
+        const qsizetype backslashes = path.count(QLatin1Char('\\'));
+        if (backslashes > 3) {
+            qsizetype position = -1;
+            for (int i = 0; i < 4; ++i)
+                position = path.indexOf(QLatin1Char('\\'), position + 1);
+            return path.left(position);
+        }
+        if (backslashes == 3)
+            return path.endsWith(QLatin1Char('\\')) ? QString() : path;
+        return QString();
+    }
+    if (isDrivePath(path))
+        return path.left(2);
+    return QString();
+}
+
+void NetworkShare::setResources(NetworkResources* resources)
+{
+    g_resources = resources;
+}
+
+NetworkResources& NetworkShare::resources()
+{
+    static SystemNetworkResources system;
+    return g_resources ? *g_resources : system;
+}
+
+QString NetworkShare::serverMessage(const QString& server)
+{
+    return QStringLiteral("Сервер %1 не доступен.").arg(server);
+}
+
+QString NetworkShare::refusalMessage(int code, const QString& share)
+{
+    switch (code) {
+    case NetworkResources::AccessDenied: return QStringLiteral("Доступ запрещен к ресурсу ") + share;
+    case NetworkResources::BadNetName: return QStringLiteral("Ошибочный сетевой ресурс ") + share;
+    case NetworkResources::InvalidPassword: return QStringLiteral("Не правильный пароль доступа к ресурсу ") + share;
+    default: return QString();
+    }
+}
+
+void NetworkShare::tell(const QString& text, UserInterface* ui)
+{
+    if (!ui)
+        ui = UserInterface::current();
+    if (ui)
+        ui->MBox(text, MessageIcon::Stop);
+}
+
+bool NetworkShare::SetNetName(const QString& path, UserInterface* ui)
+{
+    const QString share = GetNetName(path).toUpper();
+    if (share.isEmpty())
+        return false;
+    if (!isBackslashPath(share))
+        return true;
+    const qsizetype third = share.indexOf(QLatin1Char('\\'), 2);
+    const QString server = third < 0 ? share : share.left(third);
+    if (resources().shares(server).isEmpty()) {
+        tell(serverMessage(server), ui);
+        return false;
+    }
+    const QString refusal = refusalMessage(resources().connect(share), share);
+    if (refusal.isEmpty())
+        return true;
+    tell(refusal, ui);
+    return false;
 }

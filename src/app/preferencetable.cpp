@@ -1,6 +1,5 @@
 #include "app/preferencetable.h"
 
-#include "app/tableaccess.h"
 #include "app/workareas.h"
 #include "core/globals.h"
 #include "engine/table.h"
@@ -28,7 +27,7 @@ std::optional<PreferenceTable> PreferenceTable::forReading()
 std::optional<PreferenceTable> PreferenceTable::forWriting()
 {
     Table* table = WorkAreas::instance().table(kAlias);
-    if (!table || TableAccess::isReadOnly(*table))
+    if (!table || table->isReadOnly())
         return std::nullopt;
     return PreferenceTable(table);
 }

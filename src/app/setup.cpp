@@ -1,6 +1,6 @@
 #include "app/setup.h"
 
-#include "app/datastore.h"
+#include "app/usetables.h"
 #include "app/kernel.h"
 #include "app/networkshare.h"
 #include "app/userinterface.h"
@@ -86,7 +86,7 @@ QString Setup::folder(const QString& value)
 
 bool Setup::StartUp()
 {
-    return SetUp() && DataStore::uses(m_ui);
+    return SetUp() && UseTables::uses(m_ui);
 }
 
 bool Setup::SetUp()
@@ -103,7 +103,7 @@ bool Setup::SetUp()
 bool Setup::openDataFolder(const QString& path, UserInterface* ui)
 {
     globals().tables = folder(path);
-    return readDataSet(ui) && DataStore::uses(ui);
+    return readDataSet(ui) && UseTables::uses(ui);
 }
 
 bool Setup::readDataSet(UserInterface* ui)
@@ -148,7 +148,7 @@ bool Setup::connectShares(UserInterface* ui)
 {
     const Globals& g = globals();
     for (const QString& path : {g.tables, g.reports, g.images}) {
-        if (NetworkShare::isNetworkPath(path) && !NetworkShare::SetNetName(path, ui))
+        if (NetworkShare::isNetworkPath(path) && !NetworkShare::connect(path, ui))
             return false;
     }
     return true;

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+// These are the expression library's functions of those names; the operations on one
+// table are Table's, the set of open tables is WorkAreas'.
 class TableHelpers {
 public:
     // One more than the largest value of the field over all rows, deleted ones included;

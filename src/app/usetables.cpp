@@ -10,6 +10,7 @@
 #include "core/globals.h"
 #include "core/profile.h"
 #include "engine/database.h"
+#include "engine/table.h"
 #include "engine/sqlitebackend.h"
 
 #include <QDir>
@@ -100,7 +101,7 @@ bool UseTables::IsReady(const Value& tcpath) const
     }
     const QString path = tcpath.toText().trimmed();
     if (NetworkShare::isNetworkPath(path) && !NetworkShare::isConnected(path)) {
-        say(QStringLiteral("Сервер ") + NetworkShare::server(path) + QStringLiteral(" не доступен.\nПуть (") + path
+        say(NetworkShare::serverMessage(NetworkShare::server(path)) + QStringLiteral("\nПуть (") + path
                 + QStringLiteral(") не найден."),
             MessageIcon::Exclamation, QStringLiteral("Подключение"));
         return false;
@@ -387,4 +388,64 @@ void UseTables::Error(int error, const QString& message, const QString& method, 
     say(QStringLiteral("Ошибка :\t") + message + QStringLiteral("\nМетод :\t\"") + method
             + QStringLiteral("\"\nСтрока :\t") + (line == 0 ? QString() : QString::number(line)),
         MessageIcon::Stop, QStringLiteral("Ошибка № ") + QString::number(error));
+}
+
+bool UseTables::uses(UserInterface* ui)
+{
+    ScopeStack::Guard scope(QStringLiteral("uses"));
+    Globals& g = globals();
+    if (g.tables.trimmed().isEmpty()) {
+        const QString chosen = ui ? ui->getFolder(QDir::currentPath(), QString(), 1) : QString();
+        if (chosen.isEmpty()) {
+            if (ui)
+                ui->messageBox(QStringLiteral("Не указан путь к файлам данных."), MessageIcon::Stop,
+                               QStringLiteral("Подключение данных"));
+            return false;
+        }
+        g.tables = Setup::folder(chosen);
+    }
+    UseTables tables(ui);
+    if (!tables.Init())
+        return false;
+    for (const QString& name : tables.database()->catalogue().names()) {
+        if (!tables.Use(Value(name))) {
+            WorkAreas::instance().closeAll();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool UseTables::reindexAll(UserInterface* ui)
+{
+    ScopeStack::Guard scope(QStringLiteral("Reindex"));
+    if (ui)
+        ui->showInfo(QStringLiteral("Построение индексов"));
+    const auto done = [ui](bool result) {
+        if (ui)
+            ui->hideInfo();
+        return result;
+    };
+    UseTables tables(ui);
+    if (!tables.Init())
+        return done(false);
+    WorkAreas& areas = WorkAreas::instance();
+    QList<QPair<QString, QString>> noted;   // alias, table
+    for (const QString& alias : areas.aliases())
+        noted.append({alias, areas.table(alias)->name()});
+    const QString selected = areas.selected();
+    areas.closeAll();
+    bool ok = true;
+    for (const QString& name : tables.database()->catalogue().names()) {
+        if (!tables.Reindex(name)) {
+            ok = false;
+            break;
+        }
+    }
+    for (const auto& [alias, table] : std::as_const(noted)) {
+        if (!areas.isOpen(alias))
+            areas.open(table, alias);
+    }
+    areas.select(selected);
+    return done(ok);
 }

@@ -1,5 +1,5 @@
-// UseTables: the checks and per-table work of connecting the data folder: is the folder
-// reachable and a data folder, open the database, open one table, rebuild its indexes.
+// UseTables: connecting the data folder `_tables` (the routine `uses`) and rebuilding its
+// indexes, with the checks and per-table work behind both: folder, database, one table.
 #pragma once
 
 #include "core/value.h"
@@ -11,6 +11,8 @@
 class Database;
 class UserInterface;
 
+// The database it opens is kept by DataConnection, the tables it opens by WorkAreas;
+// UseTables itself holds nothing beyond one connection attempt.
 class UseTables {
 public:
     // The engine's codes for what the connection passes over: access denied, an index
@@ -20,6 +22,13 @@ public:
     static constexpr int kConnectivity = 1526;   // the database cannot be opened or read
     static constexpr int kInvalidTags = 1881;    // TAGS.INF holds an entry that cannot index
     static bool isPassedOver(int nerror);
+
+    // uses: false when the folder, the database or a table cannot be had; then no table
+    // stays open. The reasons have been shown.
+    static bool uses(UserInterface* ui);
+    // The routine Reindex: false when a table cannot be had or TAGS.INF is missing; the
+    // tables open before are open again afterwards, under their aliases.
+    static bool reindexAll(UserInterface* ui);
 
     explicit UseTables(UserInterface* ui);
 

@@ -10,6 +10,8 @@
 class Database;
 class Table;
 
+// The areas only borrow their database: DataConnection owns the connected folder's, and
+// a test may hand them one of its own.
 class WorkAreas {
 public:
     // The work areas of the process.

@@ -4,17 +4,11 @@
 
 #include <stdexcept>
 
-namespace {
-
-[[noreturn]] void overflow() { throw std::overflow_error("Числовое переполнение"); }
-
-} // namespace
-
 Currency Currency::fromInt(qint64 units)
 {
     qint64 r;
     if (__builtin_mul_overflow(units, kScale, &r))
-        overflow();
+        Decimal::overflow();
     return fromRaw(r);
 }
 
@@ -50,7 +44,7 @@ Currency Currency::operator+(Currency o) const
 {
     qint64 r;
     if (__builtin_add_overflow(m_raw, o.m_raw, &r))
-        overflow();
+        Decimal::overflow();
     return fromRaw(r);
 }
 
@@ -58,7 +52,7 @@ Currency Currency::operator-(Currency o) const
 {
     qint64 r;
     if (__builtin_sub_overflow(m_raw, o.m_raw, &r))
-        overflow();
+        Decimal::overflow();
     return fromRaw(r);
 }
 

@@ -19,16 +19,11 @@ constexpr Raw pow10(int n)
 
 constexpr Raw kScale = pow10(Decimal::kDecimals);
 
-[[noreturn]] void overflow()
-{
-    throw std::overflow_error("Числовое переполнение");
-}
-
 Raw checkedMul(Raw a, Raw b)
 {
     Raw r;
     if (__builtin_mul_overflow(a, b, &r))
-        overflow();
+        Decimal::overflow();
     return r;
 }
 
@@ -36,7 +31,7 @@ Raw checkedAdd(Raw a, Raw b)
 {
     Raw r;
     if (__builtin_add_overflow(a, b, &r))
-        overflow();
+        Decimal::overflow();
     return r;
 }
 
@@ -67,6 +62,21 @@ QString rawDigits(Raw v)
 
 } // namespace
 
+QString Decimal::overflowText()
+{
+    return QStringLiteral("Числовое переполнение");
+}
+
+void Decimal::overflow()
+{
+    throw std::overflow_error(overflowText().toStdString());
+}
+
+void Decimal::divisionByZero()
+{
+    throw std::domain_error("Деление на ноль");
+}
+
 Raw Decimal::scale() { return kScale; }
 
 Decimal Decimal::fromInt(qint64 v) { return fromRaw(checkedMul(Raw(v), kScale)); }
@@ -74,7 +84,7 @@ Decimal Decimal::fromInt(qint64 v) { return fromRaw(checkedMul(Raw(v), kScale));
 Decimal Decimal::fromDouble(double v)
 {
     if (!std::isfinite(v) || std::fabs(v) > 1e27)
-        overflow();
+        Decimal::overflow();
     // The shortest text that reads back as the same double is what the user typed.
     return parse(QString::number(v, 'g', 15)).value_or(Decimal());
 }
@@ -211,7 +221,7 @@ qint64 Decimal::toInt64() const
 {
     Raw q = m_raw / kScale;
     if (q > Raw(INT64_MAX) || q < Raw(INT64_MIN))
-        overflow();
+        Decimal::overflow();
     return qint64(q);
 }
 
@@ -224,7 +234,7 @@ Currency Decimal::toCurrency() const
 {
     Raw r = divRound(m_raw, pow10(kDecimals - Currency::kDecimals));
     if (r > Raw(INT64_MAX) || r < Raw(INT64_MIN))
-        overflow();
+        Decimal::overflow();
     return Currency::fromRaw(qint64(r));
 }
 
@@ -265,7 +275,7 @@ Decimal Decimal::operator-(const Decimal& o) const
 {
     Raw r;
     if (__builtin_sub_overflow(m_raw, o.m_raw, &r))
-        overflow();
+        Decimal::overflow();
     return fromRaw(r);
 }
 
@@ -284,7 +294,7 @@ Decimal Decimal::operator*(const Decimal& o) const
 Decimal Decimal::operator/(const Decimal& o) const
 {
     if (o.m_raw == 0)
-        throw std::domain_error("Деление на ноль");
+        Decimal::divisionByZero();
     // Long division, one decimal digit at a time, with one extra digit for rounding.
     bool negative = (m_raw < 0) != (o.m_raw < 0);
     Raw a = m_raw < 0 ? -m_raw : m_raw;
@@ -304,7 +314,7 @@ Decimal Decimal::operator/(const Decimal& o) const
 Decimal Decimal::mod(const Decimal& o) const
 {
     if (o.m_raw == 0)
-        throw std::domain_error("Деление на ноль");
+        Decimal::divisionByZero();
     Raw r = m_raw % o.m_raw;
     if (r != 0 && ((r < 0) != (o.m_raw < 0)))
         r += o.m_raw;

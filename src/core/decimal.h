@@ -65,6 +65,13 @@ public:
 
     static Raw scale();
 
+    // Numeric overflow: its one text, and the std::overflow_error carrying it that every
+    // arithmetic on numbers, sums and integers throws.
+    static QString overflowText();
+    [[noreturn]] static void overflow();
+    // Division by zero: the std::domain_error that division and MOD throw.
+    [[noreturn]] static void divisionByZero();
+
 private:
     Raw m_raw = 0;
 };

@@ -18,9 +18,11 @@ const QStringList& dottedWords()
     return words;
 }
 
-std::optional<Value> isoDate(const QRegularExpressionMatch& m)
+// The date of the given year, month and day captures, with the time of captures 4 to 6
+// when the literal has one.
+std::optional<Value> matchedDate(const QRegularExpressionMatch& m, int year, int month, int day)
 {
-    QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    QDate date(m.captured(year).toInt(), m.captured(month).toInt(), m.captured(day).toInt());
     if (!date.isValid())
         return std::nullopt;
     if (m.captured(4).isEmpty())
@@ -68,19 +70,11 @@ std::optional<Value> ExpressionLexer::dateLiteral(const QString& body)
         return Value::emptyDateTime();
     auto m = iso.match(body);
     if (m.hasMatch())
-        return isoDate(m);
+        return matchedDate(m, 1, 2, 3);
     m = local.match(body);
     if (!m.hasMatch())
         return std::nullopt;
-    QDate date(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
-    if (!date.isValid())
-        return std::nullopt;
-    if (m.captured(4).isEmpty())
-        return Value(date);
-    QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
-    if (!time.isValid())
-        return std::nullopt;
-    return Value(DateTimes::make(date, time));
+    return matchedDate(m, 3, 2, 1);
 }
 
 ExpressionToken ExpressionLexer::next()
@@ -176,7 +170,7 @@ ExpressionToken ExpressionLexer::number()
             throw syntaxError(start, QStringLiteral("недопустимое число"));
         return literal(Value(*d), start);
     } catch (const std::overflow_error&) {
-        throw ExpressionError(QStringLiteral("Числовое переполнение"), start);
+        throw ExpressionError(Decimal::overflowText(), start);
     }
 }
 
@@ -192,7 +186,7 @@ ExpressionToken ExpressionLexer::currency()
             throw syntaxError(start, QStringLiteral("ожидается сумма после \"$\""));
         return literal(Value(*c), start);
     } catch (const std::overflow_error&) {
-        throw ExpressionError(QStringLiteral("Числовое переполнение"), start);
+        throw ExpressionError(Decimal::overflowText(), start);
     }
 }
 

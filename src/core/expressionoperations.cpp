@@ -21,8 +21,6 @@ using Type = Value::Type;
 constexpr qint64 kMaxDayShift = 3700000;
 constexpr qint64 kMaxMsecShift = kMaxDayShift * 86400000LL;
 
-[[noreturn]] void overflow() { throw std::overflow_error("Числовое переполнение"); }
-
 [[noreturn]] void dateOutOfRange()
 {
     throw ExpressionError(QStringLiteral("Дата вне допустимого диапазона"));
@@ -59,7 +57,7 @@ qint64 integerArithmetic(Op op, qint64 a, qint64 b)
     case Op::Multiply: bad = __builtin_mul_overflow(a, b, &r); break;
     case Op::Modulo:
         if (b == 0)
-            throw std::domain_error("Деление на ноль");
+            Decimal::divisionByZero();
         if (b == -1)
             return 0; // INT64_MIN % -1 would trap
         r = a % b;
@@ -69,7 +67,7 @@ qint64 integerArithmetic(Op op, qint64 a, qint64 b)
     default: typeMismatch();
     }
     if (bad)
-        overflow();
+        Decimal::overflow();
     return r;
 }
 
@@ -94,7 +92,7 @@ Decimal power(const Decimal& base, const Decimal& exponent)
         if (n >= 0)
             return wholePower(base, n);
         if (base.isZero())
-            throw std::domain_error("Деление на ноль");
+            Decimal::divisionByZero();
         try {
             return Decimal::fromInt(1) / wholePower(base, -n);
         } catch (const std::overflow_error&) {
@@ -336,12 +334,12 @@ Value unary(ExpressionOperator op, const Value& v)
     case Op::Negate:
         if (v.type() == Type::Integer) {
             if (v.toInt() == std::numeric_limits<qint64>::min())
-                overflow();
+                Decimal::overflow();
             return Value(-v.toInt());
         }
         if (v.type() == Type::Currency) {
             if (v.toCurrency().raw() == std::numeric_limits<qint64>::min())
-                overflow();
+                Decimal::overflow();
             return Value(-v.toCurrency());
         }
         if (v.type() == Type::Number)

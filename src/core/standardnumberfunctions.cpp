@@ -42,7 +42,7 @@ Value roundTo(const Value& v, qint64 decimals)
 Value absolute(const Value& v)
 {
     if (v.type() == Type::Integer && v.toInt() == std::numeric_limits<qint64>::min())
-        throw std::overflow_error("Числовое переполнение");
+        Decimal::overflow();
     return sameType(v, v.toDecimal().abs());
 }
 
@@ -86,7 +86,7 @@ void registerReal(Registrar& r)
     r.strict("EXP", 1, 1, [](const Args& a) {
         const double e = std::exp(number(a, 0).toDouble());
         if (std::isinf(e))
-            throw std::overflow_error("Числовое переполнение");
+            Decimal::overflow();
         return fromReal(e);
     });
     r.strict("LOG", 1, 1, [](const Args& a) {

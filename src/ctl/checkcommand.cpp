@@ -25,7 +25,7 @@ int CheckCommand::run(const QStringList& args, QTextStream& out, QTextStream& er
     folder.setPasswordPrompt(PasswordPrompt::forTerminal());
     const DataFolder::Findings findings = folder.check();
     for (const QString& warning : findings.warnings)
-        err << "Предупреждение: " << warning << '\n';
+        warn(err, warning);
     if (!findings.usable()) {
         err << "Папка " << args.first() << " не пригодна для работы:\n";
         for (const QString& problem : findings.problems)

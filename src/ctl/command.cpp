@@ -1,3 +1,8 @@
 #include "ctl/command.h"
 
 Command::~Command() = default;
+
+void Command::warn(QTextStream& err, const QString& warning)
+{
+    err << "Предупреждение: " << warning << '\n';
+}

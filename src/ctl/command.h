@@ -1,5 +1,5 @@
-// Command: one command of ambarctl (eval, and later init, check, reindex...), run with
-// the arguments that follow its name; it answers the process's exit code.
+// Command: one command of ambarctl (eval, init, check, reindex, ...), run with the
+// arguments that follow its name; it answers the process's exit code.
 #pragma once
 
 #include <QString>
@@ -21,4 +21,8 @@ public:
     // One line of what the command does.
     virtual QString summary() const = 0;
     virtual int run(const QStringList& args, QTextStream& out, QTextStream& err) = 0;
+
+protected:
+    // A warning that does not stop the command, on the error stream.
+    static void warn(QTextStream& err, const QString& warning);
 };

@@ -10,7 +10,7 @@ DemoWriter::Statement* DemoWriter::statementFor(const QString& table)
         return found.get();
     const TableSchema* schema = m_db.schema(table);
     if (!schema) {
-        m_error = QStringLiteral("Нет таблицы %1").arg(table);
+        m_error = Catalogue::missingTable(table);
         return nullptr;
     }
     QStringList columns;
@@ -40,7 +40,7 @@ bool DemoWriter::insert(const QString& table, const Record& values)
     const TableSchema& schema = *statement->schema;
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         if (!schema.hasField(it.key())) {
-            m_error = QStringLiteral("Нет поля %1 в таблице %2").arg(it.key(), schema.name());
+            m_error = schema.missingField(it.key());
             return false;
         }
     }

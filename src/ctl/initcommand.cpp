@@ -129,6 +129,6 @@ int InitCommand::run(const QStringList& args, QTextStream& out, QTextStream& err
             << timer.elapsed() << " мс\n";
     }
     if (!options->server && folder.isOnNetworkFileSystem())
-        err << "Предупреждение: " << DataFolder::networkWarning() << '\n';
+        warn(err, DataFolder::networkWarning());
     return kSuccess;
 }

@@ -25,7 +25,7 @@ int ReindexCommand::run(const QStringList& args, QTextStream& out, QTextStream& 
     QStringList refused;
     const bool done = db && folder.reindex(*db, &error, &warnings, &refused);
     for (const QString& warning : warnings)
-        err << "Предупреждение: " << warning << '\n';
+        warn(err, warning);
     if (!done) {
         err << "ambarctl reindex: " << error << '\n';
         return kFailure;

@@ -1,8 +1,8 @@
 #include "documents/baseclass.h"
 
-#include "app/expressionbridge.h"
 #include "app/methodcall.h"
 #include "app/userinterface.h"
+#include "core/expression.h"
 #include "core/expressionerror.h"
 #include "core/numbertext.h"
 #include "documents/documenttables.h"
@@ -62,7 +62,7 @@ bool BaseClass::EnumChilds(const QString& cmethod, const Value&)
         if (list.endsWith(QChar(')')) || list.endsWith(QChar(']')))
             list.chop(1);
         try {
-            args = ExpressionBridge::parseLiteralList(list);
+            args = Expression::parseLiteralList(list);
         } catch (const ExpressionError&) {
             args.clear();
         }

@@ -318,9 +318,9 @@ bool Document::storedRowUnchanged(const StoredRow& seen)
     return !found || !hasStamp() || t->field(kStamp).toDateTime() == seen.stamp.toDateTime();
 }
 
-// Steps 8 and 9, mended: the stored row is compared before the locks are taken and
-// again once they are held; a change in between asks the user afresh, so that no
-// change made elsewhere is overwritten unseen.
+// The stored row is compared before the locks are taken and again once they are held;
+// a change in between asks the user afresh, so that no change made elsewhere is
+// overwritten unseen.
 bool Document::lockUnchangedRow(StoredRow* seen)
 {
     for (;;) {

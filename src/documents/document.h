@@ -108,8 +108,8 @@ protected:
     void refreshWindows();
 
 private:
-    // What step 8 of a save saw of the stored row, so that it can be compared again
-    // once the locks are held.
+    // What a save saw of the stored row before it locked, so that it can be compared
+    // again once the locks are held.
     struct StoredRow {
         Value key;        // the key looked for; empty for a new record
         bool found = false;

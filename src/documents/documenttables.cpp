@@ -1,6 +1,5 @@
 #include "documents/documenttables.h"
 
-#include "app/tableaccess.h"
 #include "app/tablehelpers.h"
 #include "app/workareas.h"
 #include "engine/table.h"
@@ -36,7 +35,7 @@ QString DocumentTables::description(const QString& alias)
 bool DocumentTables::isReadOnly(const QString& alias)
 {
     Table* t = table(alias);
-    return t && TableAccess::isReadOnly(*t);
+    return t && t->isReadOnly();
 }
 
 bool DocumentTables::lockTable(const QString& alias)

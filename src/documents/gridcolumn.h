@@ -28,7 +28,7 @@ struct GridColumn {
 
     // A column as most lists give it.
     static GridColumn of(const QString& source, const QString& header, const QString& picture = {},
-                         int searchStyle = 0, const QString& sortTag = {})
+                         int searchStyle = 0, const QString& sortTag = {}, int width = 0)
     {
         GridColumn column;
         column.source = source;
@@ -36,6 +36,7 @@ struct GridColumn {
         column.picture = picture;
         column.searchStyle = searchStyle;
         column.sortTag = sortTag;
+        column.width = width;
         return column;
     }
 };

@@ -264,3 +264,8 @@ int Catalogue::slotOf(const QString& name) const
     }
     return -1;
 }
+
+QString Catalogue::missingTable(const QString& name)
+{
+    return QStringLiteral("Нет таблицы %1").arg(name);
+}

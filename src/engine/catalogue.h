@@ -25,6 +25,8 @@ public:
     QStringList names() const;
     // The stable position of a table, used as its lock slot; -1 when unknown.
     int slotOf(const QString& name) const;
+    // The refusal of a table the catalogue does not have.
+    static QString missingTable(const QString& name);
 
 private:
     QList<TableSchema> m_tables;

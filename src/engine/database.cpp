@@ -628,7 +628,7 @@ bool Database::rebuildIndexes(const QString& table, const QList<IndexDefinition>
     m_prepared.clear();   // statements kept prepared may name what changes here
     const TableSchema* schema = m_catalogue.table(table);
     if (!schema) {
-        fail(Failure::Other, QStringLiteral("Нет таблицы %1").arg(table));
+        fail(Failure::Other, Catalogue::missingTable(table));
         return false;
     }
     const TableSchema copy = *schema;
@@ -786,7 +786,7 @@ bool Database::lockTable(const QString& table)
 {
     const TableSchema* schema = m_catalogue.table(table);
     if (!schema) {
-        fail(Failure::Other, QStringLiteral("Нет таблицы %1").arg(table));
+        fail(Failure::Other, Catalogue::missingTable(table));
         return false;
     }
     m_lastError.clear();
@@ -824,7 +824,7 @@ bool Database::useTable(const QString& table, LockSpace::Mode mode)
 {
     const TableSchema* schema = m_catalogue.table(table);
     if (!schema) {
-        fail(Failure::Other, QStringLiteral("Нет таблицы %1").arg(table));
+        fail(Failure::Other, Catalogue::missingTable(table));
         return false;
     }
     m_lastError.clear();
@@ -845,7 +845,7 @@ bool Database::lockRow(const QString& table, qint64 recno)
 {
     const TableSchema* schema = m_catalogue.table(table);
     if (!schema) {
-        fail(Failure::Other, QStringLiteral("Нет таблицы %1").arg(table));
+        fail(Failure::Other, Catalogue::missingTable(table));
         return false;
     }
     if (serverLocksRows()) {
@@ -905,7 +905,7 @@ std::optional<bool> Database::lockRowUpdating(const QString& table, qint64 recno
 {
     const TableSchema* schema = m_catalogue.table(table);
     if (!schema) {
-        fail(Failure::Other, QStringLiteral("Нет таблицы %1").arg(table));
+        fail(Failure::Other, Catalogue::missingTable(table));
         return std::nullopt;
     }
     const Sql quoted = Sql::id(schema->name());

@@ -272,7 +272,7 @@ IndexFilter::Part IndexFilter::unary(const ExpressionNode& n) const
         try {
             return literal(Value(-operand.literal->toDecimal()), n.position);
         } catch (const std::overflow_error&) {
-            refuse(QStringLiteral("Числовое переполнение в условии индекса"), n.position);
+            refuse(Decimal::overflowText() + QStringLiteral(" в условии индекса"), n.position);
         }
     }
     operand.sql = QStringLiteral("(-%1)").arg(operand.sql);

@@ -1,5 +1,6 @@
 #include "engine/table.h"
 
+#include <QFileInfo>
 #include <QSqlQuery>
 
 namespace {
@@ -24,7 +25,7 @@ Table::Table(Database& db, const QString& table, const QString& alias) : m_db(db
         m_schema = *schema;
         m_valid = true;
     } else {
-        fail(QStringLiteral("Нет таблицы %1").arg(table));
+        fail(Catalogue::missingTable(table));
     }
     m_alias = alias.isEmpty() ? m_schema.name() : alias;
     m_row = blankRecord();
@@ -390,7 +391,7 @@ bool Table::locate(const Record& equals, bool next)
     for (auto it = equals.cbegin(); it != equals.cend(); ++it) {
         const FieldSchema* field = m_schema.field(it.key());
         if (!field) {
-            fail(QStringLiteral("Нет поля %1 в таблице %2").arg(it.key(), m_schema.name()));
+            fail(m_schema.missingField(it.key()));
             setEnd(true);
             return false;
         }
@@ -412,7 +413,7 @@ bool Table::locateText(const QString& field, const QString& text, bool anywhere)
 {
     const FieldSchema* schema = m_schema.field(field);
     if (!schema) {
-        fail(QStringLiteral("Нет поля %1 в таблице %2").arg(field, m_schema.name()));
+        fail(m_schema.missingField(field));
         return false;
     }
     // LIKE with an escape character, so that "%" and "_" typed by the user are plain.
@@ -546,7 +547,7 @@ bool Table::append(const Record& values)
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         const FieldSchema* field = m_schema.field(it.key());
         if (!field) {
-            fail(QStringLiteral("Нет поля %1 в таблице %2").arg(it.key(), m_schema.name()));
+            fail(m_schema.missingField(it.key()));
             return false;
         }
         columns << SqlBackend::quote(field->name());
@@ -608,7 +609,7 @@ bool Table::replace(const Record& values)
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         const FieldSchema* field = m_schema.field(it.key());
         if (!field) {
-            fail(QStringLiteral("Нет поля %1 в таблице %2").arg(it.key(), m_schema.name()));
+            fail(m_schema.missingField(it.key()));
             return false;
         }
         assignments << SqlBackend::quote(field->name()) + QStringLiteral(" = ")
@@ -649,4 +650,41 @@ void Table::unlockRow()
 {
     if (m_recno > 0)
         m_db.unlockRow(m_schema.name(), m_recno);
+}
+
+namespace {
+
+bool sqliteReadOnly(Database& db)
+{
+    const QSqlDatabase connection = db.connection();
+    if (connection.connectOptions().contains(QLatin1String("QSQLITE_OPEN_READONLY")))
+        return true;
+    auto query = db.run(QStringLiteral("PRAGMA query_only"));
+    if (query && query->next() && query->value(0).toInt() != 0)
+        return true;
+    const QString file = connection.databaseName();
+    if (file.isEmpty() || file == QLatin1String(":memory:"))
+        return false;
+    const QFileInfo info(file);
+    return info.exists() && !info.isWritable();
+}
+
+bool postgresReadOnly(Database& db, const QString& table)
+{
+    // Asked on every save: the statement stays prepared.
+    const std::optional<QVariantList> row =
+        db.firstRow(QStringLiteral("SELECT current_setting('transaction_read_only') = 'on' "
+                                   "OR NOT has_table_privilege(?, 'INSERT, UPDATE')"),
+                    {SqlBackend::quote(table)});
+    // A question the server cannot answer is no proof of a right to write.
+    return !row || row->isEmpty() || row->first().toBool();
+}
+
+} // namespace
+
+bool Table::isReadOnly()
+{
+    if (m_db.kind() == SqlBackend::Kind::SQLite)
+        return sqliteReadOnly(m_db);
+    return postgresReadOnly(m_db, name());
 }

@@ -103,6 +103,10 @@ public:
     [[nodiscard]] bool lockRow();
     void unlockRow();
 
+    // This connection may not write the table: a database opened read-only, a read-only
+    // session or missing write rights. Asked each time: they can change while we run.
+    bool isReadOnly();
+
 protected:
     struct Row {
         qint64 recno = 0;

@@ -47,3 +47,8 @@ const FieldSchema* TableSchema::field(const QString& fieldName) const
     const int i = indexOf(fieldName);
     return i < 0 ? nullptr : &m_fields.at(i);
 }
+
+QString TableSchema::missingField(const QString& fieldName) const
+{
+    return QStringLiteral("Нет поля %1 в таблице %2").arg(fieldName, m_name);
+}

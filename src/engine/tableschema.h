@@ -34,6 +34,8 @@ public:
     int indexOf(const QString& fieldName) const;
     const FieldSchema* field(const QString& fieldName) const;
     bool hasField(const QString& fieldName) const { return indexOf(fieldName) >= 0; }
+    // The refusal of a field this table does not have.
+    QString missingField(const QString& fieldName) const;
 
 private:
     QString m_name;

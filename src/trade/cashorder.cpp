@@ -18,18 +18,6 @@ namespace {
 
 const QString kRepeatedNumbers = QStringLiteral("Номера документов повторяются");
 
-GridColumn column(const QString& source, const QString& header, const QString& picture = QString(),
-                  const QString& sortTag = QString(), int searchStyle = 0)
-{
-    GridColumn c;
-    c.source = source;
-    c.header = header;
-    c.picture = picture;
-    c.sortTag = sortTag;
-    c.searchStyle = searchStyle;
-    return c;
-}
-
 Currency money(const Record& record, const char* name)
 {
     return RecordAccess::get(record, QString::fromLatin1(name)).toCurrency();
@@ -55,11 +43,11 @@ GridDefinition CashOrder::gridDefinition() const
 {
     GridDefinition grid;
     const Globals& g = globals();
-    grid.columns.append(column(QStringLiteral("Date"), QStringLiteral("Дата"), QString(), QStringLiteral("Date")));
-    grid.columns.append(column(QStringLiteral("Number"), QStringLiteral("Номер"), g.pic_number, QStringLiteral("number")));
-    grid.columns.append(column(QStringLiteral("name"), m_texts.counterpartyHeader, QString(), QStringLiteral("name"), 3));
-    grid.columns.append(column(QStringLiteral("Total"), QStringLiteral("Сумма"), g.pic_total));
-    GridColumn cashType = column(QStringLiteral("CashType"), QStringLiteral("Оплата"));
+    grid.columns.append(GridColumn::of(QStringLiteral("Date"), QStringLiteral("Дата"), {}, 0, QStringLiteral("Date")));
+    grid.columns.append(GridColumn::of(QStringLiteral("Number"), QStringLiteral("Номер"), g.pic_number, 0, QStringLiteral("number")));
+    grid.columns.append(GridColumn::of(QStringLiteral("name"), m_texts.counterpartyHeader, {}, 3, QStringLiteral("name")));
+    grid.columns.append(GridColumn::of(QStringLiteral("Total"), QStringLiteral("Сумма"), g.pic_total));
+    GridColumn cashType = GridColumn::of(QStringLiteral("CashType"), QStringLiteral("Оплата"));
     cashType.cellControl = QStringLiteral("cbocashtype");
     cashType.readOnly = true;
     grid.columns.append(cashType);

@@ -6,15 +6,6 @@
 
 namespace {
 
-GridColumn column(const QString& source, const QString& header, int searchStyle, const QString& sortTag = QString())
-{
-    GridColumn c;
-    c.source = source;
-    c.header = header;
-    c.searchStyle = searchStyle;
-    c.sortTag = sortTag;
-    return c;
-}
 
 } // namespace
 
@@ -51,10 +42,10 @@ GridRowStyle Customer::rowStyle(const Record& row)
 GridDefinition Customer::gridDefinition()
 {
     GridDefinition grid;
-    grid.columns.append(column(QStringLiteral("ShortName"), QStringLiteral("Кратко"), 2, QStringLiteral("ShortName")));
-    grid.columns.append(column(QStringLiteral("name"), QStringLiteral("Наименование"), 3, QStringLiteral("Name")));
-    grid.columns.append(column(QStringLiteral("address"), QStringLiteral("Адрес"), 3));
-    grid.columns.append(column(QStringLiteral("phones"), QStringLiteral("Телефон"), 3));
+    grid.columns.append(GridColumn::of(QStringLiteral("ShortName"), QStringLiteral("Кратко"), {}, 2, QStringLiteral("ShortName")));
+    grid.columns.append(GridColumn::of(QStringLiteral("name"), QStringLiteral("Наименование"), {}, 3, QStringLiteral("Name")));
+    grid.columns.append(GridColumn::of(QStringLiteral("address"), QStringLiteral("Адрес"), {}, 3));
+    grid.columns.append(GridColumn::of(QStringLiteral("phones"), QStringLiteral("Телефон"), {}, 3));
     grid.rowStyle = &Customer::rowStyle;
     return grid;
 }

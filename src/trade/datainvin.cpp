@@ -6,7 +6,7 @@
 #include "documents/traderules.h"
 #include "engine/tempcursor.h"
 #include "trade/dataentryfailure.h"
-#include "trade/datasupinmath.h"
+#include "trade/dataentrymath.h"
 #include "trade/invoice.h"
 #include "trade/invoicedata.h"
 
@@ -62,7 +62,7 @@ DataInvIn::DataInvIn(Invoice& document) : m_document(document) {}
 
 DataInvIn::~DataInvIn() = default;
 
-QList<ListColumn> DataInvIn::columns() { return DataEntryMath::entryColumns(true); }
+QList<GridColumn> DataInvIn::columns() { return DataEntryMath::entryColumns(true); }
 
 QString DataInvIn::caption() const
 {

@@ -6,8 +6,8 @@
 
 #include "core/currency.h"
 #include "engine/sql.h"
+#include "documents/gridcolumn.h"
 #include "trade/dataentryfailure.h"
-#include "trade/supplylistcolumn.h"
 
 #include <QList>
 #include <QString>
@@ -27,7 +27,7 @@ public:
     ~DataInvIn();
 
     static QString layoutKey() { return QStringLiteral("DataInvIn.View.1"); }
-    static QList<ListColumn> columns();
+    static QList<GridColumn> columns();
     // The invoice window's caption while it is open, "Ввод данных" otherwise.
     QString caption() const;
     // The item price column the starting prices come from (1 to 5).

@@ -5,7 +5,7 @@
 #include "core/globals.h"
 #include "engine/tempcursor.h"
 #include "trade/dataentryfailure.h"
-#include "trade/datasupinmath.h"
+#include "trade/dataentrymath.h"
 #include "trade/supply.h"
 #include "trade/supplydata.h"
 
@@ -51,7 +51,7 @@ DataSupIn::DataSupIn(Supply& document) : m_document(document) {}
 
 DataSupIn::~DataSupIn() = default;
 
-QList<ListColumn> DataSupIn::columns() { return DataEntryMath::entryColumns(false); }
+QList<GridColumn> DataSupIn::columns() { return DataEntryMath::entryColumns(false); }
 
 void DataSupIn::run()
 {

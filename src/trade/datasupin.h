@@ -4,8 +4,8 @@
 #pragma once
 
 #include "core/currency.h"
+#include "documents/gridcolumn.h"
 #include "trade/dataentryfailure.h"
-#include "trade/supplylistcolumn.h"
 
 #include <QList>
 #include <QString>
@@ -27,7 +27,7 @@ public:
 
     static QString caption() { return QStringLiteral("Ввод данных"); }
     static QString layoutKey() { return QStringLiteral("DataSupIn.View.1"); }
-    static QList<ListColumn> columns();
+    static QList<GridColumn> columns();
 
     // Builds the rows, shows the window, writes the rows back: no cancel.
     void run();

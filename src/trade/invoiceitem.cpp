@@ -8,7 +8,7 @@
 #include "documents/traderules.h"
 #include "engine/table.h"
 #include "engine/tempcursor.h"
-#include "trade/supplyitemfacts.h"
+#include "trade/itemfacts.h"
 
 namespace {
 

@@ -10,16 +10,6 @@
 
 namespace {
 
-GridColumn column(const QString& source, const QString& header, int searchStyle = 0,
-                  const QString& picture = QString())
-{
-    GridColumn c;
-    c.source = source;
-    c.header = header;
-    c.searchStyle = searchStyle;
-    c.picture = picture;
-    return c;
-}
 
 } // namespace
 
@@ -47,12 +37,12 @@ GridDefinition Item::gridDefinition()
     grid.childOrder = QStringLiteral("SORT");
     grid.relation = QStringLiteral("GROUPID");
     grid.masterAlias = QStringLiteral("Part");
-    grid.columns.append(column(QStringLiteral("name"), QStringLiteral("Товар"), 3));
-    grid.columns.append(column(QStringLiteral("unit"), QStringLiteral("Ед.изм")));
-    grid.columns.append(column(QStringLiteral("packing"), QStringLiteral("Фасовка")));
+    grid.columns.append(GridColumn::of(QStringLiteral("name"), QStringLiteral("Товар"), {}, 3));
+    grid.columns.append(GridColumn::of(QStringLiteral("unit"), QStringLiteral("Ед.изм")));
+    grid.columns.append(GridColumn::of(QStringLiteral("packing"), QStringLiteral("Фасовка")));
     for (int i = 1; i <= 5; ++i)
-        grid.columns.append(column(QStringLiteral("Price%1").arg(i), QStringLiteral("Цена %1").arg(i), 0,
-                                   QStringLiteral("@Z ") + globals().pic_price));
+        grid.columns.append(GridColumn::of(QStringLiteral("Price%1").arg(i), QStringLiteral("Цена %1").arg(i),
+                                           QStringLiteral("@Z ") + globals().pic_price));
     return grid;
 }
 

@@ -7,18 +7,6 @@
 
 namespace {
 
-GridColumn column(const QString& source, const QString& header, int searchStyle = 0, const QString& sortTag = QString(),
-                  int width = 0, const QString& picture = QString())
-{
-    GridColumn c;
-    c.source = source;
-    c.header = header;
-    c.searchStyle = searchStyle;
-    c.sortTag = sortTag;
-    c.width = width;
-    c.picture = picture;
-    return c;
-}
 
 // The key of the row the user took, or nullopt when the list was left without a choice.
 std::optional<PickersCursor*> choose(const PickersSetup& setup, PickersCursor& cursor)
@@ -35,10 +23,10 @@ PickersSetup Pickers::customerSetup()
     PickersSetup setup;
     setup.caption = QStringLiteral("Выбор клиента");
     setup.layoutKey = QStringLiteral("CustView.1");
-    setup.columns = {column(QStringLiteral("shortname"), QStringLiteral("Кратко"), 2, QStringLiteral("shortname"), 100),
-                     column(QStringLiteral("name"), QStringLiteral("Клиент"), 3, QStringLiteral("name"), 200),
-                     column(QStringLiteral("address"), QStringLiteral("Адрес"), 3, QString(), 200),
-                     column(QStringLiteral("phones"), QStringLiteral("Телефоны"), 3, QString(), 200)};
+    setup.columns = {GridColumn::of(QStringLiteral("shortname"), QStringLiteral("Кратко"), {}, 2, QStringLiteral("shortname"), 100),
+                     GridColumn::of(QStringLiteral("name"), QStringLiteral("Клиент"), {}, 3, QStringLiteral("name"), 200),
+                     GridColumn::of(QStringLiteral("address"), QStringLiteral("Адрес"), {}, 3, {}, 200),
+                     GridColumn::of(QStringLiteral("phones"), QStringLiteral("Телефоны"), {}, 3, {}, 200)};
     setup.geometry.widthLess = 100;
     setup.geometry.heightLess = 20;
     setup.geometry.centred = true;
@@ -50,7 +38,7 @@ PickersSetup Pickers::groupSetup()
     PickersSetup setup;
     setup.caption = QStringLiteral("Выбор группы");
     setup.layoutKey = QStringLiteral("GetGroup.View.1");
-    setup.columns = {column(QStringLiteral("name"), QStringLiteral("Группа"), 3, QStringLiteral("name"), 180)};
+    setup.columns = {GridColumn::of(QStringLiteral("name"), QStringLiteral("Группа"), {}, 3, QStringLiteral("name"), 180)};
     setup.geometry.width = 200;
     setup.geometry.height = 200;
     return setup;
@@ -61,11 +49,10 @@ PickersSetup Pickers::itemSetup()
     PickersSetup setup;
     setup.caption = QStringLiteral("Выбор товара");
     setup.layoutKey = QStringLiteral("GetItem.View.1");
-    setup.columns = {column(QStringLiteral("name"), QStringLiteral("Товар"), 3, QStringLiteral("name"), 180),
-                     column(QStringLiteral("unit"), QStringLiteral("Ед.изм")),
-                     column(QStringLiteral("packing"), QStringLiteral("Фасовка")),
-                     column(QStringLiteral("Price1"), QStringLiteral("Цена"), 0, QString(), 0,
-                            QStringLiteral("@Z ") + globals().pic_price)};
+    setup.columns = {GridColumn::of(QStringLiteral("name"), QStringLiteral("Товар"), {}, 3, QStringLiteral("name"), 180),
+                     GridColumn::of(QStringLiteral("unit"), QStringLiteral("Ед.изм")),
+                     GridColumn::of(QStringLiteral("packing"), QStringLiteral("Фасовка")),
+                     GridColumn::of(QStringLiteral("Price1"), QStringLiteral("Цена"), QStringLiteral("@Z ") + globals().pic_price)};
     setup.geometry.widthLess = 200;
     setup.geometry.heightLess = 150;
     setup.geometry.centred = true;

@@ -3,7 +3,7 @@
 // the working cursor in two queries rather than two per line.
 #pragma once
 
-#include "trade/supplyitemfacts.h"
+#include "trade/itemfacts.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,6 +1,5 @@
 // ERROR.LOG: the exact layout of an entry, entries appended with older ones kept, the
 // program stack taken from our scope stack, and the global handler's question and answers.
-#include "app/apperror.h"
 #include "app/errorhandler.h"
 #include "app/errorlog.h"
 #include "app/scopestack.h"
@@ -118,28 +117,13 @@ private Q_SLOTS:
             } catch (...) {
                 failure = std::current_exception();
             }
-            const ErrorDetail detail = AppError::detailOf(failure);
+            const ErrorDetail detail = ErrorDetail::of(failure);
             QCOMPARE(detail.stack, (QStringList{"main", "Kernel.Shell", "INVOICE.Save"}));
             QCOMPARE(detail.method, QString("INVOICE.Save"));
             QCOMPARE(detail.message, QString("disk full"));
-            QCOMPARE(detail.number, AppError::kProgramError);
+            QCOMPARE(detail.number, ErrorDetail::kProgramError);
         }
         QVERIFY(ScopeStack::current().isEmpty());
-    }
-
-    void appErrorCarriesItsDetail()
-    {
-        ScopeStack::Guard outer("main");
-        try {
-            ScopeStack::Guard inner("Setup.StartUp");
-            throw AppError(1705, "Нет доступа", "Setup.StartUp", 42, Value("BASE.INF"));
-        } catch (...) {
-            const ErrorDetail detail = AppError::detailOf(std::current_exception());
-            QCOMPARE(detail.number, 1705);
-            QCOMPARE(detail.line, 42);
-            QCOMPARE(detail.parameter, Value("BASE.INF"));
-            QCOMPARE(detail.stack, (QStringList{"main", "Setup.StartUp"}));
-        }
     }
 
     void handlerAnswers_data()
@@ -164,7 +148,12 @@ private Q_SLOTS:
         ErrorHandler handler(&ui);
         handler.setTrapping(trapping);
         ui.answer(answer);
-        const auto result = handler.handle(std::make_exception_ptr(AppError(12, "Нет переменной", "Print", 7)));
+        ErrorDetail error;
+        error.number = 12;
+        error.message = "Нет переменной";
+        error.method = "Print";
+        error.line = 7;
+        const auto result = handler.handle(error);
         QCOMPARE(int(result), action);
         QCOMPARE(ui.messages().first().text, QString("Ошибка № 12\nНет переменной\nPrint\n7"));
         QCOMPARE(ui.messages().first().code, code);

@@ -6,7 +6,7 @@
 #include "app/helperfunctions.h"
 #include "app/keyboardlayout.h"
 #include "app/modifierkeys.h"
-#include "app/netshare.h"
+#include "app/networkshare.h"
 #include "app/networkresources.h"
 #include "app/objecthelpers.h"
 #include "app/scriptedinterface.h"
@@ -202,8 +202,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, path);
         QFETCH(QString, share);
-        QCOMPARE(NetShare::GetNetName(path), share);
-        QCOMPARE(NetShare::GetServerName(path), share);
+        QCOMPARE(NetworkShare::GetNetName(path), share);
+        QCOMPARE(NetworkShare::GetServerName(path), share);
     }
 
     void setNetName_data()
@@ -240,9 +240,9 @@ private Q_SLOTS:
         FakeResources fake;
         fake.offered = offered;
         fake.code = code;
-        NetShare::setResources(&fake);
-        const bool answered = NetShare::SetNetName(path);
-        NetShare::setResources(nullptr);
+        NetworkShare::setResources(&fake);
+        const bool answered = NetworkShare::SetNetName(path);
+        NetworkShare::setResources(nullptr);
 
         QCOMPARE(answered, result);
         QCOMPARE(fake.connected, connected.isEmpty() ? QStringList() : QStringList{connected});

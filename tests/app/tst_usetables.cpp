@@ -4,7 +4,6 @@
 #include "app/application.h"
 #include "app/databasetransactionlevel.h"
 #include "app/dataconnection.h"
-#include "app/datastore.h"
 #include "app/scriptedinterface.h"
 #include "app/setup.h"
 #include "app/usetables.h"
@@ -148,7 +147,7 @@ private Q_SLOTS:
     {
         MAKE_FIRM(firm);
         ScriptedInterface ui;
-        QVERIFY(DataStore::uses(&ui));
+        QVERIFY(UseTables::uses(&ui));
         QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().value(0).text));
         WorkAreas& areas = WorkAreas::instance();
         QCOMPARE(areas.aliases(), areas.database()->catalogue().names());
@@ -156,7 +155,7 @@ private Q_SLOTS:
         QCOMPARE(areas.table("customer")->name(), QString("Customer"));
         // Connecting again in a later pass keeps the connection and the open tables.
         Database* before = DataConnection::instance().database();
-        QVERIFY(DataStore::uses(&ui));
+        QVERIFY(UseTables::uses(&ui));
         QCOMPARE(DataConnection::instance().database(), before);
         QVERIFY(ui.messages().isEmpty());
     }
@@ -198,7 +197,7 @@ private Q_SLOTS:
         const QStringList before = firm.state();
         const QByteArray config = IniFile::read(globals().localini, "Boot", "Tables").value_or("").toUtf8();
         ScriptedInterface ui;
-        QVERIFY(!DataStore::uses(&ui));
+        QVERIFY(!UseTables::uses(&ui));
         QStringList texts;
         for (const auto& m : ui.messages())
             texts << shown(m);
@@ -240,7 +239,7 @@ private Q_SLOTS:
                                                        : QByteArray());
         }
         ScriptedInterface ui;
-        QCOMPARE(DataStore::uses(&ui), connects);
+        QCOMPARE(UseTables::uses(&ui), connects);
         QVERIFY(!ui.messages().isEmpty());
         const ScriptedInterface::Message first = ui.messages().first();
         QCOMPARE(first.code, code);
@@ -256,7 +255,7 @@ private Q_SLOTS:
         globals().tables = Setup::folder("elsewhere");
         ScriptedInterface ui;
         ui.answerFolder(firm.folder);
-        QVERIFY(DataStore::uses(&ui));
+        QVERIFY(UseTables::uses(&ui));
         QCOMPARE(ui.messages().size(), 1);
         QCOMPARE(globals().tables, QString("data/"));
         QCOMPARE(IniFile::read(globals().localini, "Boot", "Tables"), std::optional<QString>("data"));
@@ -267,7 +266,7 @@ private Q_SLOTS:
         Firm firm("sqlite");
         globals().tables.clear();
         ScriptedInterface ui;
-        QVERIFY(!DataStore::uses(&ui));
+        QVERIFY(!UseTables::uses(&ui));
         QCOMPARE(ui.messages().size(), 1);
         QCOMPARE(shown(ui.messages().first()), QString("16|Подключение данных|Не указан путь к файлам данных."));
     }
@@ -277,7 +276,7 @@ private Q_SLOTS:
         Firm firm("sqlite");
         globals().tables = Setup::folder("\\\\nosuchserver-ambar\\share\\data");
         ScriptedInterface ui;
-        QVERIFY(!DataStore::uses(&ui));
+        QVERIFY(!UseTables::uses(&ui));
         QCOMPARE(ui.messages().size(), 1);
         QCOMPARE(shown(ui.messages().first()),
                  QString("48|Подключение|Сервер //NOSUCHSERVER-AMBAR не доступен.\nПуть (//nosuchserver-ambar/share/data/) "
@@ -308,7 +307,7 @@ private Q_SLOTS:
                                           QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         const QStringList before = firm.state();
         ScriptedInterface ui;
-        QCOMPARE(DataStore::uses(&ui), connects);
+        QCOMPARE(UseTables::uses(&ui), connects);
         QVERIFY(!ui.messages().isEmpty());
         const ScriptedInterface::Message first = ui.messages().first();
         const QStringList names = Catalogue::standard().names();
@@ -338,7 +337,7 @@ private Q_SLOTS:
         QVERIFY(tags.save());
         QFile::remove(QDir::current().absoluteFilePath("ERROR.LOG"));
         ScriptedInterface ui;
-        QVERIFY(DataStore::uses(&ui));
+        QVERIFY(UseTables::uses(&ui));
         QCOMPARE(WorkAreas::instance().aliases().size(), Catalogue::standard().names().size());
         // Item's tags changed and were built; Customer's good ones were already there.
         QCOMPARE(ui.messages().size(), 1);
@@ -355,10 +354,10 @@ private Q_SLOTS:
 
         DataConnection::instance().close();
         ScriptedInterface again;
-        QVERIFY(DataStore::uses(&again));
+        QVERIFY(UseTables::uses(&again));
         QVERIFY2(again.messages().isEmpty(), "the next start is not troubled again");
 
-        QVERIFY(DataStore::Reindex(&again));
+        QVERIFY(UseTables::reindexAll(&again));
         QStringList texts;
         for (const ScriptedInterface::Message& m : again.messages())
             texts << m.text;
@@ -376,7 +375,7 @@ private Q_SLOTS:
         QVERIFY(tags.setValue("Customer", "BIC", "Bic;;;"));
         QVERIFY(tags.save());
         ScriptedInterface ui;
-        QVERIFY(DataStore::uses(&ui));
+        QVERIFY(UseTables::uses(&ui));
         QVERIFY(ui.messages().isEmpty());
         QVERIFY(tagList(firm.inspect()->tags("Customer")).contains("BIC=Bic;;0"));
     }
@@ -388,7 +387,7 @@ private Q_SLOTS:
     {
         MAKE_FIRM(firm);
         ScriptedInterface ui;
-        QVERIFY(DataStore::uses(&ui));
+        QVERIFY(UseTables::uses(&ui));
         WorkAreas& areas = WorkAreas::instance();
         areas.select("Item");
         const QStringList aliases = areas.aliases();
@@ -398,7 +397,7 @@ private Q_SLOTS:
             tags.remove("Customer", key);
         QVERIFY(tags.setValue("Item", "EXTRA", "UPPER(name);;;"));
         QVERIFY(tags.save());
-        QVERIFY(DataStore::Reindex(&ui));
+        QVERIFY(UseTables::reindexAll(&ui));
         QVERIFY(ui.messages().isEmpty());
         QCOMPARE(tagList(firm.inspect()->tags("Customer")), customerTags);
         QVERIFY(tagList(firm.inspect()->tags("Item")).contains("EXTRA=UPPER(name);;0"));
@@ -413,7 +412,7 @@ private Q_SLOTS:
     {
         MAKE_FIRM(firm);
         ScriptedInterface ui;
-        QVERIFY(DataStore::uses(&ui));
+        QVERIFY(UseTables::uses(&ui));
         IniFile tags(firm.file("TAGS.INF"));
         for (const QString& key : tags.keys("Customer"))
             tags.remove("Customer", key);
@@ -421,7 +420,7 @@ private Q_SLOTS:
         QVERIFY(tags.setValue("Customer", "UNAME", "UPPER(name);;1;"));
         QVERIFY(tags.setValue("Customer", "CINN", "Inn;;2;"));
         QVERIFY(tags.save());
-        QVERIFY(DataStore::Reindex(&ui));
+        QVERIFY(UseTables::reindexAll(&ui));
         QCOMPARE(tagList(firm.inspect()->tags("Customer")),
                  QString("CUSTID=custid;;0 UNAME=UPPER(name);;1 CINN=Inn;;2"));
         Table* customer = WorkAreas::instance().table("Customer");
@@ -445,7 +444,7 @@ private Q_SLOTS:
     {
         MAKE_FIRM(firm);
         ScriptedInterface ui;
-        QVERIFY(DataStore::uses(&ui));
+        QVERIFY(UseTables::uses(&ui));
         WorkAreas& areas = WorkAreas::instance();
         areas.select("Part");
         const QStringList aliases = areas.aliases();
@@ -463,7 +462,7 @@ private Q_SLOTS:
         QVERIFY(tags.setValue("Part", "NEWNAME", "UPPER(name);;;"));
         QVERIFY(tags.save());
         QVERIFY(other->useTable("Item", LockSpace::Mode::Shared));
-        QVERIFY(!DataStore::Reindex(&ui));
+        QVERIFY(!UseTables::reindexAll(&ui));
         QVERIFY(ui.messages().isEmpty());
         QVERIFY(tagList(firm.inspect()->tags("Customer")).contains("NEWINN=Inn;;0"));
         QCOMPARE(tagList(firm.inspect()->tags("Part")), partTags);
@@ -473,7 +472,7 @@ private Q_SLOTS:
         QCOMPARE(areas.selected(), QString("Part"));
 
         other.reset();
-        QVERIFY(DataStore::Reindex(&ui));
+        QVERIFY(UseTables::reindexAll(&ui));
         QVERIFY(tagList(firm.inspect()->tags("Part")).contains("NEWNAME=UPPER(name);;0"));
     }
 
@@ -485,7 +484,7 @@ private Q_SLOTS:
         std::unique_ptr<Database> other = firm.inspect();
         QVERIFY(other->useTable("Item", LockSpace::Mode::Exclusive));
         ScriptedInterface ui;
-        QVERIFY(!DataStore::uses(&ui));
+        QVERIFY(!UseTables::uses(&ui));
         QCOMPARE(ui.messages().size(), 2);
         QCOMPARE(shown(ui.messages().at(0)),
                  QString("16|Ошибка № 1526|Ошибка :\tТаблица Item открыта другим пользователем монопольно\n"
@@ -493,7 +492,7 @@ private Q_SLOTS:
         QCOMPARE(shown(ui.messages().at(1)), QString("48|Подключение данных|Возникла ошибка при подключении таблицы Item"));
         QVERIFY(WorkAreas::instance().aliases().isEmpty());
         other->unuseTable("Item", LockSpace::Mode::Exclusive);
-        QVERIFY(DataStore::uses(&ui));
+        QVERIFY(UseTables::uses(&ui));
     }
 
     void reindexWithoutTagsInf()
@@ -501,11 +500,11 @@ private Q_SLOTS:
         Firm firm("sqlite");
         QVERIFY2(firm.created, qPrintable(firm.error));
         ScriptedInterface ui;
-        QVERIFY(DataStore::uses(&ui));
+        QVERIFY(UseTables::uses(&ui));
         const QStringList aliases = WorkAreas::instance().aliases();
         QVERIFY(QFile::remove(firm.file("TAGS.INF")));
         const QStringList before = firm.state();
-        QVERIFY(!DataStore::Reindex(&ui));
+        QVERIFY(!UseTables::reindexAll(&ui));
         QVERIFY(ui.messages().isEmpty());
         QCOMPARE(WorkAreas::instance().aliases(), aliases);
         QCOMPARE(firm.state(), before);
@@ -517,7 +516,7 @@ private Q_SLOTS:
     {
         MAKE_FIRM(firm);
         ScriptedInterface ui;
-        QVERIFY(DataStore::uses(&ui));
+        QVERIFY(UseTables::uses(&ui));
         Database* db = DataConnection::instance().database();
         QVERIFY(db->begin_transaction());
         QVERIFY(db->begin_transaction());

@@ -2,7 +2,7 @@
 // names from a context, lazy IIF and logic, errors with positions, nesting limits.
 #include "core/expression.h"
 #include "core/globals.h"
-#include "core/mapcontext.h"
+#include "support/mapcontext.h"
 
 #include <QtTest>
 

@@ -2,7 +2,7 @@
 // a real index selects the rows the expression engine selects, and whatever cannot be
 // indexed, or does not fit what is stored, is refused with its reason.
 #include "core/expression.h"
-#include "core/mapcontext.h"
+#include "support/mapcontext.h"
 #include "engine/keyexpression.h"
 #include "engine/table.h"
 #include "support/testdatabase.h"

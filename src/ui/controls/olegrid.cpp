@@ -1,8 +1,8 @@
 #include "ui/controls/olegrid.h"
 
-#include "app/expressionbridge.h"
 #include "app/userinterface.h"
 #include "app/workareas.h"
+#include "core/expression.h"
 #include "core/expressionerror.h"
 #include "core/picture.h"
 #include "engine/table.h"
@@ -31,7 +31,7 @@ Value OleGrid::evaluate(const Table* table, const QString& expression)
     if (table && !name.startsWith(QChar('(')) && table->schema().hasField(name))
         return table->field(name);
     try {
-        return ExpressionBridge::evaluate(name);
+        return Expression::evaluate(name);
     } catch (const ExpressionError&) {
         return Value();   // a column that cannot be computed shows a blank
     }

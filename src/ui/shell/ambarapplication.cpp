@@ -1,6 +1,5 @@
 #include "ui/shell/ambarapplication.h"
 
-#include "app/apperror.h"
 #include "app/errorhandler.h"
 #include "app/errorlog.h"
 
@@ -26,7 +25,7 @@ bool AmbarApplication::notify(QObject* receiver, QEvent* event)
         // with no exception in flight.
         ErrorHandler* handler = ErrorHandler::current();
         if (!handler) {
-            const ErrorDetail detail = AppError::detailOf(failure);
+            const ErrorDetail detail = ErrorDetail::of(failure);
             ErrorLog::logerror(detail.number, detail.method, detail.line, detail);
             return false;
         }

@@ -1,4 +1,4 @@
-#include "trade/supplyitemfacts.h"
+#include "trade/itemfacts.h"
 
 #include "engine/database.h"
 

@@ -4,7 +4,7 @@
 
 #include "core/currency.h"
 #include "core/value.h"
-#include "trade/supplylistcolumn.h"
+#include "documents/gridcolumn.h"
 
 #include <QList>
 
@@ -29,7 +29,7 @@ public:
     static bool replaceLines(TempCursor& working, TempCursor& rows, const QStringList& fields);
     // The columns of a data entry window; the invoice's adds the second quantity and
     // remainder after the first ones.
-    static QList<ListColumn> entryColumns(bool secondQuantities);
+    static QList<GridColumn> entryColumns(bool secondQuantities);
     // The refusal of a quantity below what the batch has already sold.
     static QString soldBelowText();
 };

@@ -1,4 +1,4 @@
-#include "core/mapcontext.h"
+#include "support/mapcontext.h"
 
 void MapContext::set(const QString& name, const Value& value)
 {

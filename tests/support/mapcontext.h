@@ -1,5 +1,5 @@
-// MapContext: an expression context kept in plain maps of variables and fields, for the
-// command window, the arguments of extra operation codes and tests.
+// MapContext: an expression context kept in plain maps of variables and fields, so that
+// tests and fuzzers can evaluate expressions without tables or a program around them.
 #pragma once
 
 #include "core/expressioncontext.h"

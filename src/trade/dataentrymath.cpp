@@ -1,4 +1,4 @@
-#include "trade/datasupinmath.h"
+#include "trade/dataentrymath.h"
 
 #include "core/decimal.h"
 #include "core/globals.h"
@@ -73,23 +73,23 @@ QString DataEntryMath::soldBelowText()
     return QStringLiteral("Количество не может быть меньше уже проданного количества");
 }
 
-QList<ListColumn> DataEntryMath::entryColumns(bool secondQuantities)
+QList<GridColumn> DataEntryMath::entryColumns(bool secondQuantities)
 {
     const Globals& g = globals();
     const QString z = QStringLiteral("@Z ");
-    QList<ListColumn> columns{
-        {QStringLiteral("name"), QStringLiteral("Наименование"), QString(), 3, QStringLiteral("Name")},
-        {QStringLiteral("unit"), QStringLiteral("Ед.изм."), QString(), 0, QString()},
-        {QStringLiteral("Price"), QStringLiteral("Цена"), z + g.pic_price, 0, QString()},
-        {QStringLiteral("Amount"), QStringLiteral("Кол-во"), z + g.pic_amount, 0, QString()},
+    QList<GridColumn> columns{
+        GridColumn::of(QStringLiteral("name"), QStringLiteral("Наименование"), {}, 3, QStringLiteral("Name")),
+        GridColumn::of(QStringLiteral("unit"), QStringLiteral("Ед.изм.")),
+        GridColumn::of(QStringLiteral("Price"), QStringLiteral("Цена"), z + g.pic_price),
+        GridColumn::of(QStringLiteral("Amount"), QStringLiteral("Кол-во"), z + g.pic_amount),
     };
     if (secondQuantities)
-        columns.append({QStringLiteral("Amount2"), QStringLiteral("Кол-во 2"), z + g.pic_amount, 0, QString()});
-    columns.append({QStringLiteral("Remainder"), QStringLiteral("Остаток"), z + g.pic_amount, 0, QString()});
+        columns.append(GridColumn::of(QStringLiteral("Amount2"), QStringLiteral("Кол-во 2"), z + g.pic_amount));
+    columns.append(GridColumn::of(QStringLiteral("Remainder"), QStringLiteral("Остаток"), z + g.pic_amount));
     if (secondQuantities)
-        columns.append({QStringLiteral("Remainder2"), QStringLiteral("Остаток 2"), z + g.pic_amount, 0, QString()});
-    columns.append({QStringLiteral("Summa"), QStringLiteral("Сумма"), z + g.pic_summa, 0, QString()});
-    columns.append({QStringLiteral("NDSSum"), QStringLiteral("Сумма НДС"), z + g.pic_summa, 0, QString()});
-    columns.append({QStringLiteral("NDS"), QStringLiteral("Ставка НДС"), z + g.pic_percent, 0, QString()});
+        columns.append(GridColumn::of(QStringLiteral("Remainder2"), QStringLiteral("Остаток 2"), z + g.pic_amount));
+    columns.append(GridColumn::of(QStringLiteral("Summa"), QStringLiteral("Сумма"), z + g.pic_summa));
+    columns.append(GridColumn::of(QStringLiteral("NDSSum"), QStringLiteral("Сумма НДС"), z + g.pic_summa));
+    columns.append(GridColumn::of(QStringLiteral("NDS"), QStringLiteral("Ставка НДС"), z + g.pic_percent));
     return columns;
 }
