@@ -38,7 +38,7 @@ void writeBack(DbfTable& table)
     readAll(again);
 }
 
-} // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -46,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const qsizetype marker = input.indexOf("--memo--");
     const QByteArray dbf = marker < 0 ? input : input.left(marker);
     const QByteArray memo = marker < 0 ? QByteArray() : input.mid(marker + 8);
-    DbfTable table = DbfTable::fromBytes(QByteArray(dbf.constData(), dbf.size()), QByteArray(memo.constData(), memo.size()));
+    DbfTable table =
+        DbfTable::fromBytes(QByteArray(dbf.constData(), dbf.size()), QByteArray(memo.constData(), memo.size()));
     if (!table.isOpen())
         return 0;
     readAll(table);

@@ -28,7 +28,7 @@ MapContext& context()
     return c;
 }
 
-} // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -32,7 +32,7 @@ QHash<QString, QString> contents(const IniFile& ini)
     return values;
 }
 
-} // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -55,13 +55,14 @@ bool translated(const IndexDefinition& d, const TableSchema& table, const SqlBac
     return !filter->isEmpty();
 }
 
-} // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > 4096)
         return 0;
-    const QStringList lines = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size)).split(QChar('\n'));
+    const QStringList lines =
+        QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size)).split(QChar('\n'));
     const qsizetype equals = lines.first().indexOf(QChar('='));
     if (equals < 0)
         return 0;

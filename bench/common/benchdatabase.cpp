@@ -43,7 +43,6 @@ BenchDatabase::~BenchDatabase()
     if (!m_db || m_options.backend != ConnectionOptions::Backend::PostgreSQL)
         return;
     // Teardown has no one to tell: a schema left behind is dropped with the cluster.
-    while (m_db->transactionLevel() > 0 && m_db->rollback_transaction()) {
-    }
+    while (m_db->transactionLevel() > 0 && m_db->rollback_transaction()) {}
     (void)m_db->run(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(SqlBackend::quote(m_options.schema)));
 }

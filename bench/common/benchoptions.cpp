@@ -14,7 +14,7 @@ bool readCount(const QString& text, qint64 minimum, qint64* count)
     return true;
 }
 
-} // namespace
+}   // namespace
 
 QString BenchOptions::usage(const QString& program)
 {

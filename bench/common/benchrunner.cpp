@@ -32,7 +32,7 @@ bool runOne(BenchDatabase::Backend kind, const BenchOptions& options, const Back
     return backend(bench, name, options);
 }
 
-} // namespace
+}   // namespace
 
 int run(const QStringList& arguments, const QString& program, const Backend& backend)
 {
@@ -55,4 +55,4 @@ int run(const QStringList& arguments, const QString& program, const Backend& bac
     return ok ? 0 : 1;
 }
 
-} // namespace BenchRunner
+}   // namespace BenchRunner

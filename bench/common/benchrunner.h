@@ -22,4 +22,4 @@ QString backendName(BenchDatabase::Backend backend);
 using Backend = std::function<bool(BenchDatabase& bench, const QString& name, const BenchOptions& options)>;
 int run(const QStringList& arguments, const QString& program, const Backend& backend);
 
-} // namespace BenchRunner
+}   // namespace BenchRunner

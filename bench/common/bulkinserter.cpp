@@ -9,7 +9,7 @@ namespace {
 // Both servers take well over this many bound values in one statement.
 constexpr int kValuesPerStatement = 4000;
 
-} // namespace
+}   // namespace
 
 BulkInserter::BulkInserter(const QSqlDatabase& db, const QString& table, const QStringList& columns)
     : m_db(db), m_table(table), m_columns(columns),

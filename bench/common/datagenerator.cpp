@@ -13,21 +13,20 @@ constexpr int kLinesPerDocument = 10;
 constexpr int kItems = 5000;
 constexpr qint64 kUnit = 10000;   // ten-thousandths in one
 
-const char* const kSurnames[] = {
-    "Иванов", "Петров", "Сидоров", "Смирнов", "Кузнецов", "Попов", "Васильев", "Соколов",
-    "Михайлов", "Новиков", "Фёдоров", "Морозов", "Волков", "Алексеев", "Лебедев", "Семёнов",
-    "Егоров", "Павлов", "Козлов", "Степанов", "Николаев", "Орлов", "Андреев", "Макаров",
-    "Никитин", "Захаров", "Зайцев", "Соловьёв", "Борисов", "Яковлев", "Григорьев", "Романов"};
-const char* const kFirstNames[] = {
-    "Александр", "Алексей", "Андрей", "Борис", "Василий", "Виктор", "Геннадий", "Дмитрий",
-    "Евгений", "Иван", "Игорь", "Константин", "Михаил", "Николай", "Олег", "Павел", "Сергей"};
-const char* const kWords[] = {
-    "Ромашка", "Восход", "Заря", "Мир", "Радуга", "Светлана", "Вектор", "Альфа", "Гранит",
-    "Колос", "Нива", "Орбита", "Прогресс", "Рассвет", "Север", "Тайга", "Урал", "Янтарь"};
+const char* const kSurnames[] = {"Иванов",  "Петров",   "Сидоров",   "Смирнов", "Кузнецов", "Попов",    "Васильев",
+                                 "Соколов", "Михайлов", "Новиков",   "Фёдоров", "Морозов",  "Волков",   "Алексеев",
+                                 "Лебедев", "Семёнов",  "Егоров",    "Павлов",  "Козлов",   "Степанов", "Николаев",
+                                 "Орлов",   "Андреев",  "Макаров",   "Никитин", "Захаров",  "Зайцев",   "Соловьёв",
+                                 "Борисов", "Яковлев",  "Григорьев", "Романов"};
+const char* const kFirstNames[] = {"Александр", "Алексей", "Андрей",  "Борис", "Василий", "Виктор",
+                                   "Геннадий",  "Дмитрий", "Евгений", "Иван",  "Игорь",   "Константин",
+                                   "Михаил",    "Николай", "Олег",    "Павел", "Сергей"};
+const char* const kWords[] = {"Ромашка",  "Восход",  "Заря",   "Мир",   "Радуга", "Светлана",
+                              "Вектор",   "Альфа",   "Гранит", "Колос", "Нива",   "Орбита",
+                              "Прогресс", "Рассвет", "Север",  "Тайга", "Урал",   "Янтарь"};
 const char* const kForms[] = {"ООО", "ЗАО", "ОАО", "ТОО", "ЧП"};
 
-template <typename T, size_t N>
-QString pick(QRandomGenerator& random, const T (&list)[N])
+template <typename T, size_t N> QString pick(QRandomGenerator& random, const T (&list)[N])
 {
     return QString::fromUtf8(list[random.bounded(quint32(N))]);
 }
@@ -42,7 +41,7 @@ constexpr int kOwners = 3;
 constexpr int kYears = 5;
 constexpr int kFirstYear = 2020;
 
-} // namespace
+}   // namespace
 
 QString DataGenerator::key(qint64 number) { return textKey(number); }
 
@@ -87,8 +86,8 @@ QVariantList DataGenerator::headerRow(const QString& table, qint64 i, qint64 cou
 
 bool DataGenerator::fillHeaders(const QString& table, qint64 count)
 {
-    const QStringList columns{"docid", "number", "date", "custid", "ownerid", "doctype", "total", "archive",
-                              "_deleted"};
+    const QStringList columns {"docid",   "number", "date",    "custid",  "ownerid",
+                               "doctype", "total",  "archive", "_deleted"};
     return load(table, columns, count, [&](qint64 i) { return headerRow(table, i, count); });
 }
 
@@ -137,8 +136,8 @@ QString DataGenerator::customerName()
         return pick(m_random, kForms) + QStringLiteral(" «") + pick(m_random, kWords)
             + QStringLiteral("-%1»").arg(m_random.bounded(10000));
     default:
-        return QStringLiteral("ИП ") + pick(m_random, kSurnames) + QChar(' ')
-            + pick(m_random, kFirstNames).left(1) + QStringLiteral(". %1").arg(m_random.bounded(1000));
+        return QStringLiteral("ИП ") + pick(m_random, kSurnames) + QChar(' ') + pick(m_random, kFirstNames).left(1)
+            + QStringLiteral(". %1").arg(m_random.bounded(1000));
     }
 }
 
@@ -167,7 +166,7 @@ bool DataGenerator::fillCustomers()
     std::iota(numbers.begin(), numbers.end(), 1);
     std::mt19937_64 shuffler(kSeed);
     std::shuffle(numbers.begin(), numbers.end(), shuffler);
-    const QStringList columns{"custid", "name", "shortname", "address", "Inn", "type", "saldo", "_deleted"};
+    const QStringList columns {"custid", "name", "shortname", "address", "Inn", "type", "saldo", "_deleted"};
     const bool ok = load(QStringLiteral("Customer"), columns, m_customers,
                          [&](qint64 i) { return customerRow(i, textKey(numbers[size_t(i)])); });
     // The samples were taken in record order; the measures want them in no order.
@@ -196,27 +195,27 @@ QVariantList DataGenerator::lineAmounts()
 
 bool DataGenerator::fillSupplyLines()
 {
-    const QStringList columns{"docid", "itemid", "batch", "amount", "price", "summa", "ndssum", "cost",
-                              "remainder", "ship", "_deleted"};
+    const QStringList columns {"docid",  "itemid", "batch",     "amount", "price",   "summa",
+                               "ndssum", "cost",   "remainder", "ship",   "_deleted"};
     return load(QStringLiteral("SupData"), columns, m_supplyLines, [&](qint64 i) {
         const QVariantList amounts = lineAmounts();
         // The line with the highest batch is deleted: new batches must still pass it.
         const bool deleted = i == m_supplyLines - 1 || m_random.bounded(100) == 0;
-        return QVariantList{textKey(i / kLinesPerDocument + 1), textKey(m_random.bounded(kItems) + 1), i + 1}
-            + amounts + QVariantList{amounts.at(0), qint64(0), qint64(deleted)};
+        return QVariantList {textKey(i / kLinesPerDocument + 1), textKey(m_random.bounded(kItems) + 1), i + 1} + amounts
+            + QVariantList {amounts.at(0), qint64(0), qint64(deleted)};
     });
 }
 
 bool DataGenerator::fillInvoiceLines()
 {
-    const QStringList columns{"docid", "itemid", "batch", "amount", "price", "summa", "ndssum", "cost",
-                              "amount2", "_deleted"};
+    const QStringList columns {"docid", "itemid", "batch", "amount",  "price",
+                               "summa", "ndssum", "cost",  "amount2", "_deleted"};
     return load(QStringLiteral("InvData"), columns, m_invoiceLines, [&](qint64 i) {
         const QVariantList amounts = lineAmounts();
         const qint64 batch = qint64(m_random.bounded(quint64(m_supplyLines))) + 1;
         const bool deleted = m_random.bounded(100) == 0;
-        return QVariantList{textKey(i / kLinesPerDocument + 1), textKey(m_random.bounded(kItems) + 1), batch}
-            + amounts + QVariantList{amounts.at(0), qint64(deleted)};
+        return QVariantList {textKey(i / kLinesPerDocument + 1), textKey(m_random.bounded(kItems) + 1), batch} + amounts
+            + QVariantList {amounts.at(0), qint64(deleted)};
     });
 }
 
@@ -229,7 +228,5 @@ bool DataGenerator::analyze(const QStringList& tables)
     QStringList quoted;
     for (const QString& table : tables)
         quoted << SqlBackend::quote(table);
-    return m_db.run(QStringLiteral("ANALYZE ") + quoted.join(QStringLiteral(", ")))
-        ? true
-        : fail(m_db.lastError());
+    return m_db.run(QStringLiteral("ANALYZE ") + quoted.join(QStringLiteral(", "))) ? true : fail(m_db.lastError());
 }

@@ -49,7 +49,7 @@ bool Measurement::run(const Work& ours, const Work& raw, const Setup& oursSetup,
 QString Measurement::line() const
 {
     const auto ms = [](qint64 ns) { return QString::number(ns / 1e6, 'f', 3); };
-    const QString ratio = m_rawNs > 0 ? QString::number(double(m_oursNs) / double(m_rawNs), 'f', 2)
-                                      : QStringLiteral("inf");
+    const QString ratio =
+        m_rawNs > 0 ? QString::number(double(m_oursNs) / double(m_rawNs), 'f', 2) : QStringLiteral("inf");
     return QStringLiteral("%1 ours=%2 raw=%3 ratio=%4").arg(m_name, ms(m_oursNs), ms(m_rawNs), ratio);
 }

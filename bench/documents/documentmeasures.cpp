@@ -28,10 +28,9 @@ QString quotedList(const QStringList& columns)
     return quoted.join(QStringLiteral(", "));
 }
 
-} // namespace
+}   // namespace
 
-DocumentMeasures::DocumentMeasures(BenchDatabase& bench, const DataGenerator& data, const QString& prefix,
-                                   int repeat)
+DocumentMeasures::DocumentMeasures(BenchDatabase& bench, const DataGenerator& data, const QString& prefix, int repeat)
     : m_bench(bench), m_db(bench.db()), m_data(data), m_prefix(prefix), m_repeat(repeat)
 {
 }
@@ -70,8 +69,8 @@ bool DocumentMeasures::open()
 
 bool DocumentMeasures::runAll()
 {
-    return open() && save(20) && save(200) && load(20) && load(200) && remove(20) && remove(200)
-        && customerBalance() && itemBalance() && batchSales() && newBatch() && newNumber();
+    return open() && save(20) && save(200) && load(20) && load(200) && remove(20) && remove(200) && customerBalance()
+        && itemBalance() && batchSales() && newBatch() && newNumber();
 }
 
 bool DocumentMeasures::measure(const QString& name, const Measurement::Work& ours, const Measurement::Work& raw,
@@ -133,7 +132,8 @@ QString DocumentMeasures::saveOurs(int lines)
     if (!fillDocument(lines))
         return QString();
     if (!m_doc->Save()) {
-        fail(QStringLiteral("Save refused: %1").arg(m_ui->messages().isEmpty() ? QString() : m_ui->messages().last().text));
+        fail(QStringLiteral("Save refused: %1")
+                 .arg(m_ui->messages().isEmpty() ? QString() : m_ui->messages().last().text));
         return QString();
     }
     return m_doc->field(QStringLiteral("docid")).toText();
@@ -168,8 +168,8 @@ bool DocumentMeasures::prepareRaw()
     // PostgreSQL prepares no transaction control; SQLite keeps even that prepared.
     m_begin = sqlite ? prepare(QStringLiteral("BEGIN IMMEDIATE")) : std::make_shared<QSqlQuery>(m_db.connection());
     m_commit = sqlite ? prepare(QStringLiteral("COMMIT")) : std::make_shared<QSqlQuery>(m_db.connection());
-    m_headerColumns = QStringList{"docid", "log", "timestamp"} + header().keys();
-    m_lineColumns = QStringList{"docid"} + lineRecords(1).value(0).keys();
+    m_headerColumns = QStringList {"docid", "log", "timestamp"} + header().keys();
+    m_lineColumns = QStringList {"docid"} + lineRecords(1).value(0).keys();
     m_keyTaken = prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(q("Invoice"), q("docid")));
     m_insertHeader = prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                  .arg(q("Invoice"), quotedList(m_headerColumns), placeholders(m_headerColumns.size())));
@@ -294,7 +294,8 @@ bool DocumentMeasures::load(int lines)
         columns << field.name();
     if (!own.run(QStringLiteral("CREATE TABLE IF NOT EXISTS \"_rawlines\" (%1)").arg(quotedList(columns))))
         return fail(own.lastError());
-    auto readHeader = prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? AND %3 = 0").arg(q("Invoice"), q("docid"), q("_deleted")));
+    auto readHeader = prepare(
+        QStringLiteral("SELECT * FROM %1 WHERE %2 = ? AND %3 = 0").arg(q("Invoice"), q("docid"), q("_deleted")));
     auto readLines = prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = 0 ORDER BY %5")
                                  .arg(quotedList(columns), q("InvData"), q("docid"), q("_deleted"), q("_recno")));
     auto clear = std::make_shared<QSqlQuery>(own.connection());
@@ -345,8 +346,8 @@ bool DocumentMeasures::remove(int lines)
     };
     auto readHeader = prepare(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = 0")
                                   .arg(q("_recno"), q("log"), q("Invoice"), q("docid"), q("_deleted")));
-    auto deleteLines = prepare(QStringLiteral("UPDATE %1 SET %2 = 1 WHERE %3 = ? AND %2 = 0")
-                                   .arg(q("InvData"), q("_deleted"), q("docid")));
+    auto deleteLines = prepare(
+        QStringLiteral("UPDATE %1 SET %2 = 1 WHERE %3 = ? AND %2 = 0").arg(q("InvData"), q("_deleted"), q("docid")));
     auto deleteHeader = prepare(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = 1 WHERE %4 = ?")
                                     .arg(q("Invoice"), q("log"), q("_deleted"), q("_recno")));
     if (!readHeader || !deleteLines || !deleteHeader)
@@ -362,7 +363,8 @@ bool DocumentMeasures::remove(int lines)
         readHeader->addBindValue(*rawDocid);
         if (readHeader->exec() && readHeader->next()) {
             const qint64 recno = readHeader->value(0).toLongLong();
-            const QString log = readHeader->value(1).toString() + QStringLiteral("\r\nDELETE;clerk;desk1;2024-06-01 10:00:00");
+            const QString log =
+                readHeader->value(1).toString() + QStringLiteral("\r\nDELETE;clerk;desk1;2024-06-01 10:00:00");
             readHeader->finish();
             deleteLines->addBindValue(*rawDocid);
             deleteHeader->addBindValue(log);
@@ -395,8 +397,7 @@ bool DocumentMeasures::customerBalance()
     const auto total = [](const char* table, const char* extra) {
         return QStringLiteral("(SELECT COALESCE(SUM(%1), 0) FROM %2 WHERE %3 = ? AND (%4 IS NULL OR %4 < ?) "
                               "AND %5 = 0 AND %6 = 0%7)")
-            .arg(q("total"), q(table), q("custid"), q("date"), q("archive"), q("_deleted"),
-                 QString::fromLatin1(extra));
+            .arg(q("total"), q(table), q("custid"), q("date"), q("archive"), q("_deleted"), QString::fromLatin1(extra));
     };
     auto query = prepare(
         QStringLiteral("SELECT CAST(COALESCE((SELECT %1 FROM %2 WHERE %3 = ? AND %4 = 0 ORDER BY %5 LIMIT 1), 0) "
@@ -478,10 +479,10 @@ bool DocumentMeasures::batchSales()
             sum += rules.GetBatchSales(batch).abs().raw();
         return sum;
     };
-    auto query = prepare(QStringLiteral("SELECT CAST(COALESCE(SUM(d.%1), 0) AS BIGINT) FROM %2 d JOIN %3 h ON h.%4 = "
-                                        "d.%4 WHERE d.%5 = ? AND d.%6 = 0 AND h.%6 = 0 AND h.%7 = 0")
-                             .arg(q("amount"), q("InvData"), q("Invoice"), q("docid"), q("batch"), q("_deleted"),
-                                  q("archive")));
+    auto query =
+        prepare(QStringLiteral("SELECT CAST(COALESCE(SUM(d.%1), 0) AS BIGINT) FROM %2 d JOIN %3 h ON h.%4 = "
+                               "d.%4 WHERE d.%5 = ? AND d.%6 = 0 AND h.%6 = 0 AND h.%7 = 0")
+                    .arg(q("amount"), q("InvData"), q("Invoice"), q("docid"), q("batch"), q("_deleted"), q("archive")));
     if (!query)
         return false;
     const auto raw = [query, batches] {
@@ -546,9 +547,9 @@ bool DocumentMeasures::newNumber()
         TradeRules rules(m_db);
         qint64 sum = 0;
         for (const auto& [owner, date] : asked)
-            sum += rules.GetNewDocumentNumber(QStringLiteral("Invoice"),
-                                              {{QStringLiteral("ownerid"), Value(owner)},
-                                               {QStringLiteral("date"), Value(date)}});
+            sum += rules.GetNewDocumentNumber(
+                QStringLiteral("Invoice"),
+                {{QStringLiteral("ownerid"), Value(owner)}, {QStringLiteral("date"), Value(date)}});
         return sum;
     };
     // The last number of the owner's year, read backwards through the owner-year-number index.

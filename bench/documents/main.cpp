@@ -19,8 +19,8 @@ bool runBackend(BenchDatabase& bench, const QString& name, const BenchOptions& o
         return false;
     }
     BenchRunner::out() << "# " << name << ": " << data.invoiceLines() << " invoice lines, " << data.supplyLines()
-                       << " supply lines, " << data.customers() << " customers and their documents generated in " << timer.elapsed()
-                       << " ms" << Qt::endl;
+                       << " supply lines, " << data.customers() << " customers and their documents generated in "
+                       << timer.elapsed() << " ms" << Qt::endl;
     DocumentMeasures measures(bench, data, name, options.repeat);
     if (!measures.runAll()) {
         BenchRunner::err() << measures.error() << Qt::endl;
@@ -29,7 +29,7 @@ bool runBackend(BenchDatabase& bench, const QString& name, const BenchOptions& o
     return true;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

@@ -15,15 +15,11 @@ constexpr qint64 kSkippedRows = 10000;
 constexpr int kMaxQueries = 200;
 constexpr int kRoundTrips = 50;
 
-QString quoted(const char* name)
-{
-    return SqlBackend::quote(QString::fromLatin1(name));
-}
+QString quoted(const char* name) { return SqlBackend::quote(QString::fromLatin1(name)); }
 
-} // namespace
+}   // namespace
 
-EngineMeasures::EngineMeasures(BenchDatabase& bench, const DataGenerator& data, const QString& prefix,
-                               int repeat)
+EngineMeasures::EngineMeasures(BenchDatabase& bench, const DataGenerator& data, const QString& prefix, int repeat)
     : m_bench(bench), m_db(bench.db()), m_data(data), m_prefix(prefix), m_repeat(repeat)
 {
 }
@@ -36,8 +32,7 @@ bool EngineMeasures::fail(const QString& error)
 
 bool EngineMeasures::runAll()
 {
-    return seekKey() && seekPrefix() && skipIndex()
-        && newNumber(QStringLiteral("new_id"), QStringLiteral("InvData"))
+    return seekKey() && seekPrefix() && skipIndex() && newNumber(QStringLiteral("new_id"), QStringLiteral("InvData"))
         && newNumber(QStringLiteral("new_batch"), QStringLiteral("SupData")) && lockRoundTrip();
 }
 
@@ -63,14 +58,11 @@ std::shared_ptr<QSqlQuery> EngineMeasures::prepare(const QString& sql)
     return query;
 }
 
-int EngineMeasures::columnCount(const QString& table) const
-{
-    return int(m_db.schema(table)->fields().size()) + 2;
-}
+int EngineMeasures::columnCount(const QString& table) const { return int(m_db.schema(table)->fields().size()) + 2; }
 
 QString EngineMeasures::columns(const QString& table) const
 {
-    QStringList list{quoted("_recno"), quoted("_deleted")};
+    QStringList list {quoted("_recno"), quoted("_deleted")};
     for (const FieldSchema& field : m_db.schema(table)->fields())
         list << SqlBackend::quote(field.name());
     return list.join(QStringLiteral(", "));
@@ -92,7 +84,8 @@ qint64 EngineMeasures::readRow(QSqlQuery& query, int columns)
 
 qint64 EngineMeasures::visibleRows(const QString& table)
 {
-    auto query = m_db.run(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE \"_deleted\" = 0").arg(SqlBackend::quote(table)));
+    auto query =
+        m_db.run(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE \"_deleted\" = 0").arg(SqlBackend::quote(table)));
     return query && query->next() ? query->value(0).toLongLong() : 0;
 }
 
@@ -182,7 +175,8 @@ bool EngineMeasures::skipIndex()
     auto table = std::make_shared<Table>(m_db, QStringLiteral("InvData"));
     if (steps <= 0 || !table->setOrder(QStringLiteral("DOCID")))
         return fail(QStringLiteral("skip_index: no rows or no tag: %1").arg(table->lastError()));
-    const QString select = QStringLiteral("SELECT %1 FROM \"InvData\" WHERE \"_deleted\" = 0").arg(columns(QStringLiteral("InvData")));
+    const QString select =
+        QStringLiteral("SELECT %1 FROM \"InvData\" WHERE \"_deleted\" = 0").arg(columns(QStringLiteral("InvData")));
     const QString order = QStringLiteral(" ORDER BY \"docid\", \"_recno\" LIMIT 1");
     auto top = prepare(select + order);
     auto next = prepare(select + QStringLiteral(" AND (\"docid\", \"_recno\") > (?, ?)") + order);

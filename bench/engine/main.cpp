@@ -29,7 +29,7 @@ bool runBackend(BenchDatabase& bench, const QString& name, const BenchOptions& o
     return true;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

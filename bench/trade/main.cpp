@@ -30,7 +30,7 @@ bool runBackend(BenchDatabase& bench, const QString& name, const BenchOptions& o
     return true;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

@@ -9,7 +9,7 @@ namespace {
 
 constexpr qint64 kUnit = 10000;   // stored ten-thousandths
 
-} // namespace
+}   // namespace
 
 bool StockData::fail(const QString& error)
 {
@@ -29,8 +29,9 @@ bool StockData::generate(qint64 supplyLines)
     BulkInserter items(connection, QStringLiteral("Item"),
                        {"itemid", "name", "groupid", "unit", "Nds", "Price1", "Minprice"});
     for (int i = 1; i <= kItems; ++i)
-        items.add({itemKey(i), QStringLiteral("Товар %1").arg(i), QStringLiteral("G%1").arg(i % kGroups + 1, 3, 10, QChar('0')),
-                   QStringLiteral("шт"), 20 * kUnit, (100 + i % 900) * kUnit, 0});
+        items.add({itemKey(i), QStringLiteral("Товар %1").arg(i),
+                   QStringLiteral("G%1").arg(i % kGroups + 1, 3, 10, QChar('0')), QStringLiteral("шт"), 20 * kUnit,
+                   (100 + i % 900) * kUnit, 0});
     if (!items.finish())
         return fail(items.error());
     const qint64 supplies = (supplyLines + kLinesPerSupply - 1) / kLinesPerSupply;
@@ -49,7 +50,8 @@ bool StockData::generate(qint64 supplyLines)
     }
     if (!lines.finish())
         return fail(lines.error());
-    if (m_db.kind() == SqlBackend::Kind::PostgreSQL && !m_db.run(QStringLiteral("ANALYZE \"Part\", \"Item\", \"Supply\", \"SupData\"")))
+    if (m_db.kind() == SqlBackend::Kind::PostgreSQL
+        && !m_db.run(QStringLiteral("ANALYZE \"Part\", \"Item\", \"Supply\", \"SupData\"")))
         return fail(m_db.lastError());
     return true;
 }

@@ -46,7 +46,7 @@ void print(const QString& line)
     out << line << Qt::endl;
 }
 
-} // namespace
+}   // namespace
 
 TradeMeasures::TradeMeasures(BenchDatabase& bench, const QString& backend, int repeat)
     : m_bench(bench), m_backend(backend), m_repeat(repeat)
@@ -159,7 +159,9 @@ bool TradeMeasures::prepareInvoice()
         const qint64 batch = m_nextBatch++;
         const Currency price = Currency::fromInt(150);
         if (!working->append({{"itemid", Value(StockData::itemKey((batch - 1) % StockData::kItems + 1))},
-                              {"batch", Value(batch)}, {"amount", Value(Currency::fromInt(1))}, {"price", Value(price)},
+                              {"batch", Value(batch)},
+                              {"amount", Value(Currency::fromInt(1))},
+                              {"price", Value(price)},
                               {"summa", Value(price)}}))
             return false;
         total += price;

@@ -23,7 +23,7 @@
 namespace {
 
 constexpr int kShown = 30;   // rows that fit the window
-const QStringList kColumns{"docid", "itemid", "batch", "amount", "price", "summa"};
+const QStringList kColumns {"docid", "itemid", "batch", "amount", "price", "summa"};
 
 // Bytes the program holds on its heap. Unlike the resident size it does not depend on
 // what earlier work left for the allocator to reuse.
@@ -33,10 +33,7 @@ qint64 heapInUse()
     return qint64(info.uordblks + info.hblkhd);
 }
 
-double megabytes(qint64 bytes)
-{
-    return bytes / (1024.0 * 1024.0);
-}
+double megabytes(qint64 bytes) { return bytes / (1024.0 * 1024.0); }
 
 std::unique_ptr<View> openList()
 {
@@ -65,7 +62,7 @@ qint64 shownChecksum(const MyGrid& grid, int first)
 
 // The raw side's window: a plain model of the rows on screen, painted once.
 struct PlainPage {
-    QStandardItemModel model{0, int(kColumns.size())};
+    QStandardItemModel model {0, int(kColumns.size())};
     QTableView view;
     qint64 checksum = 0;
 };
@@ -93,15 +90,10 @@ std::unique_ptr<PlainPage> plainPage(Database& db, const QString& where, const Q
     return page;
 }
 
-} // namespace
+}   // namespace
 
-ListMeasures::ListMeasures(Database& db, qint64 rows, const QString& prefix, const QString& linePrefix,
-                           int repeat)
-    : m_db(db)
-    , m_rows(rows)
-    , m_prefix(prefix)
-    , m_linePrefix(linePrefix)
-    , m_repeat(repeat)
+ListMeasures::ListMeasures(Database& db, qint64 rows, const QString& prefix, const QString& linePrefix, int repeat)
+    : m_db(db), m_rows(rows), m_prefix(prefix), m_linePrefix(linePrefix), m_repeat(repeat)
 {
 }
 
@@ -169,26 +161,33 @@ bool ListMeasures::runAll()
 
 bool ListMeasures::firstPaint()
 {
-    return measure(QStringLiteral("_list_first_paint"), [] {
-        std::unique_ptr<View> view = openList();
-        view->grab();
-        return shownChecksum(*view->grid(), 0);
-    }, [&] { return rawPage(QString(), QStringLiteral("_recno"), {}); });
+    return measure(
+        QStringLiteral("_list_first_paint"),
+        [] {
+            std::unique_ptr<View> view = openList();
+            view->grab();
+            return shownChecksum(*view->grid(), 0);
+        },
+        [&] { return rawPage(QString(), QStringLiteral("_recno"), {}); });
 }
 
 bool ListMeasures::jumpToEnd()
 {
     MyGrid* grid = m_view->grid();
     const int last = grid->listModel()->rowCount() - 1;
-    return measure(QStringLiteral("_list_jump_to_end"), [&] {
-        grid->goBottom();
-        m_view->grab();
-        return shownChecksum(*grid, last - kShown + 1);
-    }, [&] { return rawPage(QString(), QStringLiteral("_recno DESC"), {}); }, [grid] {
-        grid->goTop();
-        grid->listModel()->dropPages();
-        return true;
-    });
+    return measure(
+        QStringLiteral("_list_jump_to_end"),
+        [&] {
+            grid->goBottom();
+            m_view->grab();
+            return shownChecksum(*grid, last - kShown + 1);
+        },
+        [&] { return rawPage(QString(), QStringLiteral("_recno DESC"), {}); },
+        [grid] {
+            grid->goTop();
+            grid->listModel()->dropPages();
+            return true;
+        });
 }
 
 bool ListMeasures::searchStep()
@@ -199,20 +198,22 @@ bool ListMeasures::searchStep()
     MyGridText* box = grid->gridColumn(1)->text();
     // Each step follows the previous key at once, as a typist's keys do.
     MyGridText::setClock([] { return 1.0; });
-    const bool ok = measure(QStringLiteral("_list_search_step"), [&] {
-        box->setTag(key.left(key.size() - 1));
-        box->KeyPress(0, Qt::NoModifier, key.right(1));
-        m_view->grab();
-        return m_lines->field("docid").toText() == key ? qint64(1) : -1;
-    }, [&] {
-        return rawPage(QStringLiteral(" AND docid >= ?"), QStringLiteral("docid, _recno"), {key}) > 0 ? 1 : -1;
-    }, [&] {
-        // A typed key lands on rows that are not on screen yet: the list reads and places
-        // them afresh rather than finding them among the pages the last round left.
-        m_lines->goTop();
-        grid->listModel()->dropPages();
-        return true;
-    });
+    const bool ok = measure(
+        QStringLiteral("_list_search_step"),
+        [&] {
+            box->setTag(key.left(key.size() - 1));
+            box->KeyPress(0, Qt::NoModifier, key.right(1));
+            m_view->grab();
+            return m_lines->field("docid").toText() == key ? qint64(1) : -1;
+        },
+        [&] { return rawPage(QStringLiteral(" AND docid >= ?"), QStringLiteral("docid, _recno"), {key}) > 0 ? 1 : -1; },
+        [&] {
+            // A typed key lands on rows that are not on screen yet: the list reads and places
+            // them afresh rather than finding them among the pages the last round left.
+            m_lines->goTop();
+            grid->listModel()->dropPages();
+            return true;
+        });
     MyGridText::setClock({});
     return ok;
 }
@@ -220,17 +221,19 @@ bool ListMeasures::searchStep()
 bool ListMeasures::sortChange()
 {
     MyHeader* batch = m_view->grid()->gridColumn(3)->header();
-    return measure(QStringLiteral("_list_sort_change"), [&] {
-        batch->ShowOrder(2);
-        m_view->grab();
-        return qint64(1);
-    }, [&] {
-        return rawPage(QString(), QStringLiteral("batch DESC, _recno DESC"), {}) > 0 ? 1 : -1;
-    }, [&] {
-        batch->ShowOrder(0);
-        m_lines->goTop();
-        return true;
-    });
+    return measure(
+        QStringLiteral("_list_sort_change"),
+        [&] {
+            batch->ShowOrder(2);
+            m_view->grab();
+            return qint64(1);
+        },
+        [&] { return rawPage(QString(), QStringLiteral("batch DESC, _recno DESC"), {}) > 0 ? 1 : -1; },
+        [&] {
+            batch->ShowOrder(0);
+            m_lines->goTop();
+            return true;
+        });
 }
 
 void ListMeasures::memory(qint64 heapBefore)

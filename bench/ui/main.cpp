@@ -49,8 +49,8 @@ void printGrowth(const QList<ListMeasures::Figure>& base, const QList<ListMeasur
         for (const ListMeasures::Figure& small : base) {
             if (small.name != figure.name)
                 continue;
-            const ListMeasures::Figure growth{figure.name + QStringLiteral("_growth"), figure.ours,
-                                              qMax(0.001, small.ours)};
+            const ListMeasures::Figure growth {figure.name + QStringLiteral("_growth"), figure.ours,
+                                               qMax(0.001, small.ours)};
             BenchRunner::out() << ListMeasures::line(growth, 3) << Qt::endl;
         }
     }
@@ -66,8 +66,8 @@ bool runBackend(BenchDatabase& bench, const QString& name, const BenchOptions& o
             BenchRunner::err() << name << ": cannot open the database: " << small.error() << Qt::endl;
             return false;
         }
-        const auto figures = measureSize(small, name, kGrowthBase, QStringLiteral("# %1 rows: ").arg(kGrowthBase),
-                                         options.repeat);
+        const auto figures =
+            measureSize(small, name, kGrowthBase, QStringLiteral("# %1 rows: ").arg(kGrowthBase), options.repeat);
         if (!figures)
             return false;
         base = *figures;
@@ -79,7 +79,7 @@ bool runBackend(BenchDatabase& bench, const QString& name, const BenchOptions& o
     return true;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

@@ -27,15 +27,11 @@ bool bootFlag(const QString& key, bool fallback)
     return Profiles::GetLocalProfile(QStringLiteral("Boot"), key, Value(fallback)).toBool();
 }
 
-} // namespace
+}   // namespace
 
 Application::Application(UserInterface* ui, TransactionLevel* transactions, QObject* parent)
-    : QObject(parent)
-    , m_ui(ui)
-    , m_transactions(transactions)
-    , m_errors(ui)
-    , m_components(ui)
-    , m_setupFactory([](Kernel& kernel, UserInterface* face) -> QObject* { return Setup::create(kernel, face); })
+    : QObject(parent), m_ui(ui), m_transactions(transactions), m_errors(ui), m_components(ui),
+      m_setupFactory([](Kernel& kernel, UserInterface* face) -> QObject* { return Setup::create(kernel, face); })
 {
     g_application = this;
     connect(&m_instance, &SingleInstance::showRequested, this, [this] {
@@ -51,10 +47,7 @@ Application::~Application()
         g_application = nullptr;
 }
 
-Application* Application::current()
-{
-    return g_application;
-}
+Application* Application::current() { return g_application; }
 
 int Application::main()
 {
@@ -67,15 +60,11 @@ int Application::main()
     registerApplicationFunctions();
     if (!RegActiveX())
         return 1;
-    while (runPass() && globals().reboot && !m_ended) {
-    }
+    while (runPass() && globals().reboot && !m_ended) {}
     return m_exitCode;
 }
 
-bool Application::FindInstance()
-{
-    return m_instance.FindInstance();
-}
+bool Application::FindInstance() { return m_instance.FindInstance(); }
 
 QString Application::tempFolder()
 {
@@ -122,10 +111,7 @@ void Application::createGlobals()
     g.usermachine = UserIdentity::machineName();
 }
 
-bool Application::RegActiveX()
-{
-    return m_components.RegActiveX();
-}
+bool Application::RegActiveX() { return m_components.RegActiveX(); }
 
 bool Application::rollbackLeftovers()
 {
@@ -139,13 +125,14 @@ bool Application::rollbackLeftovers()
         // A level that rose is no better than one that stayed: both mean the rollback failed.
         if (m_transactions->level() >= before) {
             if (m_ui)
-                m_ui->messageBox(QStringLiteral("Невозможно откатить изменения."), MessageIcon::Stop, QStringLiteral("Ошибка"));
+                m_ui->messageBox(QStringLiteral("Невозможно откатить изменения."), MessageIcon::Stop,
+                                 QStringLiteral("Ошибка"));
             return false;
         }
         if (attempt > kMaxRollbackAttempts) {
             if (m_ui)
-                m_ui->messageBox(QStringLiteral("Ошибка отката транзакций. Полностью перезагрузите программу."), MessageIcon::Stop,
-                                 QStringLiteral("Ошибка"));
+                m_ui->messageBox(QStringLiteral("Ошибка отката транзакций. Полностью перезагрузите программу."),
+                                 MessageIcon::Stop, QStringLiteral("Ошибка"));
             return false;
         }
     }
@@ -203,8 +190,10 @@ bool Application::Shutdown(bool lnoask)
     ScopeStack::Guard scope(QStringLiteral("Shutdown"));
     const QString caption = m_ui ? m_ui->mainCaption() : QString();
     if (!lnoask && bootFlag(QStringLiteral("ExitConfirm"), true)) {
-        if (!m_ui || m_ui->messageBox(QStringLiteral("Завершить работу с программой ?"), MessageIcon::Question + MessageButtons::YesNo, caption)
-                         != UserInterface::Yes)
+        if (!m_ui
+            || m_ui->messageBox(QStringLiteral("Завершить работу с программой ?"),
+                                MessageIcon::Question + MessageButtons::YesNo, caption)
+                != UserInterface::Yes)
             return false;
     }
     const bool quit = bootFlag(QStringLiteral("Quit"), true);
@@ -243,10 +232,7 @@ void Application::AddDebug()
         m_ui->addDebugMenu();
 }
 
-void Application::releaseKernel()
-{
-    delete m_kernel.data();
-}
+void Application::releaseKernel() { delete m_kernel.data(); }
 
 void Application::onKernelShutdown()
 {

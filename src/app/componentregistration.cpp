@@ -1,8 +1,8 @@
 #include "app/componentregistration.h"
 
+#include "app/errorlog.h"
 #include "app/userinterface.h"
 #include "core/value.h"
-#include "app/errorlog.h"
 #include "system/registry.h"
 #include "system/registrystore.h"
 
@@ -14,29 +14,20 @@ namespace {
 
 constexpr int kDamagedStore = 2091;   // the platform's "file has become corrupted"
 
-QString programFile()
-{
-    return QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
-}
+QString programFile() { return QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString(); }
 
-} // namespace
+}   // namespace
 
-QString ComponentRegistration::listViewClassId()
-{
-    return QStringLiteral("{5B0E2A3C-7D41-4F6A-9C1E-A4B7D2E10001}");
-}
+QString ComponentRegistration::listViewClassId() { return QStringLiteral("{5B0E2A3C-7D41-4F6A-9C1E-A4B7D2E10001}"); }
 
-QString ComponentRegistration::mailClassId()
-{
-    return QStringLiteral("{5B0E2A3C-7D41-4F6A-9C1E-A4B7D2E10002}");
-}
+QString ComponentRegistration::mailClassId() { return QStringLiteral("{5B0E2A3C-7D41-4F6A-9C1E-A4B7D2E10002}"); }
 
-ComponentRegistration::ComponentRegistration(UserInterface* ui, RegistryStore* store)
-    : m_ui(ui)
-    , m_store(store)
+ComponentRegistration::ComponentRegistration(UserInterface* ui, RegistryStore* store) : m_ui(ui), m_store(store)
 {
-    m_components.append({listViewClassId(), QStringLiteral("Ambar.ListView"), QStringLiteral("Ambar list view"), QString()});
-    m_components.append({mailClassId(), QStringLiteral("Ambar.MailSession"), QStringLiteral("Ambar mail session"), QString()});
+    m_components.append(
+        {listViewClassId(), QStringLiteral("Ambar.ListView"), QStringLiteral("Ambar list view"), QString()});
+    m_components.append(
+        {mailClassId(), QStringLiteral("Ambar.MailSession"), QStringLiteral("Ambar mail session"), QString()});
 }
 
 void ComponentRegistration::addComponent(const Component& component)
@@ -108,8 +99,10 @@ QString ComponentRegistration::findFile(const QString& file)
 QString ComponentRegistration::askForFile(const Component* component, const QString& file)
 {
     const QString question = QStringLiteral("Не найден файл ActiveX компоненты (") + QFileInfo(file).fileName()
-                             + QStringLiteral(")\nЖелаете указать его сами ?");
-    if (!m_ui || m_ui->messageBox(question, MessageIcon::Information + MessageButtons::YesNo, QStringLiteral("Установка")) != UserInterface::Yes)
+        + QStringLiteral(")\nЖелаете указать его сами ?");
+    if (!m_ui
+        || m_ui->messageBox(question, MessageIcon::Information + MessageButtons::YesNo, QStringLiteral("Установка"))
+            != UserInterface::Yes)
         return QString();
     const QString defaultFile = component && !component->defaultFile.isEmpty() ? component->defaultFile : programFile();
     const QString found = findFile(defaultFile);
@@ -134,8 +127,8 @@ bool ComponentRegistration::RegOCX(const QString& cclassid, const QString& cocxf
     // bring up to date, only the class keys to write.
     if (!known || !registerServer(*known, file)) {
         if (m_ui)
-            m_ui->messageBox(QStringLiteral("Не возможно зарегистрировать ActiveX компонент."), MessageIcon::Exclamation,
-                             QStringLiteral("Установка"));
+            m_ui->messageBox(QStringLiteral("Не возможно зарегистрировать ActiveX компонент."),
+                             MessageIcon::Exclamation, QStringLiteral("Установка"));
         return false;
     }
     return true;
@@ -146,8 +139,9 @@ bool ComponentRegistration::registerServer(const Component& component, const QSt
     const QString classKey = QStringLiteral("HKCR\\") + component.classId + QLatin1Char('\\');
     const QString progKey = QStringLiteral("HKCR\\") + component.progId + QLatin1Char('\\');
     return Registry::regwrite(classKey, Value(component.description), false, m_store)
-           && Registry::regwrite(classKey + QStringLiteral("InprocServer32\\"), Value(QDir::toNativeSeparators(file)), false, m_store)
-           && Registry::regwrite(classKey + QStringLiteral("ProgID\\"), Value(component.progId), false, m_store)
-           && Registry::regwrite(progKey, Value(component.description), false, m_store)
-           && Registry::regwrite(progKey + QStringLiteral("CLSID\\"), Value(component.classId), false, m_store);
+        && Registry::regwrite(classKey + QStringLiteral("InprocServer32\\"), Value(QDir::toNativeSeparators(file)),
+                              false, m_store)
+        && Registry::regwrite(classKey + QStringLiteral("ProgID\\"), Value(component.progId), false, m_store)
+        && Registry::regwrite(progKey, Value(component.description), false, m_store)
+        && Registry::regwrite(progKey + QStringLiteral("CLSID\\"), Value(component.classId), false, m_store);
 }

@@ -11,7 +11,7 @@ class UserInterface;
 class ComponentRegistration {
 public:
     struct Component {
-        QString classId;       // "{...}", our own fixed identifier
+        QString classId;   // "{...}", our own fixed identifier
         QString progId;
         QString description;
         QString defaultFile;   // empty: the program itself, which carries the component

@@ -12,5 +12,6 @@ int DatabaseTransactionLevel::level() const
 void DatabaseTransactionLevel::rollback()
 {
     if (Database* db = DataConnection::instance().database())
-        (void)db->rollbackKeepingError();   // the main loop has no one to tell; the next start finds the level closed or failed
+        (void)db->rollbackKeepingError();   // the main loop has no one to tell; the next start finds the level closed
+                                            // or failed
 }

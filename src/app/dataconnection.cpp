@@ -10,10 +10,7 @@ DataConnection& DataConnection::instance()
     return connection;
 }
 
-DataConnection::~DataConnection()
-{
-    close();
-}
+DataConnection::~DataConnection() { close(); }
 
 void DataConnection::attach(std::unique_ptr<Database> database, const QString& folder, const QString& location,
                             bool readOnly)

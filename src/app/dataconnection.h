@@ -22,8 +22,7 @@ public:
     bool isReadOnly() const { return m_readOnly; }
 
     // Takes the database over; every table open before is closed.
-    void attach(std::unique_ptr<Database> database, const QString& folder, const QString& location,
-                bool readOnly);
+    void attach(std::unique_ptr<Database> database, const QString& folder, const QString& location, bool readOnly);
     // Closes every table and the database.
     void close();
 

@@ -9,9 +9,7 @@ namespace {
 ErrorHandler* g_current = nullptr;
 }
 
-ErrorHandler::ErrorHandler(UserInterface* ui)
-    : m_ui(ui)
-    , m_terminator([](int code) { std::exit(code); })
+ErrorHandler::ErrorHandler(UserInterface* ui) : m_ui(ui), m_terminator([](int code) { std::exit(code); })
 {
     g_current = this;
 }
@@ -22,15 +20,12 @@ ErrorHandler::~ErrorHandler()
         g_current = nullptr;
 }
 
-ErrorHandler* ErrorHandler::current()
-{
-    return g_current;
-}
+ErrorHandler* ErrorHandler::current() { return g_current; }
 
 QString ErrorHandler::questionText(int nerror, const QString& message, const QString& cmethod, int nline)
 {
-    return QStringLiteral("Ошибка № ") + QString::number(nerror) + QLatin1Char('\n') + message
-           + QLatin1Char('\n') + cmethod + QLatin1Char('\n') + QString::number(nline);
+    return QStringLiteral("Ошибка № ") + QString::number(nerror) + QLatin1Char('\n') + message + QLatin1Char('\n')
+        + cmethod + QLatin1Char('\n') + QString::number(nline);
 }
 
 ErrorHandler::Action ErrorHandler::ERRHAND(int nerror, const QString& cmethod, int nline, const ErrorDetail& detail)
@@ -38,8 +33,10 @@ ErrorHandler::Action ErrorHandler::ERRHAND(int nerror, const QString& cmethod, i
     ErrorLog::logerror(nerror, cmethod, nline, detail);
     if (!m_ui)
         return Action::Abort;
-    const int answer = m_ui->messageBox(questionText(nerror, detail.message, cmethod, nline),
-                                        MessageIcon::Exclamation + MessageButtons::AbortRetryIgnore + MessageButtons::ThirdDefault, QStringLiteral("Ошибка"));
+    const int answer =
+        m_ui->messageBox(questionText(nerror, detail.message, cmethod, nline),
+                         MessageIcon::Exclamation + MessageButtons::AbortRetryIgnore + MessageButtons::ThirdDefault,
+                         QStringLiteral("Ошибка"));
     switch (answer) {
     case UserInterface::Abort: return Action::Abort;
     case UserInterface::Retry: return Action::Retry;
@@ -47,10 +44,7 @@ ErrorHandler::Action ErrorHandler::ERRHAND(int nerror, const QString& cmethod, i
     }
 }
 
-ErrorHandler::Action ErrorHandler::handle(std::exception_ptr error)
-{
-    return handle(ErrorDetail::of(error));
-}
+ErrorHandler::Action ErrorHandler::handle(std::exception_ptr error) { return handle(ErrorDetail::of(error)); }
 
 ErrorHandler::Action ErrorHandler::handle(const ErrorDetail& detail)
 {
@@ -58,12 +52,9 @@ ErrorHandler::Action ErrorHandler::handle(const ErrorDetail& detail)
         return ERRHAND(detail.number, detail.method, detail.line, detail);
     // Without the handler the plain report is all: ERROR.LOG is ERRHAND's record.
     if (m_ui)
-        m_ui->messageBox(questionText(detail.number, detail.message, detail.method, detail.line), MessageIcon::Stop + MessageButtons::Ok,
-                         QStringLiteral("Ошибка"));
+        m_ui->messageBox(questionText(detail.number, detail.message, detail.method, detail.line),
+                         MessageIcon::Stop + MessageButtons::Ok, QStringLiteral("Ошибка"));
     return Action::Ignore;
 }
 
-void ErrorHandler::terminate(int exitCode)
-{
-    m_terminator(exitCode);
-}
+void ErrorHandler::terminate(int exitCode) { m_terminator(exitCode); }

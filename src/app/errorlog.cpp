@@ -10,17 +10,11 @@
 
 namespace {
 
-QString detailItem(const Value& item)
-{
-    return item.isNull() ? QStringLiteral(".NULL.") : ToStr(item);
-}
+QString detailItem(const Value& item) { return item.isNull() ? QStringLiteral(".NULL.") : ToStr(item); }
 
-} // namespace
+}   // namespace
 
-QString ErrorLog::defaultFile()
-{
-    return QDir::current().absoluteFilePath(QStringLiteral("ERROR.LOG"));
-}
+QString ErrorLog::defaultFile() { return QDir::current().absoluteFilePath(QStringLiteral("ERROR.LOG")); }
 
 QByteArray ErrorLog::entry(int nerror, const QString& cmethod, int nline, const ErrorDetail& detail,
                            const QDateTime& when)
@@ -47,7 +41,8 @@ QByteArray ErrorLog::entry(int nerror, const QString& cmethod, int nline, const 
         text += QStringLiteral("\r\n");
         // A message of several lines must not break the entry's layout.
         QString flat = line;
-        flat.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '))
+        flat.replace(QLatin1String("\r\n"), QLatin1String(" "))
+            .replace(QLatin1Char('\n'), QLatin1Char(' '))
             .replace(QLatin1Char('\r'), QLatin1Char(' '));
         if (!flat.isEmpty())
             text += QLatin1Char(' ') + flat;
@@ -55,8 +50,7 @@ QByteArray ErrorLog::entry(int nerror, const QString& cmethod, int nline, const 
     return text.toUtf8();
 }
 
-bool ErrorLog::logerror(int nerror, const QString& cmethod, int nline, const ErrorDetail& detail,
-                        const QString& file)
+bool ErrorLog::logerror(int nerror, const QString& cmethod, int nline, const ErrorDetail& detail, const QString& file)
 {
     QFile log(file.isEmpty() ? defaultFile() : file);
     if (!log.open(QIODevice::WriteOnly | QIODevice::Append))

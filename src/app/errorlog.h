@@ -19,8 +19,7 @@ public:
                          const QString& file = QString());
     // An entry for a fault of the database engine: the user's text with the engine's own
     // words and the statement, which the user never sees; fits Database::FailureLog.
-    static void logEngineFailure(int nerror, const QString& message, const QString& detail,
-                                 const QString& statement);
+    static void logEngineFailure(int nerror, const QString& message, const QString& detail, const QString& statement);
     // The entry's text, CR LF before every line, one blank before every text.
     static QByteArray entry(int nerror, const QString& cmethod, int nline, const ErrorDetail& detail,
                             const QDateTime& when);

@@ -5,22 +5,15 @@
 
 #include <QStringList>
 
-Events::Events(QObject* parent)
-    : QObject(parent)
+Events::Events(QObject* parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("Events"));
     Clear();
 }
 
-void Events::Clear()
-{
-    m_rows = {Row{}};
-}
+void Events::Clear() { m_rows = {Row {}}; }
 
-bool Events::isBlank() const
-{
-    return m_rows.size() == 1 && m_rows.first() == Row{};
-}
+bool Events::isBlank() const { return m_rows.size() == 1 && m_rows.first() == Row {}; }
 
 std::optional<int> Events::codeOf(const Value& value)
 {
@@ -46,7 +39,7 @@ std::optional<Events::Row> Events::parseEntry(int code, const QString& value)
     row.description = fields.value(1).trimmed();
     const QString flag = fields.value(2).trimmed().toUpper();
     row.alwaysAsks = flag.startsWith(QLatin1String("ON")) || flag.startsWith(QLatin1String("YES"))
-                     || flag.startsWith(QLatin1String("TRUE"));
+        || flag.startsWith(QLatin1String("TRUE"));
     return row;
 }
 
@@ -76,8 +69,8 @@ bool Events::Add(const Value& nopcode, const Value& cmethod, const Value& cdescr
         if (row.code == *code)
             return false;
     }
-    Row row{*code, cmethod.toText().trimmed(), cdescription.isText() ? cdescription.toText() : QString(),
-            lskiptop.toBool()};
+    Row row {*code, cmethod.toText().trimmed(), cdescription.isText() ? cdescription.toText() : QString(),
+             lskiptop.toBool()};
     // The table always holds a row; the first real code takes the place of the blank one.
     if (isBlank())
         m_rows.first() = row;
@@ -103,7 +96,7 @@ void Events::Remove(const Value& xwhat)
     if (m_rows.size() > 1)
         m_rows.removeAt(found);
     else
-        m_rows[found] = Row{};
+        m_rows[found] = Row {};
 }
 
 bool Events::GetEvent(const Value& nopcode, QString& method, QString& description, bool& alwaysAsks) const

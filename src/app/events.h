@@ -12,7 +12,7 @@ class Events : public QObject {
 public:
     struct Row {
         int code = 0;
-        QString method;        // may end in "(args)" or "[args]"
+        QString method;   // may end in "(args)" or "[args]"
         QString description;
         bool alwaysAsks = false;
         bool operator==(const Row& other) const = default;

@@ -14,10 +14,7 @@
 
 namespace {
 
-bool isSeparator(QChar c)
-{
-    return c == QLatin1Char('/') || c == QLatin1Char('\\');
-}
+bool isSeparator(QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); }
 
 QString shortest(const QString& path)
 {
@@ -26,15 +23,14 @@ QString shortest(const QString& path)
     return relative.size() < absolute.size() ? relative : absolute;
 }
 
-} // namespace
+}   // namespace
 
 QString FileHelpers::diskName(const QString& folder, const QString& component)
 {
     if (component == QLatin1String(".") || component == QLatin1String(".."))
         return component;
     const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
-    const QStringList entries =
-        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     if (entries.contains(component))
         return component;
     for (const QString& entry : entries) {
@@ -116,8 +112,8 @@ bool FileHelpers::Mkdir(const QString& folder)
 
 QString FileHelpers::withEndSeparator(const QString& folder)
 {
-    QString full = QDir::cleanPath(QFileInfo(QString(folder).replace(QLatin1Char('\\'), QLatin1Char('/')))
-                                       .absoluteFilePath());
+    QString full =
+        QDir::cleanPath(QFileInfo(QString(folder).replace(QLatin1Char('\\'), QLatin1Char('/'))).absoluteFilePath());
     if (!full.endsWith(QLatin1Char('/')))
         full += QLatin1Char('/');
     return QDir::toNativeSeparators(full);
@@ -155,7 +151,4 @@ QString FileHelpers::WindowsSystemDir()
 #endif
 }
 
-QString FileHelpers::TempDir()
-{
-    return withEndSeparator(QDir::tempPath());
-}
+QString FileHelpers::TempDir() { return withEndSeparator(QDir::tempPath()); }

@@ -10,8 +10,7 @@ public:
     // (a backslash after a drive or in a network path), with no separator at the end.
     static QString Path(const QString& path, bool shorten = false);
     // The chosen folder through Path; "" when cancelled. An empty start is the current folder.
-    static QString GetFolder(const QString& start = QString(), const QString& description = QString(),
-                             int flags = 1);
+    static QString GetFolder(const QString& start = QString(), const QString& description = QString(), int flags = 1);
     // The chosen file's full name; "" when cancelled. The current folder is kept.
     static QString GetFileEx(const QString& fileName, const QString& extension = QString(),
                              const QString& title = QString());

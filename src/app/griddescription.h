@@ -7,11 +7,11 @@
 class GridDescription {
 public:
     struct Column {
-        int order = 0;          // display position
+        int order = 0;   // display position
         int width = 0;
         bool visible = true;
         int searchStyle = 0;
-        bool resizable = true;  // a column hidden by the user cannot be widened again
+        bool resizable = true;   // a column hidden by the user cannot be widened again
     };
 
     virtual ~GridDescription() = default;

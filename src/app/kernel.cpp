@@ -55,11 +55,9 @@ std::optional<QString> argumentText(const QString& methodText)
     return methodText.mid(start + 1, end - start - 1);
 }
 
-} // namespace
+}   // namespace
 
-Kernel::Kernel(UserInterface* ui, QObject* parent)
-    : QObject(parent)
-    , m_ui(ui)
+Kernel::Kernel(UserInterface* ui, QObject* parent) : QObject(parent), m_ui(ui)
 {
     setObjectName(QStringLiteral("okernel"));
     try {
@@ -82,15 +80,9 @@ Kernel::~Kernel()
         g_kernel = nullptr;
 }
 
-Kernel* Kernel::current()
-{
-    return g_kernel;
-}
+Kernel* Kernel::current() { return g_kernel; }
 
-void Kernel::setPlugInLoader(std::function<void(Kernel&)> loader)
-{
-    plugInLoader() = std::move(loader);
-}
+void Kernel::setPlugInLoader(std::function<void(Kernel&)> loader) { plugInLoader() = std::move(loader); }
 
 const QList<Kernel::Operation>& Kernel::operations()
 {
@@ -176,10 +168,7 @@ void Kernel::Clear()
     }
 }
 
-QString Kernel::caption() const
-{
-    return m_ui ? m_ui->mainCaption() : QString();
-}
+QString Kernel::caption() const { return m_ui ? m_ui->mainCaption() : QString(); }
 
 int Kernel::say(const QString& text, int code, const QString& title) const
 {
@@ -231,8 +220,8 @@ Value Kernel::Shell(const Value& naction, const Value& xdocument, const Value& /
     }
     if (const std::optional<Operation> known = builtIn(code)) {
         operation = *known;
-    } else if (!m_events || !m_events->GetEvent(Value(code), operation.method, operation.description,
-                                                operation.alwaysAsks)) {
+    } else if (!m_events
+               || !m_events->GetEvent(Value(code), operation.method, operation.description, operation.alwaysAsks)) {
         say(QStringLiteral("Недопустимый код операции"), MessageIcon::Exclamation, caption());
         return Value(false);
     }
@@ -333,20 +322,11 @@ Value Kernel::Load(const Value& d, const Value& s) { return Shell(Value(31), d, 
 Value Kernel::Save(const Value& d, const Value& s) { return Shell(Value(32), d, s); }
 Value Kernel::Find(const Value& d, const Value& s) { return Shell(Value(34), d, s); }
 
-bool Kernel::PrintSetup()
-{
-    return m_ui && m_ui->printSetup();
-}
+bool Kernel::PrintSetup() { return m_ui && m_ui->printSetup(); }
 
-bool Kernel::PrinterSelect()
-{
-    return m_ui && m_ui->printerSelect();
-}
+bool Kernel::PrinterSelect() { return m_ui && m_ui->printerSelect(); }
 
-bool Kernel::IsDocument(const QString& cdocumentname) const
-{
-    return RefDocumentName(cdocumentname) != nullptr;
-}
+bool Kernel::IsDocument(const QString& cdocumentname) const { return RefDocumentName(cdocumentname) != nullptr; }
 
 QObject* Kernel::RefDocumentName(const QString& cdocumentname) const
 {
@@ -372,17 +352,14 @@ void Kernel::PlugIn()
         plugInLoader()(*this);
 }
 
-void Kernel::StartUp()
-{
-    PlugIn();
-}
+void Kernel::StartUp() { PlugIn(); }
 
 bool Kernel::Shutdown(bool lnoask)
 {
     if (!lnoask
         && say(QStringLiteral("Завершить работу с программой ?"), MessageIcon::Question + MessageButtons::YesNo,
                caption())
-               != UserInterface::Yes)
+            != UserInterface::Yes)
         return false;
     Q_EMIT shutdownRequested();
     return true;
@@ -430,7 +407,8 @@ int Kernel::vError(int nerror, const QString& cmethod, int nline, const Value& f
     if (nerror == 108 || nerror == 1705) {
         QString text = QStringLiteral("Файл %1 заблокирован");
         text.replace(QLatin1String("%1"), fileName.toText());
-        const int answer = say(text, MessageIcon::Exclamation + MessageButtons::AbortRetryIgnore, QStringLiteral("Ошибка"));
+        const int answer =
+            say(text, MessageIcon::Exclamation + MessageButtons::AbortRetryIgnore, QStringLiteral("Ошибка"));
         return answer == 4 ? 4 : 5;
     }
     if (nerror == 109 || nerror == 130) {
@@ -439,9 +417,10 @@ int Kernel::vError(int nerror, const QString& cmethod, int nline, const Value& f
                                MessageIcon::Exclamation + MessageButtons::AbortRetryIgnore, QStringLiteral("Ошибка"));
         return answer == 4 ? 4 : 5;
     }
-    const int answer = say(QStringLiteral("Возникла ошибка при выполнении программы\n( ") + message + QStringLiteral(" )"),
-                           MessageIcon::Stop + MessageButtons::AbortRetryIgnore,
-                           QStringLiteral("Ошибка # ") + QString::number(nerror).leftJustified(5));
+    const int answer =
+        say(QStringLiteral("Возникла ошибка при выполнении программы\n( ") + message + QStringLiteral(" )"),
+            MessageIcon::Stop + MessageButtons::AbortRetryIgnore,
+            QStringLiteral("Ошибка # ") + QString::number(nerror).leftJustified(5));
     if (answer == 3 && m_ui) {
         m_ui->cleanup();
         m_ui->quitEventLoop();

@@ -21,8 +21,8 @@ class Kernel : public QObject {
 public:
     struct Operation {
         int code = 0;
-        QString method;       // empty: served by the kernel itself
-        QString description;  // the chooser's caption
+        QString method;        // empty: served by the kernel itself
+        QString description;   // the chooser's caption
         bool alwaysAsks = false;
     };
 

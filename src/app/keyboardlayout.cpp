@@ -17,7 +17,7 @@ qint64& processLayout()
 }
 #endif
 
-} // namespace
+}   // namespace
 
 qint64 KeyboardLayout::GetLayout()
 {
@@ -42,15 +42,9 @@ qint64 KeyboardLayout::switchTo(quint32 language)
 #endif
 }
 
-qint64 KeyboardLayout::ENG()
-{
-    return switchTo(kEnglish);
-}
+qint64 KeyboardLayout::ENG() { return switchTo(kEnglish); }
 
-qint64 KeyboardLayout::RUS()
-{
-    return switchTo(kRussian);
-}
+qint64 KeyboardLayout::RUS() { return switchTo(kRussian); }
 
 qint64 KeyboardLayout::RestoreLayout(qint64 handle)
 {

@@ -55,12 +55,9 @@ QVariant toParameter(const Value& value, QMetaType type)
     }
 }
 
-} // namespace
+}   // namespace
 
-bool MethodCall::has(const QObject* object, const QString& name)
-{
-    return !methodsNamed(object, name).isEmpty();
-}
+bool MethodCall::has(const QObject* object, const QString& name) { return !methodsNamed(object, name).isEmpty(); }
 
 std::optional<Value> MethodCall::call(QObject* object, const QString& name, const ValueList& args)
 {
@@ -80,9 +77,9 @@ std::optional<Value> MethodCall::call(QObject* object, const QString& name, cons
         result = QVariant(method->returnMetaType());
     const QGenericReturnArgument ret =
         returnsVoid ? QGenericReturnArgument() : QGenericReturnArgument(method->typeName(), result.data());
-    const bool invoked = method->invoke(object, Qt::DirectConnection, ret, generic[0], generic[1], generic[2],
-                                        generic[3], generic[4], generic[5], generic[6], generic[7],
-                                        generic[8], generic[9]);
+    const bool invoked =
+        method->invoke(object, Qt::DirectConnection, ret, generic[0], generic[1], generic[2], generic[3], generic[4],
+                       generic[5], generic[6], generic[7], generic[8], generic[9]);
     if (!invoked)
         return std::nullopt;
     return returnsVoid ? Value(true) : fromVariant(result);

@@ -10,19 +10,10 @@ bool held(Qt::KeyboardModifier key)
     return ui && ui->keyboardModifiers().testFlag(key);
 }
 
-} // namespace
+}   // namespace
 
-bool ModifierKeys::IsShift()
-{
-    return held(Qt::ShiftModifier);
-}
+bool ModifierKeys::IsShift() { return held(Qt::ShiftModifier); }
 
-bool ModifierKeys::IsCtrl()
-{
-    return held(Qt::ControlModifier);
-}
+bool ModifierKeys::IsCtrl() { return held(Qt::ControlModifier); }
 
-bool ModifierKeys::IsAlt()
-{
-    return held(Qt::AltModifier);
-}
+bool ModifierKeys::IsAlt() { return held(Qt::AltModifier); }

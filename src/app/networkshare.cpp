@@ -35,7 +35,7 @@ QString prefixOf(const QString& path)
     return path.startsWith(QLatin1String("//")) ? QStringLiteral("//") : QStringLiteral("\\\\");
 }
 
-} // namespace
+}   // namespace
 
 bool NetworkShare::isNetworkPath(const QString& path)
 {
@@ -97,10 +97,7 @@ QString NetworkShare::GetNetName(const QString& path)
     return QString();
 }
 
-void NetworkShare::setResources(NetworkResources* resources)
-{
-    g_resources = resources;
-}
+void NetworkShare::setResources(NetworkResources* resources) { g_resources = resources; }
 
 NetworkResources& NetworkShare::resources()
 {

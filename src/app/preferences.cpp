@@ -13,12 +13,9 @@ const QString kObjtype = QStringLiteral("objtype");
 const QString kDatetime = QStringLiteral("datetime");
 
 // A dated variable needs a real date: with none its key would be that of a plain one.
-bool isDateKey(const Value& date)
-{
-    return date.isDateLike() && date.toDateTime().isValid();
-}
+bool isDateKey(const Value& date) { return date.isDateLike() && date.toDateTime().isValid(); }
 
-} // namespace
+}   // namespace
 
 QString Preferences::typeOf(const Value& value, const Value& typeForce)
 {
@@ -43,7 +40,7 @@ Record Preferences::valueFields(const QString& type, const Value& value)
             return {{QStringLiteral("type"), Value("I")}, {QStringLiteral("integer"), Value(number.toInt64())}};
         return {{QStringLiteral("type"), Value("N")}, {QStringLiteral("number"), Value(number)}};
     }
-    Record fields{{QStringLiteral("type"), Value(type)}};
+    Record fields {{QStringLiteral("type"), Value(type)}};
     if (type == QLatin1String("C"))
         fields.insert(QStringLiteral("text"), value.isText() ? value.toText() : ToStr(value));
     else if (type == QLatin1String("L"))
@@ -70,10 +67,7 @@ Record Preferences::datedKey(const Value& date, const QString& name, const Value
 }
 
 // An empty identifier names nothing: nothing is saved under it and nothing read.
-bool Preferences::named(const Record& key)
-{
-    return !key.value(kClsid).toText().trimmed().isEmpty();
-}
+bool Preferences::named(const Record& key) { return !key.value(kClsid).toText().trimmed().isEmpty(); }
 
 bool Preferences::store(const Record& key, const Value& value, const Value& typeForce, const Value& dateKey)
 {

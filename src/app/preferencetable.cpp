@@ -14,7 +14,7 @@ QString withoutTrailingBlanks(const QString& text)
     return text.left(end);
 }
 
-} // namespace
+}   // namespace
 
 std::optional<PreferenceTable> PreferenceTable::forReading()
 {
@@ -60,10 +60,7 @@ bool PreferenceTable::find(const Record& key)
     return found;
 }
 
-bool PreferenceTable::findOrAppend(const Record& key)
-{
-    return find(key) || m_table->append(normalised(key));
-}
+bool PreferenceTable::findOrAppend(const Record& key) { return find(key) || m_table->append(normalised(key)); }
 
 bool PreferenceTable::write(const Record& values)
 {
@@ -74,7 +71,4 @@ bool PreferenceTable::write(const Record& values)
     return written;
 }
 
-Value PreferenceTable::field(const QString& name) const
-{
-    return m_table->field(name);
-}
+Value PreferenceTable::field(const QString& name) const { return m_table->field(name); }

@@ -16,10 +16,9 @@ State& state()
     return instance;
 }
 
-} // namespace
+}   // namespace
 
-ScopeStack::Guard::Guard(const QString& name)
-    : m_uncaught(std::uncaught_exceptions())
+ScopeStack::Guard::Guard(const QString& name) : m_uncaught(std::uncaught_exceptions())
 {
     // A new scope after a caught error means that error is over.
     state().errorStackKept = false;
@@ -38,10 +37,7 @@ ScopeStack::Guard::~Guard()
         s.names.removeLast();
 }
 
-QStringList ScopeStack::current()
-{
-    return state().names;
-}
+QStringList ScopeStack::current() { return state().names; }
 
 QStringList ScopeStack::takeErrorStack()
 {
@@ -52,7 +48,4 @@ QStringList ScopeStack::takeErrorStack()
     return stack;
 }
 
-void ScopeStack::clear()
-{
-    state() = State();
-}
+void ScopeStack::clear() { state() = State(); }

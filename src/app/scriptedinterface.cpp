@@ -15,7 +15,7 @@ QList<int> buttonsOf(int code)
     }
 }
 
-} // namespace
+}   // namespace
 
 int ScriptedInterface::defaultButton(int code)
 {
@@ -60,7 +60,7 @@ QString ScriptedInterface::getFolder(const QString& start, const QString& descri
 QString ScriptedInterface::getFileEx(const QString& folder, const QString& fileName, const QString& extension,
                                      const QString& title)
 {
-    m_fileExRequests.append(QStringList{folder, fileName, extension, title}.join(QLatin1Char('|')));
+    m_fileExRequests.append(QStringList {folder, fileName, extension, title}.join(QLatin1Char('|')));
     return m_files.isEmpty() ? QString() : m_files.dequeue();
 }
 

@@ -53,7 +53,11 @@ public:
     int bringToFronts() const { return m_fronts; }
 
     // What the window system would do: the user presses Alt+F11, or closes the main window.
-    void pressDebugKey() { if (m_addDebug) m_addDebug(); }
+    void pressDebugKey()
+    {
+        if (m_addDebug)
+            m_addDebug();
+    }
     bool closeMainWindow() { return m_closeHandler ? m_closeHandler() : true; }
     void setActiveWindow(QObject* window, bool minimised = false) { m_active = {window, minimised}; }
     void setFrontmostWindowName(const QString& name) { m_frontmost = name; }
@@ -77,7 +81,11 @@ public:
     void setMainCaption(const QString& caption) override { m_caption = caption; }
     ActiveWindow activeWindow() const override { return m_active; }
     QString frontmostWindowName() const override { return m_frontmost; }
-    bool printSetup() override { ++m_printSetups; return true; }
+    bool printSetup() override
+    {
+        ++m_printSetups;
+        return true;
+    }
     bool printerSelect() override { return true; }
     void showMainWindow() override { m_mainShown = true; }
     void bringToFront() override { ++m_fronts; }

@@ -1,9 +1,9 @@
 #include "app/setup.h"
 
-#include "app/usetables.h"
 #include "app/kernel.h"
 #include "app/networkshare.h"
 #include "app/userinterface.h"
+#include "app/usetables.h"
 #include "app/workareas.h"
 #include "core/globals.h"
 #include "core/profile.h"
@@ -18,15 +18,9 @@ namespace {
 const QString kBoot = QStringLiteral("Boot");
 const QString kFormat = QStringLiteral("Format");
 
-QString text(const Value& value, const QString& fallback)
-{
-    return value.isText() ? value.toText() : fallback;
-}
+QString text(const Value& value, const QString& fallback) { return value.isText() ? value.toText() : fallback; }
 
-int number(const Value& value, int fallback)
-{
-    return value.isNumeric() ? int(value.toInt()) : fallback;
-}
+int number(const Value& value, int fallback) { return value.isNumeric() ? int(value.toInt()) : fallback; }
 
 QString localFolder(const QString& key)
 {
@@ -46,18 +40,11 @@ QString existingFile(const QString& file)
         : QString();
 }
 
-} // namespace
+}   // namespace
 
-Setup::Setup(UserInterface* ui)
-    : m_ui(ui)
-{
-    setObjectName(QStringLiteral("SETUP"));
-}
+Setup::Setup(UserInterface* ui) : m_ui(ui) { setObjectName(QStringLiteral("SETUP")); }
 
-Setup::~Setup()
-{
-    Destroy();
-}
+Setup::~Setup() { Destroy(); }
 
 Setup* Setup::create(Kernel& kernel, UserInterface* ui)
 {
@@ -84,10 +71,7 @@ QString Setup::folder(const QString& value)
     return path;
 }
 
-bool Setup::StartUp()
-{
-    return SetUp() && UseTables::uses(m_ui);
-}
+bool Setup::StartUp() { return SetUp() && UseTables::uses(m_ui); }
 
 bool Setup::SetUp()
 {
@@ -136,11 +120,12 @@ void Setup::readFormats()
     g.pic_number = formatPicture(QStringLiteral("Number"), g.pic_number);
     g.round = number(GetGlobalProfile(kFormat, QStringLiteral("Round"), Value(g.round)), g.round);
     g.tax_round = number(GetGlobalProfile(kFormat, QStringLiteral("TaxRound"), Value(g.tax_round)), g.tax_round);
-    const QString point = text(GetGlobalProfile(kFormat, QStringLiteral("Point"), Value(QStringLiteral(","))),
-                               QStringLiteral(",")).trimmed();
+    const QString point =
+        text(GetGlobalProfile(kFormat, QStringLiteral("Point"), Value(QStringLiteral(","))), QStringLiteral(","))
+            .trimmed();
     g.point = point.isEmpty() ? QChar(',') : point.front();
-    g.decimals = std::clamp(number(GetGlobalProfile(kFormat, QStringLiteral("Decimal"), Value(2)), 2), 0,
-                            Decimal::kDecimals);
+    g.decimals =
+        std::clamp(number(GetGlobalProfile(kFormat, QStringLiteral("Decimal"), Value(2)), 2), 0, Decimal::kDecimals);
 }
 
 // The plug-in folder is not connected: a missing share there only costs the plug-ins.

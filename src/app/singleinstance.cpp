@@ -9,29 +9,17 @@ namespace {
 constexpr int kWaitMs = 1500;
 const QByteArray kShowRequest = QByteArrayLiteral("SHOW\n");
 const QByteArray kShownReply = QByteArrayLiteral("SHOWN\n");
-}
+}   // namespace
 
-SingleInstance::SingleInstance(QObject* parent)
-    : QObject(parent)
-{
-}
+SingleInstance::SingleInstance(QObject* parent) : QObject(parent) {}
 
 SingleInstance::~SingleInstance() = default;
 
-QString SingleInstance::serverName()
-{
-    return QLatin1String(kMutexName) + UserIdentity::loginName();
-}
+QString SingleInstance::serverName() { return QLatin1String(kMutexName) + UserIdentity::loginName(); }
 
-bool SingleInstance::insideDevelopmentHost()
-{
-    return qEnvironmentVariable("AMBAR_DEVHOST") == QLatin1String("1");
-}
+bool SingleInstance::insideDevelopmentHost() { return qEnvironmentVariable("AMBAR_DEVHOST") == QLatin1String("1"); }
 
-bool SingleInstance::listening() const
-{
-    return m_server && m_server->isListening();
-}
+bool SingleInstance::listening() const { return m_server && m_server->isListening(); }
 
 bool SingleInstance::FindInstance()
 {

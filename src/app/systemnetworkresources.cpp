@@ -40,12 +40,9 @@ QString unescapeMountField(const QByteArray& field)
     return third < 0 ? share : share.left(third);
 }
 
-} // namespace
+}   // namespace
 
-SystemNetworkResources::SystemNetworkResources(const QString& mountTable)
-    : m_mountTable(mountTable)
-{
-}
+SystemNetworkResources::SystemNetworkResources(const QString& mountTable) : m_mountTable(mountTable) {}
 
 QStringList SystemNetworkResources::mountedShares() const
 {
@@ -75,7 +72,7 @@ QStringList SystemNetworkResources::shares(const QString& server)
 {
     QStringList found;
     std::wstring remote = server.toStdWString();
-    NETRESOURCEW container{};
+    NETRESOURCEW container {};
     container.dwScope = RESOURCE_GLOBALNET;
     container.dwType = RESOURCETYPE_DISK;
     container.dwUsage = RESOURCEUSAGE_CONTAINER;
@@ -103,7 +100,7 @@ QStringList SystemNetworkResources::shares(const QString& server)
 int SystemNetworkResources::connect(const QString& share)
 {
     std::wstring remote = share.toStdWString();
-    NETRESOURCEW resource{};
+    NETRESOURCEW resource {};
     resource.dwType = RESOURCETYPE_DISK;
     resource.lpRemoteName = remote.data();
     return int(WNetAddConnection2W(&resource, nullptr, nullptr, 0));

@@ -6,10 +6,7 @@
 
 namespace {
 
-Table* areaOf(const QString& alias)
-{
-    return alias.isEmpty() ? nullptr : WorkAreas::instance().table(alias);
-}
+Table* areaOf(const QString& alias) { return alias.isEmpty() ? nullptr : WorkAreas::instance().table(alias); }
 
 // Other work areas may show the same table; its locks belong to the table, not the area.
 bool otherAreaShows(const QString& alias, const QString& table)
@@ -22,12 +19,9 @@ bool otherAreaShows(const QString& alias, const QString& table)
     return false;
 }
 
-void releaseEverything(Table& table)
-{
-    table.database().releaseTableLocks(table.name());
-}
+void releaseEverything(Table& table) { table.database().releaseTableLocks(table.name()); }
 
-} // namespace
+}   // namespace
 
 QString TableHelpers::aliasOrCurrent(const QString& alias)
 {
@@ -40,10 +34,7 @@ QString TableHelpers::lockMessage(const QString& alias)
         .arg(alias);
 }
 
-QString TableHelpers::lockTitle(const QString& alias)
-{
-    return QStringLiteral("Блокировка таблицы \"%1\"").arg(alias);
-}
+QString TableHelpers::lockTitle(const QString& alias) { return QStringLiteral("Блокировка таблицы \"%1\"").arg(alias); }
 
 void TableHelpers::refuse(const QString& alias)
 {
@@ -79,7 +70,7 @@ void TableHelpers::UnUse(const QStringList& aliases)
 
 bool TableHelpers::MyLock(const QStringList& aliases)
 {
-    const QStringList names = aliases.isEmpty() ? QStringList{WorkAreas::instance().selected()} : aliases;
+    const QStringList names = aliases.isEmpty() ? QStringList {WorkAreas::instance().selected()} : aliases;
     if (names.size() == 1) {
         const QString alias = names.first();
         if (alias.isEmpty())
@@ -109,7 +100,7 @@ bool TableHelpers::MyLock(const QStringList& aliases)
 
 void TableHelpers::MyUnLock(const QStringList& aliases)
 {
-    const QStringList names = aliases.isEmpty() ? QStringList{WorkAreas::instance().selected()} : aliases;
+    const QStringList names = aliases.isEmpty() ? QStringList {WorkAreas::instance().selected()} : aliases;
     for (const QString& alias : names) {
         if (Table* table = areaOf(alias))
             releaseEverything(*table);

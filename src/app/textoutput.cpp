@@ -13,7 +13,7 @@ std::unique_ptr<QFile>& current()
     return file;
 }
 
-} // namespace
+}   // namespace
 
 bool TextOutput::TextTo(const QString& fileName)
 {
@@ -47,7 +47,4 @@ bool TextOutput::TextOff()
     return flushed;
 }
 
-int TextOutput::handle()
-{
-    return current() ? current()->handle() : -1;
-}
+int TextOutput::handle() { return current() ? current()->handle() : -1; }

@@ -5,6 +5,6 @@
 class TransactionLevel {
 public:
     virtual ~TransactionLevel() = default;
-    virtual int level() const = 0;      // 0 when no transaction is open
-    virtual void rollback() = 0;        // undoes the innermost open transaction
+    virtual int level() const = 0;   // 0 when no transaction is open
+    virtual void rollback() = 0;     // undoes the innermost open transaction
 };

@@ -4,15 +4,9 @@ namespace {
 UserInterface* g_current = nullptr;
 }
 
-UserInterface* UserInterface::current()
-{
-    return g_current;
-}
+UserInterface* UserInterface::current() { return g_current; }
 
-void UserInterface::setCurrent(UserInterface* ui)
-{
-    g_current = ui;
-}
+void UserInterface::setCurrent(UserInterface* ui) { g_current = ui; }
 
 int UserInterface::MBox(const Value& text, const Value& code, const Value& title)
 {
@@ -34,12 +28,6 @@ void UserInterface::Notify(const Value& text)
 }
 
 // Interfaces without dialogs choose nothing, as a cancelled dialog would.
-QString UserInterface::getFolder(const QString&, const QString&, int)
-{
-    return QString();
-}
+QString UserInterface::getFolder(const QString&, const QString&, int) { return QString(); }
 
-QString UserInterface::getFileEx(const QString&, const QString&, const QString&, const QString&)
-{
-    return QString();
-}
+QString UserInterface::getFileEx(const QString&, const QString&, const QString&, const QString&) { return QString(); }

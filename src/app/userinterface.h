@@ -18,7 +18,7 @@ inline constexpr int Stop = 16;
 inline constexpr int Question = 32;
 inline constexpr int Exclamation = 48;
 inline constexpr int Information = 64;
-} // namespace MessageIcon
+}   // namespace MessageIcon
 
 namespace MessageButtons {
 inline constexpr int Ok = 0;
@@ -29,7 +29,7 @@ inline constexpr int YesNo = 4;
 inline constexpr int RetryCancel = 5;
 inline constexpr int SecondDefault = 256;
 inline constexpr int ThirdDefault = 512;
-} // namespace MessageButtons
+}   // namespace MessageButtons
 
 // The program fills it with WidgetInterface (ui/shell), tests and runs without a display
 // with ScriptedInterface, so nothing below ui needs a window.
@@ -39,8 +39,8 @@ public:
     enum Button { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
 
     struct ChooserLine {
-        int key = 0;       // registry index of the document type
-        QString text;      // "1. Накладные"
+        int key = 0;    // registry index of the document type
+        QString text;   // "1. Накладные"
     };
 
     // The main window's look from the local settings file; an empty file name means none,
@@ -104,9 +104,9 @@ public:
     virtual bool printSetup() = 0;
     virtual bool printerSelect() = 0;
 
-    virtual void showMainWindow() = 0;      // visible and maximised
-    virtual void bringToFront() = 0;        // a second copy asked for this one
-    virtual void deactivateForm() = 0;      // interface state for no active window
+    virtual void showMainWindow() = 0;   // visible and maximised
+    virtual void bringToFront() = 0;     // a second copy asked for this one
+    virtual void deactivateForm() = 0;   // interface state for no active window
     virtual void runEventLoop() = 0;
     virtual void quitEventLoop() = 0;
     // Releases every open window, restores the main menu, removes the pop-up menus.

@@ -10,8 +10,8 @@
 #include "core/globals.h"
 #include "core/profile.h"
 #include "engine/database.h"
-#include "engine/table.h"
 #include "engine/sqlitebackend.h"
+#include "engine/table.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,8 +35,8 @@ bool sameTags(const QList<IndexDefinition>& a, const QList<IndexDefinition>& b)
     if (a.size() != b.size())
         return false;
     for (qsizetype i = 0; i < a.size(); ++i) {
-        if (a[i].tag.compare(b[i].tag, Qt::CaseInsensitive) != 0 || a[i].key != b[i].key
-            || a[i].filter != b[i].filter || a[i].option != b[i].option)
+        if (a[i].tag.compare(b[i].tag, Qt::CaseInsensitive) != 0 || a[i].key != b[i].key || a[i].filter != b[i].filter
+            || a[i].option != b[i].option)
             return false;
     }
     return true;
@@ -63,7 +63,7 @@ bool markedReadOnly(const QString& file)
     return info.exists() && !(info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
 }
 
-} // namespace
+}   // namespace
 
 bool UseTables::isPassedOver(int nerror)
 {
@@ -72,10 +72,7 @@ bool UseTables::isPassedOver(int nerror)
 
 UseTables::UseTables(UserInterface* ui) : m_ui(ui) {}
 
-Database* UseTables::database() const
-{
-    return DataConnection::instance().database();
-}
+Database* UseTables::database() const { return DataConnection::instance().database(); }
 
 int UseTables::say(const QString& text, int code, const QString& title) const
 {
@@ -157,12 +154,10 @@ bool UseTables::openDatabase()
         return false;
     }
     const bool sqlite = options->backend == ConnectionOptions::Backend::SQLite;
-    const QString location = sqlite ? QDir::toNativeSeparators(folder.filePath(SqliteBackend::kDatabaseFile))
-                                    : QStringLiteral("PostgreSQL %1:%2/%3")
-                                          .arg(options->host)
-                                          .arg(options->port)
-                                          .arg(options->database)
-                                          + (options->schema.isEmpty() ? QString() : QLatin1Char('/') + options->schema);
+    const QString location = sqlite
+        ? QDir::toNativeSeparators(folder.filePath(SqliteBackend::kDatabaseFile))
+        : QStringLiteral("PostgreSQL %1:%2/%3").arg(options->host).arg(options->port).arg(options->database)
+            + (options->schema.isEmpty() ? QString() : QLatin1Char('/') + options->schema);
     const QString prompt = QStringLiteral("Пароль пользователя %1 для базы данных %2:")
                                .arg(options->user.isEmpty() ? QStringLiteral("по умолчанию") : options->user, location);
     UserInterface* ui = m_ui;
@@ -182,8 +177,8 @@ bool UseTables::openDatabase()
     }
     if (!checkSchema(*db))
         return false;
-    const bool readOnly = sqlite
-        && (folder.isDatabaseReadOnly() || markedReadOnly(folder.filePath(SqliteBackend::kDatabaseFile)));
+    const bool readOnly =
+        sqlite && (folder.isDatabaseReadOnly() || markedReadOnly(folder.filePath(SqliteBackend::kDatabaseFile)));
     connection.attach(std::move(db), path, location, readOnly);
     if (sqlite)
         warnNetworkOnce(folder);
@@ -247,8 +242,7 @@ bool UseTables::Use(const Value& tcdbfname, const Value& tcalias)
     if (!tcdbfname.isText())
         return true;
     const QString name = withoutExtension(tcdbfname.toText().trimmed());
-    const QString alias = tcalias.isText() && !tcalias.toText().trimmed().isEmpty() ? tcalias.toText().trimmed()
-                                                                                     : name;
+    const QString alias = tcalias.isText() && !tcalias.toText().trimmed().isEmpty() ? tcalias.toText().trimmed() : name;
     FullDBFName(name);
     WorkAreas& areas = WorkAreas::instance();
     if (areas.isOpen(alias))
@@ -264,14 +258,13 @@ bool UseTables::Use(const Value& tcdbfname, const Value& tcalias)
         Error(kConnectivity, areas.lastError(), QStringLiteral("Use"), 0);
     if (nerror != 0) {
         // The last letter of the first word is a Latin "a", as the message has always read.
-        say(QStringLiteral("Возникла ошибка при подключении таблицы ") + alias,
-            MessageIcon::Exclamation, caption);
+        say(QStringLiteral("Возникла ошибка при подключении таблицы ") + alias, MessageIcon::Exclamation, caption);
         return false;
     }
     refreshIndexes(schema->name());
     if (DataConnection::instance().isReadOnly())
-        say(QStringLiteral("Таблица ") + tableName(alias) + QStringLiteral(" открыта только для чтения"), MessageIcon::Stop,
-            caption);
+        say(QStringLiteral("Таблица ") + tableName(alias) + QStringLiteral(" открыта только для чтения"),
+            MessageIcon::Stop, caption);
     return true;
 }
 

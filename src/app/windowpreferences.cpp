@@ -13,10 +13,7 @@ const QString kClsid = QStringLiteral("clsid");
 const QString kObjtype = QStringLiteral("objtype");
 const QString kIndex = QStringLiteral("index");
 
-Record keyOf(const QString& id, int kind)
-{
-    return {{kUser, globals().userid}, {kClsid, id}, {kObjtype, kind}};
-}
+Record keyOf(const QString& id, int kind) { return {{kUser, globals().userid}, {kClsid, id}, {kObjtype, kind}}; }
 
 Record columnKey(const QString& id, int kind, int number)
 {
@@ -25,12 +22,9 @@ Record columnKey(const QString& id, int kind, int number)
     return key;
 }
 
-int intField(const PreferenceTable& table, const QString& name)
-{
-    return int(table.field(name).toInt());
-}
+int intField(const PreferenceTable& table, const QString& name) { return int(table.field(name).toInt()); }
 
-} // namespace
+}   // namespace
 
 QString WindowPreferences::identifier(const QString& clsid, const QString& comment)
 {
@@ -50,15 +44,9 @@ Decimal WindowPreferences::aspect()
     return value && *value > Decimal() ? *value : Decimal::fromInt(1);
 }
 
-int WindowPreferences::unscaled(int width)
-{
-    return int((Decimal::fromInt(width) / aspect()).rounded(0).toInt64());
-}
+int WindowPreferences::unscaled(int width) { return int((Decimal::fromInt(width) / aspect()).rounded(0).toInt64()); }
 
-int WindowPreferences::scaled(int width)
-{
-    return int((Decimal::fromInt(width) * aspect()).rounded(0).toInt64());
-}
+int WindowPreferences::scaled(int width) { return int((Decimal::fromInt(width) * aspect()).rounded(0).toInt64()); }
 
 bool WindowPreferences::SaveWindowPref(const WindowDescription& window, std::optional<int> splitPosition)
 {
@@ -71,7 +59,7 @@ bool WindowPreferences::SaveWindowPref(const WindowDescription& window, std::opt
     // A minimised window, or one that always opens normal, keeps its last normal place.
     if (window.state() == WindowDescription::Minimised)
         return table->write({{QStringLiteral("state"), window.state()}});
-    Record fields{{QStringLiteral("state"), window.state()}, {kIndex, splitPosition.value_or(0)}};
+    Record fields {{QStringLiteral("state"), window.state()}, {kIndex, splitPosition.value_or(0)}};
     if (!(window.forceNormalView().value_or(false) && window.state() != WindowDescription::Normal)) {
         fields.insert(QStringLiteral("top"), window.top());
         fields.insert(QStringLiteral("left"), window.left());
@@ -112,15 +100,15 @@ bool WindowPreferences::SaveListPref(const GridDescription& grid)
     for (int i = 1; i <= grid.columnCount(); ++i) {
         const GridDescription::Column column = grid.column(i);
         written = table->findOrAppend(columnKey(id, Preferences::GridColumn, i))
-                  && table->write({{QStringLiteral("order"), column.order},
-                                   {QStringLiteral("width"), unscaled(column.width)},
-                                   {QStringLiteral("hide"), !column.visible},
-                                   {QStringLiteral("state"), column.searchStyle}})
-                  && written;
+            && table->write({{QStringLiteral("order"), column.order},
+                             {QStringLiteral("width"), unscaled(column.width)},
+                             {QStringLiteral("hide"), !column.visible},
+                             {QStringLiteral("state"), column.searchStyle}})
+            && written;
     }
     if (Table* shown = WorkAreas::instance().table(grid.tableAlias()); shown && !grid.tableAlias().isEmpty()) {
-        written = table->findOrAppend(keyOf(id, Preferences::GridRow))
-                  && table->write({{kIndex, shown->recNo()}}) && written;
+        written =
+            table->findOrAppend(keyOf(id, Preferences::GridRow)) && table->write({{kIndex, shown->recNo()}}) && written;
     }
     return written;
 }
@@ -174,9 +162,9 @@ bool WindowPreferences::SaveListPref(const ListViewDescription& list)
     for (int i = 1; i <= list.headerCount(); ++i) {
         const ListViewDescription::Header header = list.header(i);
         written = table->findOrAppend(columnKey(id, Preferences::ListViewColumn, i))
-                  && table->write({{QStringLiteral("order"), header.position},
-                                   {QStringLiteral("width"), unscaled(header.width)}})
-                  && written;
+            && table->write(
+                {{QStringLiteral("order"), header.position}, {QStringLiteral("width"), unscaled(header.width)}})
+            && written;
     }
     return written;
 }
@@ -192,7 +180,8 @@ bool WindowPreferences::ReadListPref(ListViewDescription& list)
     for (int i = 1; i <= list.headerCount(); ++i) {
         if (!table->find(columnKey(id, Preferences::ListViewColumn, i)))
             continue;
-        list.setHeader(i, {intField(*table, QStringLiteral("order")), scaled(intField(*table, QStringLiteral("width")))});
+        list.setHeader(i,
+                       {intField(*table, QStringLiteral("order")), scaled(intField(*table, QStringLiteral("width")))});
     }
     return true;
 }

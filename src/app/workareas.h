@@ -30,7 +30,7 @@ public:
     bool isOpen(const QString& alias) const { return table(alias) != nullptr; }
     void close(const QString& alias);
     void closeAll();
-    QStringList aliases() const;                // in the order they were opened
+    QStringList aliases() const;   // in the order they were opened
 
     // The selected area ("the current table"); empty when none is selected.
     void select(const QString& alias);

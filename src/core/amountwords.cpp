@@ -10,17 +10,14 @@ using Raw = Decimal::Raw;
 
 enum Scale { Trillions, Milliards, Millions, Thousands, Rubles, ScaleCount };
 
-const std::array<const char*, 10> kHundreds = {
-    "", "сто", "двести", "триста", "четыреста", "пятьсот", "шестьсот", "семьсот", "восемьсот",
-    "девятьсот"};
+const std::array<const char*, 10> kHundreds = {"",        "сто",      "двести",  "триста",    "четыреста",
+                                               "пятьсот", "шестьсот", "семьсот", "восемьсот", "девятьсот"};
 
-const std::array<const char*, 10> kTeens = {
-    "десять", "одиннадцать", "двенадцать", "тринадцать", "четырнадцать", "пятнадцать",
-    "шестнадцать", "семнадцать", "восемнадцать", "девятнадцать"};
+const std::array<const char*, 10> kTeens = {"десять",     "одиннадцать", "двенадцать", "тринадцать",   "четырнадцать",
+                                            "пятнадцать", "шестнадцать", "семнадцать", "восемнадцать", "девятнадцать"};
 
-const std::array<const char*, 10> kTens = {
-    "", "", "двадцать", "тридцать", "сорок", "пятьдесят", "шестьдесят", "семьдесят",
-    "восемьдесят", "девяносто"};
+const std::array<const char*, 10> kTens = {"",          "",           "двадцать",  "тридцать",    "сорок",
+                                           "пятьдесят", "шестьдесят", "семьдесят", "восемьдесят", "девяносто"};
 
 // Units 1..4 agree with their scale word, so they are written together with it.
 const std::array<std::array<const char*, 4>, ScaleCount> kJoined = {{
@@ -31,11 +28,9 @@ const std::array<std::array<const char*, 4>, ScaleCount> kJoined = {{
     {"один рубль", "два рубля", "три рубля", "четыре рубля"},
 }};
 
-const std::array<const char*, ScaleCount> kPlural = {
-    "триллионов", "миллиардов", "миллионов", "тысяч", "рублей"};
+const std::array<const char*, ScaleCount> kPlural = {"триллионов", "миллиардов", "миллионов", "тысяч", "рублей"};
 
-const std::array<const char*, 10> kUnits = {
-    "", "", "", "", "", "пять", "шесть", "семь", "восемь", "девять"};
+const std::array<const char*, 10> kUnits = {"", "", "", "", "", "пять", "шесть", "семь", "восемь", "девять"};
 
 // 10^15 rubles in kopecks: the words reach trillions and no further.
 constexpr Raw kKopeckLimit = Raw(100000000000000000LL);
@@ -131,14 +126,12 @@ QString words(const Decimal& amount, int requested)
     case 2:
     case 4: text.chop(1); break;
     case 3: text += QChar('='); break;
-    default:
-        text += QStringLiteral("%1 ").arg(cents, 2, 10, QChar('0')) + kopeckWord(cents);
-        break;
+    default: text += QStringLiteral("%1 ").arg(cents, 2, 10, QChar('0')) + kopeckWord(cents); break;
     }
     return text;
 }
 
-} // namespace
+}   // namespace
 
 QString NtoC(const Value& amount, const Value& mode)
 {

@@ -45,7 +45,7 @@ QString bytesOf(quint64 value, int length)
 
 QByteArray toWindows1251(const QString& text) { return CodePage::windows1251().encode(text); }
 
-} // namespace
+}   // namespace
 
 int ChkVal(const Value& value)
 {
@@ -77,12 +77,6 @@ qint64 C2B(const QString& bytes)
     return count == 4 ? qint64(qint32(value)) : qint64(value);
 }
 
-QString DWord(const Value& number)
-{
-    return B2C(number, Value(4));
-}
+QString DWord(const Value& number) { return B2C(number, Value(4)); }
 
-QString SWord(const Value& number)
-{
-    return bytesOf(word32(number) & 0xFFFF, 2);
-}
+QString SWord(const Value& number) { return bytesOf(word32(number) & 0xFFFF, 2); }

@@ -50,5 +50,5 @@ public:
 
 private:
     int m_number = 1251;
-    std::shared_ptr<const Table> m_table; // null for UTF-8 and multi-byte pages
+    std::shared_ptr<const Table> m_table;   // null for UTF-8 and multi-byte pages
 };

@@ -1,4 +1,5 @@
-// The program's own common functions (amounts in words, Russian dates, words) of the expression library, registered once when the library is first used.
+// The program's own common functions (amounts in words, Russian dates, words) of the expression library, registered
+// once when the library is first used.
 #pragma once
 
 class FunctionLibrary;

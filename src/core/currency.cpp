@@ -20,25 +20,13 @@ std::optional<Currency> Currency::parse(const QString& text, QChar point)
     return d->toCurrency();
 }
 
-Currency Currency::rounded(int decimals) const
-{
-    return toDecimal().rounded(decimals).toCurrency();
-}
+Currency Currency::rounded(int decimals) const { return toDecimal().rounded(decimals).toCurrency(); }
 
-Currency Currency::truncated(int decimals) const
-{
-    return toDecimal().truncated(decimals).toCurrency();
-}
+Currency Currency::truncated(int decimals) const { return toDecimal().truncated(decimals).toCurrency(); }
 
-Decimal Currency::toDecimal() const
-{
-    return Decimal::fromRaw(__int128(m_raw) * (Decimal::scale() / kScale));
-}
+Decimal Currency::toDecimal() const { return Decimal::fromRaw(__int128(m_raw) * (Decimal::scale() / kScale)); }
 
-QString Currency::toFixed(int decimals, QChar point) const
-{
-    return toDecimal().toFixed(decimals, point);
-}
+QString Currency::toFixed(int decimals, QChar point) const { return toDecimal().toFixed(decimals, point); }
 
 Currency Currency::operator+(Currency o) const
 {
@@ -56,12 +44,6 @@ Currency Currency::operator-(Currency o) const
     return fromRaw(r);
 }
 
-Currency Currency::operator*(Currency o) const
-{
-    return (toDecimal() * o.toDecimal()).toCurrency();
-}
+Currency Currency::operator*(Currency o) const { return (toDecimal() * o.toDecimal()).toCurrency(); }
 
-Currency Currency::operator/(Currency o) const
-{
-    return (toDecimal() / o.toDecimal()).toCurrency();
-}
+Currency Currency::operator/(Currency o) const { return (toDecimal() / o.toDecimal()).toCurrency(); }

@@ -15,7 +15,12 @@ public:
     static constexpr qint64 kScale = 10000;
 
     constexpr Currency() = default;
-    static constexpr Currency fromRaw(qint64 raw) { Currency c; c.m_raw = raw; return c; }
+    static constexpr Currency fromRaw(qint64 raw)
+    {
+        Currency c;
+        c.m_raw = raw;
+        return c;
+    }
     static Currency fromInt(qint64 units);
     // "1234,5678", "-0.5"; more than four decimals are rounded half away.
     static std::optional<Currency> parse(const QString& text, QChar point = QChar('.'));

@@ -24,10 +24,7 @@ QString formatDate(const QDate& date)
     return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
 }
 
-QString formatTime(const QTime& time)
-{
-    return time.isValid() ? time.toString(QStringLiteral("HH:mm")) : QString();
-}
+QString formatTime(const QTime& time) { return time.isValid() ? time.toString(QStringLiteral("HH:mm")) : QString(); }
 
 QString formatDateTime(const QDateTime& dt)
 {
@@ -38,8 +35,7 @@ QString formatDateTime(const QDateTime& dt)
 
 QDate parseDate(const QString& text)
 {
-    static const QRegularExpression re(
-        QStringLiteral("^\\s*(\\d{1,2})[./-](\\d{1,2})[./-](\\d{1,4})"));
+    static const QRegularExpression re(QStringLiteral("^\\s*(\\d{1,2})[./-](\\d{1,2})[./-](\\d{1,4})"));
     auto m = re.match(text);
     if (!m.hasMatch())
         return QDate();
@@ -62,8 +58,7 @@ QDateTime parseDateTime(const QString& text)
     auto m = re.match(text);
     QTime t(0, 0);
     if (m.hasMatch() && !m.captured(1).isEmpty()) {
-        t = QTime(m.captured(1).toInt(), m.captured(2).toInt(),
-                  m.captured(3).isEmpty() ? 0 : m.captured(3).toInt());
+        t = QTime(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).isEmpty() ? 0 : m.captured(3).toInt());
         if (!t.isValid())
             t = QTime(0, 0);
     }
@@ -74,4 +69,4 @@ int mondayWeekday(const QDate& date) { return date.dayOfWeek(); }
 
 int sundayWeekday(const QDate& date) { return date.dayOfWeek() % 7 + 1; }
 
-} // namespace DateTimes
+}   // namespace DateTimes

@@ -33,4 +33,4 @@ int mondayWeekday(const QDate& date);
 // Weekday counted from Sunday = 1, as the language's DOW() does.
 int sundayWeekday(const QDate& date);
 
-} // namespace DateTimes
+}   // namespace DateTimes

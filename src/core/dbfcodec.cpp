@@ -11,8 +11,8 @@
 namespace {
 
 constexpr qint64 kMsPerDay = 86400000;
-constexpr qint64 kFirstJulianDay = 1721426; // 01.01.0001
-constexpr qint64 kLastJulianDay = 5373484;  // 31.12.9999
+constexpr qint64 kFirstJulianDay = 1721426;   // 01.01.0001
+constexpr qint64 kLastJulianDay = 5373484;    // 31.12.9999
 constexpr quint32 kSign32 = 0x80000000u;
 constexpr quint64 kSign64 = 0x8000000000000000ull;
 
@@ -23,10 +23,7 @@ QByteArray trimmedRight(const char* data, int size)
     return QByteArray(data, size);
 }
 
-QString latinTrimmed(const char* data, int size)
-{
-    return QString::fromLatin1(trimmedRight(data, size)).trimmed();
-}
+QString latinTrimmed(const char* data, int size) { return QString::fromLatin1(trimmedRight(data, size)).trimmed(); }
 
 bool fail(QString* error, const QString& why)
 {
@@ -73,10 +70,10 @@ quint64 sortableOfDouble(double v)
 bool isWhole64(const Decimal& d)
 {
     return d.isWhole() && d >= Decimal::fromInt(std::numeric_limits<qint64>::min())
-           && d <= Decimal::fromInt(std::numeric_limits<qint64>::max());
+        && d <= Decimal::fromInt(std::numeric_limits<qint64>::max());
 }
 
-} // namespace
+}   // namespace
 
 bool DbfCodec::bit(const char* record, int bit) const
 {
@@ -95,10 +92,7 @@ void DbfCodec::setBit(char* record, int bit, bool on) const
 
 bool DbfCodec::isNull(const DbfField& field, const char* record) const { return bit(record, field.nullBit); }
 
-void DbfCodec::setNull(const DbfField& field, char* record, bool null) const
-{
-    setBit(record, field.nullBit, null);
-}
+void DbfCodec::setNull(const DbfField& field, char* record, bool null) const { setBit(record, field.nullBit, null); }
 
 bool DbfCodec::isBinary(const DbfField& field) const
 {
@@ -125,42 +119,38 @@ Value DbfCodec::decode(const DbfField& field, const char* record) const
     const char* data = record + field.offset;
     const bool dbase7 = m_header.layout == DbfHeader::Layout::DBase7;
     switch (field.type) {
-    case 'C':
-        return Value(text(field, trimmedRight(data, field.length)));
+    case 'C': return Value(text(field, trimmedRight(data, field.length)));
     case 'V':
-    case 'Q':
-        return decodeVarying(field, record);
+    case 'Q': return decodeVarying(field, record);
     case 'N':
-    case 'F':
-        return decodeNumber(field, data);
+    case 'F': return decodeNumber(field, data);
     case 'I':
     case '+':
         if (dbase7 || field.type == '+')
             return Value(qint64(qint32(qFromBigEndian<quint32>(data) ^ kSign32)));
         return Value(qint64(qFromLittleEndian<qint32>(data)));
-    case 'Y':
-        return Value(Currency::fromRaw(qFromLittleEndian<qint64>(data)));
-    case 'B':
-        return decimalOfDouble(qFromLittleEndian<double>(data));
-    case 'O':
-        return decimalOfDouble(doubleOfSortable(qFromBigEndian<quint64>(data)));
+    case 'Y': return Value(Currency::fromRaw(qFromLittleEndian<qint64>(data)));
+    case 'B': return decimalOfDouble(qFromLittleEndian<double>(data));
+    case 'O': return decimalOfDouble(doubleOfSortable(qFromBigEndian<quint64>(data)));
     case 'D': {
         QString t = latinTrimmed(data, field.length);
         QDate d = t.size() == 8 ? QDate::fromString(t, QStringLiteral("yyyyMMdd")) : QDate();
         return Value(d.isValid() ? d : QDate());
     }
-    case 'T':
-        return dateTimeOf(qFromLittleEndian<qint32>(data), qFromLittleEndian<qint32>(data + 4));
+    case 'T': return dateTimeOf(qFromLittleEndian<qint32>(data), qFromLittleEndian<qint32>(data + 4));
     case '@':
-        return dateTimeOf(qint32(qFromBigEndian<quint32>(data) ^ kSign32), qint32(qFromBigEndian<quint32>(data + 4) ^ kSign32));
+        return dateTimeOf(qint32(qFromBigEndian<quint32>(data) ^ kSign32),
+                          qint32(qFromBigEndian<quint32>(data + 4) ^ kSign32));
     case 'L':
         switch (data[0]) {
-        case 'T': case 't': case 'Y': case 'y': return Value(true);
+        case 'T':
+        case 't':
+        case 'Y':
+        case 'y': return Value(true);
         case '?': return Value();
-        default: return Value(false); // blank and 'F'/'N': the platform reads them as false
+        default: return Value(false);   // blank and 'F'/'N': the platform reads them as false
         }
-    default:
-        return Value();
+    default: return Value();
     }
 }
 
@@ -175,7 +165,7 @@ Value DbfCodec::decodeNumber(const DbfField& field, const char* data) const
     } catch (const std::overflow_error&) {
         return Value();
     }
-    if (!d) // "*****" of an overflow, or garbage
+    if (!d)   // "*****" of an overflow, or garbage
         return Value();
     if (field.decimals == 0 && isWhole64(*d))
         return Value(d->toInt64());
@@ -198,7 +188,7 @@ void DbfCodec::blank(const DbfField& field, char* record) const
     char* data = record + field.offset;
     bool zeros = false;
     if (field.isMemo(m_header.isVisualFox()))
-        zeros = field.length == 4; // a binary block number; ASCII ones are blank
+        zeros = field.length == 4;   // a binary block number; ASCII ones are blank
     else
         zeros = QByteArrayView("I+YBOT@0Q").contains(field.type);
     memset(data, zeros ? 0 : ' ', field.length);
@@ -230,11 +220,9 @@ bool DbfCodec::encode(const DbfField& field, const Value& value, char* record, Q
         return true;
     }
     case 'V':
-    case 'Q':
-        return value.isText() ? encodeVarying(field, value, record) : fail(error, wrongType());
+    case 'Q': return value.isText() ? encodeVarying(field, value, record) : fail(error, wrongType());
     case 'N':
-    case 'F':
-        return value.isNumeric() ? encodeNumber(field, value, data, error) : fail(error, wrongType());
+    case 'F': return value.isNumeric() ? encodeNumber(field, value, data, error) : fail(error, wrongType());
     case 'I':
     case '+': {
         if (!value.isNumeric() || !value.toDecimal().isWhole())
@@ -302,8 +290,7 @@ bool DbfCodec::encode(const DbfField& field, const Value& value, char* record, Q
             return fail(error, wrongType());
         data[0] = value.toBool() ? 'T' : 'F';
         return true;
-    default:
-        return fail(error, wrongType());
+    default: return fail(error, wrongType());
     }
 }
 
@@ -316,9 +303,11 @@ bool DbfCodec::encodeNumber(const DbfField& field, const Value& value, char* dat
     }
     // The platform wrote asterisks for a number too wide; we keep the old value and say so.
     if (text.isEmpty() || text.size() > field.length)
-        return fail(error, QStringLiteral("число %1 не помещается в поле %2 (%3, %4)")
-                                .arg(value.toDecimal().toShortest(), field.name)
-                                .arg(field.length).arg(field.decimals));
+        return fail(error,
+                    QStringLiteral("число %1 не помещается в поле %2 (%3, %4)")
+                        .arg(value.toDecimal().toShortest(), field.name)
+                        .arg(field.length)
+                        .arg(field.decimals));
     memcpy(data + field.length - text.size(), text.constData(), text.size());
     return true;
 }

@@ -13,9 +13,9 @@ struct DbfField {
     int length = 0;
     int decimals = 0;
     quint8 flags = 0;
-    int offset = 0;        // first byte in the record; 0 is the deleted mark
-    int nullBit = -1;      // bit of _NullFlags telling that the value is null
-    int varLengthBit = -1; // bit of _NullFlags telling that V/Q holds its length in the last byte
+    int offset = 0;          // first byte in the record; 0 is the deleted mark
+    int nullBit = -1;        // bit of _NullFlags telling that the value is null
+    int varLengthBit = -1;   // bit of _NullFlags telling that V/Q holds its length in the last byte
 
     // A descriptor for create(): the length 0 takes the type's own width (D 8, I 4...).
     static DbfField make(const QString& name, char type, int length = 0, int decimals = 0, quint8 flags = 0);

@@ -1,8 +1,8 @@
 #include "core/dbfheader.h"
 
 #include <QSet>
-#include <cstring>
 #include <QtEndian>
+#include <cstring>
 
 namespace {
 
@@ -54,7 +54,7 @@ QByteArray typesOfVersion(quint8 version)
     }
 }
 
-} // namespace
+}   // namespace
 
 std::optional<DbfHeader> DbfHeader::parse(const QByteArray& file, QString* error)
 {
@@ -94,8 +94,10 @@ std::optional<DbfHeader> DbfHeader::parse(const QByteArray& file, QString* error
         return std::nullopt;
     const qint64 available = (file.size() - h.headerLength) / h.recordLength;
     if (h.recordCount > available) {
-        fail(error, QStringLiteral("файл обрезан: в заголовке записей %1, в файле только %2")
-                         .arg(h.recordCount).arg(available));
+        fail(error,
+             QStringLiteral("файл обрезан: в заголовке записей %1, в файле только %2")
+                 .arg(h.recordCount)
+                 .arg(available));
         return std::nullopt;
     }
     h.assignNullBits();
@@ -158,8 +160,9 @@ bool DbfHeader::readDescriptors(const QByteArray& file, QString* error)
         // Field flags exist only in Visual FoxPro; other writers leave garbage there.
         f.flags = isVisualFox() ? uchar(d[pos + 18]) : 0;
         if (!f.type || !strchr(kKnownTypes, f.type))
-            return fail(error, QStringLiteral("неизвестный тип «%1» у поля %2")
-                                    .arg(typeText(f.type), QString::fromLatin1(rawNames.last())));
+            return fail(error,
+                        QStringLiteral("неизвестный тип «%1» у поля %2")
+                            .arg(typeText(f.type), QString::fromLatin1(rawNames.last())));
         fields.append(f);
     }
     return true;
@@ -173,7 +176,8 @@ bool DbfHeader::placeFields(QString* error)
     int extended = 1;
     for (const DbfField& f : fields) {
         plain += f.length;
-        extended += f.type == 'C' && !isVisualFox() && layout == Layout::Standard ? f.length + 256 * f.decimals : f.length;
+        extended +=
+            f.type == 'C' && !isVisualFox() && layout == Layout::Standard ? f.length + 256 * f.decimals : f.length;
     }
     const bool useExtended = plain != recordLength && extended <= recordLength && extended != plain;
     int offset = 1;
@@ -189,12 +193,16 @@ bool DbfHeader::placeFields(QString* error)
         int fixed = DbfField::fixedLength(f.type, isVisualFox());
         bool memoLike = f.isMemo(isVisualFox());
         if (fixed && !memoLike && f.type != 'L' && f.length != fixed)
-            return fail(error, QStringLiteral("поле %1 типа %2 длиной %3 вместо %4")
-                                    .arg(name, typeText(f.type)).arg(f.length).arg(fixed));
+            return fail(error,
+                        QStringLiteral("поле %1 типа %2 длиной %3 вместо %4")
+                            .arg(name, typeText(f.type))
+                            .arg(f.length)
+                            .arg(fixed));
         f.offset = offset;
         offset += f.length;
         if (offset > recordLength)
-            return fail(error, QStringLiteral("поле %1 выходит за пределы записи длиной %2").arg(name).arg(recordLength));
+            return fail(error,
+                        QStringLiteral("поле %1 выходит за пределы записи длиной %2").arg(name).arg(recordLength));
     }
     return true;
 }
@@ -239,13 +247,15 @@ bool DbfHeader::layOut(QString* error)
     for (DbfField& f : fields) {
         const QString version0x = QStringLiteral("0x%1").arg(version, 2, 16, QChar('0'));
         if (!types.contains(f.type))
-            return fail(error, QStringLiteral("таблица версии %1 не может хранить поле %2 типа %3")
-                                    .arg(version0x, f.name, typeText(f.type)));
+            return fail(error,
+                        QStringLiteral("таблица версии %1 не может хранить поле %2 типа %3")
+                            .arg(version0x, f.name, typeText(f.type)));
         if (f.name.isEmpty() || f.name.size() > maxName || names.contains(f.name.toUpper()))
             return fail(error, QStringLiteral("недопустимое имя поля «%1»").arg(f.name));
         names.insert(f.name.toUpper());
         if (f.isNullable() && !isVisualFox())
-            return fail(error, QStringLiteral("таблица версии %1 не хранит пустые значения (поле %2)").arg(version0x, f.name));
+            return fail(error,
+                        QStringLiteral("таблица версии %1 не хранит пустые значения (поле %2)").arg(version0x, f.name));
         int fixed = DbfField::fixedLength(f.type, isVisualFox());
         if (fixed)
             f.length = fixed;
@@ -263,7 +273,8 @@ bool DbfHeader::layOut(QString* error)
         int bits = 0;
         for (const DbfField& f : fields)
             bits += (f.isNullable() ? 1 : 0) + (f.type == 'V' || f.type == 'Q' ? 1 : 0);
-        fields.append(DbfField::make(QStringLiteral("_NullFlags"), '0', (bits + 7) / 8, 0, DbfField::System | DbfField::Binary));
+        fields.append(
+            DbfField::make(QStringLiteral("_NullFlags"), '0', (bits + 7) / 8, 0, DbfField::System | DbfField::Binary));
     }
     recordLength = 1;
     for (DbfField& f : fields) {
@@ -275,9 +286,7 @@ bool DbfHeader::layOut(QString* error)
     switch (layout) {
     case Layout::DBase2: headerLength = kDBase2HeaderSize; break;
     case Layout::DBase7: headerLength = 68 + 48 * int(fields.size()) + 1; break;
-    case Layout::Standard:
-        headerLength = 32 + 32 * int(fields.size()) + 1 + (isVisualFox() ? kBacklinkSize : 0);
-        break;
+    case Layout::Standard: headerLength = 32 + 32 * int(fields.size()) + 1 + (isVisualFox() ? kBacklinkSize : 0); break;
     }
     tableFlags = isVisualFox() && anyMemo ? 0x02 : 0;
     assignNullBits();

@@ -20,8 +20,8 @@ struct DbfHeader {
     int recordLength = 1;
     quint8 tableFlags = 0;
     quint8 languageDriver = 0;
-    QList<DbfField> fields;      // as stored, _NullFlags included
-    QList<QByteArray> rawNames;  // the names' bytes, decoded once the code page is known
+    QList<DbfField> fields;       // as stored, _NullFlags included
+    QList<QByteArray> rawNames;   // the names' bytes, decoded once the code page is known
     int nullFlagsOffset = -1;
     int nullFlagsLength = 0;
 

@@ -21,7 +21,7 @@ bool isDBaseMemo(quint8 version)
 QStringList memoSuffixes(const QString& suffix, quint8 version)
 {
     if (suffix.compare(QLatin1String("dbf"), Qt::CaseInsensitive) == 0 || suffix.isEmpty())
-        return isDBaseMemo(version) ? QStringList{"dbt", "fpt"} : QStringList{"fpt", "dbt"};
+        return isDBaseMemo(version) ? QStringList {"dbt", "fpt"} : QStringList {"fpt", "dbt"};
     if (suffix.compare(QLatin1String("dbc"), Qt::CaseInsensitive) == 0)
         return {QStringLiteral("dct")};
     return {suffix.left(suffix.size() - 1) + QLatin1Char('t')};
@@ -52,12 +52,9 @@ QString newMemoFile(const QString& path, quint8 version)
     return info.dir().filePath(info.completeBaseName() + QLatin1Char('.') + suffix);
 }
 
-int fptTypeOf(const DbfField& field)
-{
-    return field.type == 'P' ? 0 : field.type == 'G' ? 2 : 1;
-}
+int fptTypeOf(const DbfField& field) { return field.type == 'P' ? 0 : field.type == 'G' ? 2 : 1; }
 
-} // namespace
+}   // namespace
 
 bool DbfTable::setError(const QString& text)
 {
@@ -95,7 +92,8 @@ bool DbfTable::open(const QString& path)
         if (!m_memoPath.isEmpty()) {
             QFile memoFile(m_memoPath);
             if (!memoFile.open(QIODevice::ReadOnly))
-                return setError(QStringLiteral("Не удалось открыть файл «%1»: %2").arg(m_memoPath, memoFile.errorString()));
+                return setError(
+                    QStringLiteral("Не удалось открыть файл «%1»: %2").arg(m_memoPath, memoFile.errorString()));
             memo = memoFile.readAll();
         }
     }
@@ -184,7 +182,8 @@ MemoFile::Kind DbfTable::memoKind() const
     return MemoFile::Kind::Fpt;
 }
 
-bool DbfTable::create(const QString& path, const QList<DbfField>& fields, quint8 version, int codePage, int memoBlockSize)
+bool DbfTable::create(const QString& path, const QList<DbfField>& fields, quint8 version, int codePage,
+                      int memoBlockSize)
 {
     *this = DbfTable();
     DbfHeader header;
@@ -221,20 +220,11 @@ int DbfTable::fieldIndex(const QString& name) const
     return -1;
 }
 
-bool DbfTable::validRecord(qint64 record) const
-{
-    return m_open && record >= 0 && record < m_header.recordCount;
-}
+bool DbfTable::validRecord(qint64 record) const { return m_open && record >= 0 && record < m_header.recordCount; }
 
-const char* DbfTable::recordData(qint64 record) const
-{
-    return m_records.constData() + record * m_header.recordLength;
-}
+const char* DbfTable::recordData(qint64 record) const { return m_records.constData() + record * m_header.recordLength; }
 
-char* DbfTable::recordData(qint64 record)
-{
-    return m_records.data() + record * m_header.recordLength;
-}
+char* DbfTable::recordData(qint64 record) { return m_records.data() + record * m_header.recordLength; }
 
 Value DbfTable::value(qint64 record, int field, QString* error) const
 {
@@ -269,7 +259,8 @@ Value DbfTable::memoValue(const DbfField& field, const char* data, QString* erro
     std::optional<QByteArray> bytes = block < 0 ? std::nullopt : m_memo->read(block, &reason);
     if (!bytes) {
         if (error)
-            *error = QStringLiteral("Поле %1: %2").arg(field.name, block < 0 ? QStringLiteral("неверный номер блока примечания") : reason);
+            *error = QStringLiteral("Поле %1: %2")
+                         .arg(field.name, block < 0 ? QStringLiteral("неверный номер блока примечания") : reason);
         return Value();
     }
     return Value::memo(c.text(field, *bytes));
@@ -284,10 +275,7 @@ ValueList DbfTable::record(qint64 record, QString* error) const
     return values;
 }
 
-bool DbfTable::isDeleted(qint64 record) const
-{
-    return validRecord(record) && recordData(record)[0] == '*';
-}
+bool DbfTable::isDeleted(qint64 record) const { return validRecord(record) && recordData(record)[0] == '*'; }
 
 bool DbfTable::setDeleted(qint64 record, bool deleted)
 {

@@ -28,8 +28,8 @@ public:
                               const QString& name = QStringLiteral("table.dbf"));
     // A new empty table written at once (with its memo file when a field needs one).
     // codePage 0 writes no code-page mark and the texts in Windows-1251.
-    bool create(const QString& path, const QList<DbfField>& fields, quint8 version = 0x30,
-                int codePage = 1251, int memoBlockSize = 0);
+    bool create(const QString& path, const QList<DbfField>& fields, quint8 version = 0x30, int codePage = 1251,
+                int memoBlockSize = 0);
 
     bool isOpen() const { return m_open; }
     QString errorString() const { return m_error; }
@@ -97,7 +97,7 @@ private:
     QByteArray m_headerBytes;
     QByteArray m_records;
     QList<DbfField> m_fields;
-    QList<int> m_fieldIndex; // position of each user field in m_header.fields
+    QList<int> m_fieldIndex;   // position of each user field in m_header.fields
     CodePage m_codePage;
     std::optional<MemoFile> m_memo;
 };

@@ -43,7 +43,7 @@ Raw divRound(Raw a, Raw b)
     if (r < 0)
         r = -r;
     Raw babs = b < 0 ? -b : b;
-    if (r >= babs - r) // 2r >= |b| without overflow
+    if (r >= babs - r)   // 2r >= |b| without overflow
         q += ((a < 0) != (b < 0)) ? -1 : 1;
     return q;
 }
@@ -60,22 +60,13 @@ QString rawDigits(Raw v)
     return s;
 }
 
-} // namespace
+}   // namespace
 
-QString Decimal::overflowText()
-{
-    return QStringLiteral("Числовое переполнение");
-}
+QString Decimal::overflowText() { return QStringLiteral("Числовое переполнение"); }
 
-void Decimal::overflow()
-{
-    throw std::overflow_error(overflowText().toStdString());
-}
+void Decimal::overflow() { throw std::overflow_error(overflowText().toStdString()); }
 
-void Decimal::divisionByZero()
-{
-    throw std::domain_error("Деление на ноль");
-}
+void Decimal::divisionByZero() { throw std::domain_error("Деление на ноль"); }
 
 Raw Decimal::scale() { return kScale; }
 
@@ -225,10 +216,7 @@ qint64 Decimal::toInt64() const
     return qint64(q);
 }
 
-double Decimal::toDouble() const
-{
-    return double(m_raw / kScale) + double(m_raw % kScale) / double(kScale);
-}
+double Decimal::toDouble() const { return double(m_raw / kScale) + double(m_raw % kScale) / double(kScale); }
 
 Currency Decimal::toCurrency() const
 {

@@ -16,7 +16,12 @@ public:
 
     constexpr Decimal() = default;
     static Decimal fromInt(qint64 v);
-    static Decimal fromRaw(Raw raw) { Decimal d; d.m_raw = raw; return d; }
+    static Decimal fromRaw(Raw raw)
+    {
+        Decimal d;
+        d.m_raw = raw;
+        return d;
+    }
     // Nearest decimal to a binary float: for results of functions such as power and
     // logarithm only; never for money read from data.
     static Decimal fromDouble(double v);
@@ -39,9 +44,9 @@ public:
     Decimal ceil() const;
     Decimal abs() const { return m_raw < 0 ? fromRaw(-m_raw) : *this; }
 
-    qint64 toInt64() const;                  // whole part, truncated
+    qint64 toInt64() const;   // whole part, truncated
     double toDouble() const;
-    Currency toCurrency() const;             // rounded half away to four decimals
+    Currency toCurrency() const;   // rounded half away to four decimals
 
     // Fixed notation with exactly `decimals` places (rounded half away).
     QString toFixed(int decimals, QChar point = QChar('.')) const;

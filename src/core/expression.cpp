@@ -23,7 +23,7 @@ public:
     SourceNestingGuard& operator=(const SourceNestingGuard&) = delete;
 };
 
-} // namespace
+}   // namespace
 
 Expression Expression::parse(const QString& source)
 {
@@ -46,7 +46,4 @@ Value Expression::evaluate(const QString& source, ExpressionContext* context)
     return parse(source).evaluate(context);
 }
 
-ValueList Expression::parseLiteralList(const QString& text)
-{
-    return ExpressionParser(text).parseLiteralList();
-}
+ValueList Expression::parseLiteralList(const QString& text) { return ExpressionParser(text).parseLiteralList(); }

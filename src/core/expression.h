@@ -13,7 +13,7 @@ struct ExpressionNode;
 
 class Expression {
 public:
-    Expression() = default; // evaluates to .NULL.
+    Expression() = default;   // evaluates to .NULL.
 
     // Throws ExpressionError with the 0-based position of the fault; its message names
     // the position counted from 1: "Синтаксическая ошибка в позиции 7: ожидается ")"".

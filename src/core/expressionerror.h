@@ -9,7 +9,9 @@ class ExpressionError : public std::runtime_error {
 public:
     // position: 0-based character offset in the expression text, -1 when unknown.
     explicit ExpressionError(const QString& message, int position = -1)
-        : std::runtime_error(message.toStdString()), m_message(message), m_position(position) {}
+        : std::runtime_error(message.toStdString()), m_message(message), m_position(position)
+    {
+    }
 
     const QString& message() const { return m_message; }
     int position() const { return m_position; }

@@ -33,7 +33,7 @@ ExpressionError argumentCount(const ExpressionNode& node)
                            node.position);
 }
 
-} // namespace
+}   // namespace
 
 Value ExpressionEvaluator::evaluate(const ExpressionNode& node)
 {
@@ -134,7 +134,7 @@ Value ExpressionEvaluator::logicalChain(const ExpressionNode& node)
     Value result = evaluate(*node.operands[0]);
     for (size_t i = 0; i < node.ops.size(); ++i) {
         if (!result.isNull() && !result.isLogical())
-            at(node.opPositions[i], [] () -> Value { ExpressionOperations::typeMismatch(); });
+            at(node.opPositions[i], []() -> Value { ExpressionOperations::typeMismatch(); });
         const bool decisive = node.ops[i] == ExpressionOperator::Or;
         if (result.isLogical() && result.toBool() == decisive)
             return result;

@@ -14,7 +14,7 @@ bool isDigit(QChar c) { return c >= '0' && c <= '9'; }
 // Words written between points: logical constants, .NULL. and the logical operators.
 const QStringList& dottedWords()
 {
-    static const QStringList words{"NULL", "AND", "NOT", "OR", "T", "F", "Y", "N"};
+    static const QStringList words {"NULL", "AND", "NOT", "OR", "T", "F", "Y", "N"};
     return words;
 }
 
@@ -33,7 +33,7 @@ std::optional<Value> matchedDate(const QRegularExpressionMatch& m, int year, int
     return Value(DateTimes::make(date, time));
 }
 
-} // namespace
+}   // namespace
 
 ExpressionLexer::ExpressionLexer(const QString& source) : m_source(source) {}
 
@@ -59,9 +59,8 @@ std::optional<Value> ExpressionLexer::dateLiteral(const QString& body)
 {
     static const QRegularExpression empty(QStringLiteral("^[\\s./-]*$"));
     static const QRegularExpression emptyTime(QStringLiteral("^[\\s./-]*:[\\s:]*$"));
-    static const QRegularExpression iso(QStringLiteral(
-        "^\\s*\\^\\s*(\\d{1,4})[-/.](\\d{1,2})[-/.](\\d{1,2})"
-        "(?:[\\sT]+(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?)?\\s*$"));
+    static const QRegularExpression iso(QStringLiteral("^\\s*\\^\\s*(\\d{1,4})[-/.](\\d{1,2})[-/.](\\d{1,2})"
+                                                       "(?:[\\sT]+(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?)?\\s*$"));
     static const QRegularExpression local(QStringLiteral(
         "^\\s*(\\d{1,2})[./-](\\d{1,2})[./-](\\d{4})(?:\\s+(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?)?\\s*$"));
     if (empty.match(body).hasMatch())

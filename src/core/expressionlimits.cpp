@@ -10,4 +10,4 @@ void checkTextLength(qint64 length)
         throw ExpressionError(QStringLiteral("Слишком длинная строка"));
 }
 
-} // namespace ExpressionLimits
+}   // namespace ExpressionLimits

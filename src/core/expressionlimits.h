@@ -21,4 +21,4 @@ constexpr qint64 kMaxHeldText = 4 * kMaxTextLength;
 // Throws ExpressionError "Слишком длинная строка" when a text would pass the limit.
 void checkTextLength(qint64 length);
 
-} // namespace ExpressionLimits
+}   // namespace ExpressionLimits

@@ -18,11 +18,11 @@ struct ExpressionNode {
     Kind kind = Kind::Literal;
     int position = 0;
 
-    Value value;                        // Literal
-    Scope scope = Scope::Plain;         // Name
-    QString alias;                      // Name with Scope::Alias
-    QString name;                       // Name, Call
-    ExpressionOperator op = ExpressionOperator::Add; // Unary
+    Value value;                                       // Literal
+    Scope scope = Scope::Plain;                        // Name
+    QString alias;                                     // Name with Scope::Alias
+    QString name;                                      // Name, Call
+    ExpressionOperator op = ExpressionOperator::Add;   // Unary
     // Call: the arguments. Unary: the operand. Chain: operands[0] ops[0] operands[1] ...
     std::vector<std::unique_ptr<ExpressionNode>> operands;
     std::vector<ExpressionOperator> ops;

@@ -21,15 +21,12 @@ using Type = Value::Type;
 constexpr qint64 kMaxDayShift = 3700000;
 constexpr qint64 kMaxMsecShift = kMaxDayShift * 86400000LL;
 
-[[noreturn]] void dateOutOfRange()
-{
-    throw ExpressionError(QStringLiteral("Дата вне допустимого диапазона"));
-}
+[[noreturn]] void dateOutOfRange() { throw ExpressionError(QStringLiteral("Дата вне допустимого диапазона")); }
 
 const QCollator& russianCollator()
 {
     thread_local QCollator collator = [] {
-        QCollator c{QLocale(QLocale::Russian, QLocale::Russia)};
+        QCollator c {QLocale(QLocale::Russian, QLocale::Russia)};
         c.setCaseSensitivity(Qt::CaseInsensitive);
         return c;
     }();
@@ -59,7 +56,7 @@ qint64 integerArithmetic(Op op, qint64 a, qint64 b)
         if (b == 0)
             Decimal::divisionByZero();
         if (b == -1)
-            return 0; // INT64_MIN % -1 would trap
+            return 0;   // INT64_MIN % -1 would trap
         r = a % b;
         if (r != 0 && ((r < 0) != (b < 0)))
             r += b;
@@ -96,7 +93,7 @@ Decimal power(const Decimal& base, const Decimal& exponent)
         try {
             return Decimal::fromInt(1) / wholePower(base, -n);
         } catch (const std::overflow_error&) {
-            return Decimal(); // the true result is below the last decimal place
+            return Decimal();   // the true result is below the last decimal place
         }
     }
     const double r = std::pow(base.toDouble(), exponent.toDouble());
@@ -159,7 +156,7 @@ Value dateDifference(const Value& a, const Value& b)
 {
     if (a.type() == Type::Date && b.type() == Type::Date) {
         if (!a.toDate().isValid() || !b.toDate().isValid())
-            return Value(); // days from an empty date mean nothing
+            return Value();   // days from an empty date mean nothing
         return Value(qint64(b.toDate().daysTo(a.toDate())));
     }
     if (a.type() == Type::DateTime && b.type() == Type::DateTime) {
@@ -209,11 +206,7 @@ qint64 dateKey(const Value& v)
     return dt.isValid() ? dt.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
 }
 
-template <typename T>
-int order(const T& a, const T& b)
-{
-    return a < b ? -1 : (b < a ? 1 : 0);
-}
+template <typename T> int order(const T& a, const T& b) { return a < b ? -1 : (b < a ? 1 : 0); }
 
 Value comparison(Op op, const Value& a, const Value& b)
 {
@@ -254,7 +247,7 @@ Value logical(Op op, const Value& a, const Value& b)
 {
     requireLogical(a);
     requireLogical(b);
-    const bool decisive = op == Op::Or; // the value that decides the result alone
+    const bool decisive = op == Op::Or;   // the value that decides the result alone
     if ((a.isLogical() && a.toBool() == decisive) || (b.isLogical() && b.toBool() == decisive))
         return Value(decisive);
     if (a.isNull() || b.isNull())
@@ -262,12 +255,9 @@ Value logical(Op op, const Value& a, const Value& b)
     return Value(!decisive);
 }
 
-} // namespace
+}   // namespace
 
-void typeMismatch()
-{
-    throw ExpressionError(QStringLiteral("Несовпадение типов операндов"));
-}
+void typeMismatch() { throw ExpressionError(QStringLiteral("Несовпадение типов операндов")); }
 
 QString trimRight(const QString& text)
 {
@@ -289,10 +279,7 @@ bool textBeginsWith(const QString& text, const QString& prefix)
 }
 
 // Stored texts are not padded, so trailing blanks on either side carry no meaning here.
-bool textEquals(const QString& left, const QString& right)
-{
-    return trimRight(left) == trimRight(right);
-}
+bool textEquals(const QString& left, const QString& right) { return trimRight(left) == trimRight(right); }
 
 int compare(const Value& a, const Value& b)
 {
@@ -353,4 +340,4 @@ Value unary(ExpressionOperator op, const Value& v)
     }
 }
 
-} // namespace ExpressionOperations
+}   // namespace ExpressionOperations

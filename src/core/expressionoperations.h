@@ -25,4 +25,4 @@ QString trimRight(const QString& text);
 
 [[noreturn]] void typeMismatch();
 
-} // namespace ExpressionOperations
+}   // namespace ExpressionOperations

@@ -5,10 +5,25 @@
 #include <QString>
 
 enum class ExpressionOperator {
-    Add, Subtract, Multiply, Divide, Modulo, Power,
-    Equal, ExactEqual, NotEqual, Less, Greater, LessEqual, GreaterEqual, Contains,
-    And, Or, Not,
-    Negate, Plus // the unary signs; the lexer gives Subtract and Add for them
+    Add,
+    Subtract,
+    Multiply,
+    Divide,
+    Modulo,
+    Power,
+    Equal,
+    ExactEqual,
+    NotEqual,
+    Less,
+    Greater,
+    LessEqual,
+    GreaterEqual,
+    Contains,
+    And,
+    Or,
+    Not,
+    Negate,
+    Plus   // the unary signs; the lexer gives Subtract and Add for them
 };
 
 // The usual way the operator is written ("+", "==", ".AND."), for messages.

@@ -13,22 +13,19 @@ bool isAnd(Op op) { return op == Op::And; }
 bool isAdditive(Op op) { return op == Op::Add || op == Op::Subtract; }
 bool isMultiplicative(Op op) { return op == Op::Multiply || op == Op::Divide || op == Op::Modulo; }
 
-} // namespace
+}   // namespace
 
 ExpressionParser::DepthGuard::DepthGuard(ExpressionParser& parser) : m_parser(parser)
 {
     if (++m_parser.m_depth > ExpressionLimits::kMaxNesting) {
         --m_parser.m_depth;
-        throw ExpressionError(QStringLiteral("Слишком глубокая вложенность выражения в позиции %1")
-                                  .arg(m_parser.current().position + 1),
-                              m_parser.current().position);
+        throw ExpressionError(
+            QStringLiteral("Слишком глубокая вложенность выражения в позиции %1").arg(m_parser.current().position + 1),
+            m_parser.current().position);
     }
 }
 
-ExpressionParser::ExpressionParser(const QString& source)
-{
-    m_tokens = ExpressionLexer(source).tokenize();
-}
+ExpressionParser::ExpressionParser(const QString& source) { m_tokens = ExpressionLexer(source).tokenize(); }
 
 std::unique_ptr<ExpressionNode> ExpressionParser::parse()
 {
@@ -68,7 +65,7 @@ Value ExpressionParser::parseSignedLiteral()
     if (!token.value.isNumeric())
         throw ExpressionLexer::syntaxError(token.position, QStringLiteral("ожидается число"));
     return token.value.type() == Value::Type::Currency ? Value(-token.value.toCurrency())
-                                                        : Value(-token.value.toDecimal());
+                                                       : Value(-token.value.toDecimal());
 }
 
 ExpressionParser::NodePtr ExpressionParser::parseOr()
@@ -77,10 +74,7 @@ ExpressionParser::NodePtr ExpressionParser::parseOr()
     return parseChain(&ExpressionParser::parseAnd, isOr);
 }
 
-ExpressionParser::NodePtr ExpressionParser::parseAnd()
-{
-    return parseChain(&ExpressionParser::parseNot, isAnd);
-}
+ExpressionParser::NodePtr ExpressionParser::parseAnd() { return parseChain(&ExpressionParser::parseNot, isAnd); }
 
 ExpressionParser::NodePtr ExpressionParser::parseNot()
 {
@@ -190,7 +184,7 @@ ExpressionParser::NodePtr ExpressionParser::parseName()
 
 ExpressionParser::NodePtr ExpressionParser::parseCall(const ExpressionToken& name)
 {
-    take(); // (
+    take();   // (
     auto node = std::make_unique<ExpressionNode>();
     node->kind = ExpressionNode::Kind::Call;
     node->position = name.position;
@@ -245,7 +239,4 @@ void ExpressionParser::expect(ExpressionToken::Kind kind, const QString& what)
     take();
 }
 
-void ExpressionParser::fail(const QString& what) const
-{
-    throw ExpressionLexer::syntaxError(current().position, what);
-}
+void ExpressionParser::fail(const QString& what) const { throw ExpressionLexer::syntaxError(current().position, what); }

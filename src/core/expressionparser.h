@@ -50,6 +50,7 @@ private:
         ~DepthGuard() { --m_parser.m_depth; }
         DepthGuard(const DepthGuard&) = delete;
         DepthGuard& operator=(const DepthGuard&) = delete;
+
     private:
         ExpressionParser& m_parser;
     };

@@ -5,7 +5,7 @@
 
 FunctionLibrary& FunctionLibrary::instance()
 {
-    static FunctionLibrary& library = [] () -> FunctionLibrary& {
+    static FunctionLibrary& library = []() -> FunctionLibrary& {
         static FunctionLibrary lib;
         registerStandardFunctions(lib);
         registerCommonFunctions(lib);
@@ -16,7 +16,7 @@ FunctionLibrary& FunctionLibrary::instance()
 
 void FunctionLibrary::add(const QString& name, int minArgs, int maxArgs, Function function)
 {
-    m_entries.insert(name.toUpper(), Entry{name, minArgs, maxArgs, std::move(function)});
+    m_entries.insert(name.toUpper(), Entry {name, minArgs, maxArgs, std::move(function)});
 }
 
 const FunctionLibrary::Entry* FunctionLibrary::find(const QString& name) const

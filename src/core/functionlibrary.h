@@ -17,9 +17,9 @@ public:
     using Function = std::function<Value(const ValueList& args, ExpressionContext* context)>;
 
     struct Entry {
-        QString name;       // as registered, for messages
+        QString name;   // as registered, for messages
         int minArgs = 0;
-        int maxArgs = 0;    // -1: any number
+        int maxArgs = 0;   // -1: any number
         Function function;
     };
 
@@ -31,5 +31,5 @@ public:
     QStringList names() const;
 
 private:
-    QHash<QString, Entry> m_entries; // key: upper-case name
+    QHash<QString, Entry> m_entries;   // key: upper-case name
 };

@@ -6,7 +6,4 @@ Globals& globals()
     return instance;
 }
 
-void resetGlobals()
-{
-    globals() = Globals();
-}
+void resetGlobals() { globals() = Globals(); }

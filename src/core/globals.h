@@ -6,7 +6,7 @@
 
 struct Globals {
     // Folders. `tables` ends with the path separator once the setup object has set it.
-    QString localini;               // full path of Config.INI in the start folder
+    QString localini;   // full path of Config.INI in the start folder
     QString tables = QStringLiteral("Tables");
     QString reports = QStringLiteral("Reports");
     QString images = QStringLiteral("Images");
@@ -23,7 +23,7 @@ struct Globals {
     QString username;
     int usergroup = 0;
     QString usermachine;
-    QString aspect = QStringLiteral("1.0"); // scale factor for windows, kept as text of a number
+    QString aspect = QStringLiteral("1.0");   // scale factor for windows, kept as text of a number
     bool aspect4view = true;
 
     QString pic_price = QStringLiteral("999 999.99");

@@ -7,12 +7,9 @@ namespace {
 
 thread_local qint64 heldByThread = 0;
 
-} // namespace
+}   // namespace
 
-HeldText::~HeldText()
-{
-    heldByThread -= m_length;
-}
+HeldText::~HeldText() { heldByThread -= m_length; }
 
 void HeldText::hold(const Value& value)
 {

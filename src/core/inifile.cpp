@@ -17,10 +17,7 @@ namespace {
 
 bool isCp1251Encodable(QChar c) { return CodePage::windows1251().toByte(c) >= 0; }
 
-QString decodeCp1251(QByteArrayView bytes)
-{
-    return CodePage::windows1251().decode(bytes.data(), bytes.size());
-}
+QString decodeCp1251(QByteArrayView bytes) { return CodePage::windows1251().decode(bytes.data(), bytes.size()); }
 
 QByteArray encodeCp1251(const QString& text) { return CodePage::windows1251().encode(text); }
 
@@ -46,10 +43,7 @@ QString trimBlanks(const QString& text)
     return text.mid(begin, end - begin);
 }
 
-bool sameName(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 bool isBlankLine(const QString& text) { return trimBlanks(text).isEmpty(); }
 
@@ -71,15 +65,11 @@ QString absoluteName(QString fileName)
     return QFileInfo(fileName).absoluteFilePath();
 }
 
-} // namespace
+}   // namespace
 
-IniFile::IniFile(const QString& fileName) : m_fileName(absoluteName(fileName))
-{
-    load();
-}
+IniFile::IniFile(const QString& fileName) : m_fileName(absoluteName(fileName)) { load(); }
 
-std::optional<QString> IniFile::read(const QString& fileName, const QString& section,
-                                     const QString& key)
+std::optional<QString> IniFile::read(const QString& fileName, const QString& section, const QString& key)
 {
     return IniFile(fileName).value(section, key);
 }
@@ -89,8 +79,7 @@ QStringList IniFile::readKeys(const QString& fileName, const QString& section)
     return IniFile(fileName).keys(section);
 }
 
-bool IniFile::write(const QString& fileName, const QString& section, const QString& key,
-                    const QString& value)
+bool IniFile::write(const QString& fileName, const QString& section, const QString& key, const QString& value)
 {
     return update(fileName, [&](IniFile& ini) { return ini.setValue(section, key, value); });
 }
@@ -141,8 +130,7 @@ void IniFile::load()
     if (bytes.startsWith(kUtf16LeBom) || bytes.startsWith(kUtf16BeBom)) {
         m_encoding = bytes.startsWith(kUtf16LeBom) ? Encoding::Utf16LE : Encoding::Utf16BE;
         m_bom = true;
-        QStringDecoder decoder(m_encoding == Encoding::Utf16LE ? QStringConverter::Utf16LE
-                                                               : QStringConverter::Utf16BE);
+        QStringDecoder decoder(m_encoding == Encoding::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
         text = decoder.decode(body.sliced(2));
     } else {
         m_bom = bytes.startsWith(kUtf8Bom);
@@ -168,7 +156,7 @@ void IniFile::splitLines(const QString& text)
         if (text[i] != u'\r' && text[i] != u'\n')
             continue;
         const qsizetype endLength = (text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n') ? 2 : 1;
-        Line line{text.mid(start, i - start), text.mid(i, endLength)};
+        Line line {text.mid(start, i - start), text.mid(i, endLength)};
         if (!endSeen) {
             m_lineEnd = line.end;
             endSeen = true;
@@ -178,7 +166,7 @@ void IniFile::splitLines(const QString& text)
         start = i + 1;
     }
     if (start < n)
-        m_lines.append(Line{text.mid(start), QString()});
+        m_lines.append(Line {text.mid(start), QString()});
 }
 
 IniFile::Parsed IniFile::parse(const QString& text)
@@ -307,10 +295,7 @@ QStringList IniFile::sections() const
     return names;
 }
 
-bool IniFile::hasSection(const QString& section) const
-{
-    return !headersOf(section).isEmpty();
-}
+bool IniFile::hasSection(const QString& section) const { return !headersOf(section).isEmpty(); }
 
 QStringList IniFile::keys(const QString& section) const
 {
@@ -382,7 +367,7 @@ void IniFile::insertLine(int index, const QString& text)
 {
     if (index > 0 && m_lines[index - 1].end.isEmpty())
         m_lines[index - 1].end = m_lineEnd;
-    m_lines.insert(index, Line{text, m_lineEnd});
+    m_lines.insert(index, Line {text, m_lineEnd});
     m_modified = true;
 }
 
@@ -414,16 +399,14 @@ QByteArray IniFile::encoded() const
     for (const Line& line : m_lines)
         text += line.text + line.end;
     switch (m_encoding) {
-    case Encoding::Windows1251:
-        return (m_bom ? kUtf8Bom : QByteArray()) + encodeCp1251(text);
+    case Encoding::Windows1251: return (m_bom ? kUtf8Bom : QByteArray()) + encodeCp1251(text);
     case Encoding::Utf16LE:
     case Encoding::Utf16BE: {
         const bool le = m_encoding == Encoding::Utf16LE;
         QStringEncoder encoder(le ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
         return (le ? kUtf16LeBom : kUtf16BeBom) + QByteArray(encoder.encode(text));
     }
-    case Encoding::Utf8:
-        break;
+    case Encoding::Utf8: break;
     }
     return (m_bom ? kUtf8Bom : QByteArray()) + text.toUtf8();
 }

@@ -26,11 +26,9 @@ public:
     // One-call forms. Each reads the file afresh, so a value written by another process
     // a moment ago is seen. Writes hold a lock file beside the file across read, change
     // and save, so two processes adding different keys at once both keep their key.
-    static std::optional<QString> read(const QString& fileName, const QString& section,
-                                       const QString& key);
+    static std::optional<QString> read(const QString& fileName, const QString& section, const QString& key);
     static QStringList readKeys(const QString& fileName, const QString& section);
-    static bool write(const QString& fileName, const QString& section, const QString& key,
-                      const QString& value);
+    static bool write(const QString& fileName, const QString& section, const QString& key, const QString& value);
     static bool removeKey(const QString& fileName, const QString& section, const QString& key);
 
     const QString& fileName() const { return m_fileName; }
@@ -65,13 +63,13 @@ public:
 private:
     struct Line {
         QString text;
-        QString end; // the line's own line end; "" for a last line without one
+        QString end;   // the line's own line end; "" for a last line without one
     };
     enum class Kind { Other, Section, Key };
     struct Parsed {
         Kind kind = Kind::Other;
         QString name;
-        int valueStart = -1; // Key: where the value begins; -1 when the line has no "="
+        int valueStart = -1;   // Key: where the value begins; -1 when the line has no "="
     };
 
     static Parsed parse(const QString& text);

@@ -11,8 +11,7 @@ QChar mapped(QChar c, QChar other) { return inPage(other) ? other : c; }
 // Characters of the page are mapped one by one; the runs between them go through
 // Unicode's own mapping of whole strings, which keeps surrogate pairs together and may
 // change a run's length (German sharp s to "SS").
-template <typename MapChar, typename MapRun>
-QString mapCase(const QString& text, MapChar mapChar, MapRun mapRun)
+template <typename MapChar, typename MapRun> QString mapCase(const QString& text, MapChar mapChar, MapRun mapRun)
 {
     QString out;
     out.reserve(text.size());
@@ -28,7 +27,7 @@ QString mapCase(const QString& text, MapChar mapChar, MapRun mapRun)
     return out;
 }
 
-} // namespace
+}   // namespace
 
 QChar upperCase(QChar c) { return inPage(c) ? mapped(c, c.toUpper()) : c.toUpper(); }
 

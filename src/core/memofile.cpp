@@ -16,7 +16,7 @@ void padTo(QByteArray& bytes, qint64 blockSize)
         bytes.append(QByteArray(blockSize - rest, '\0'));
 }
 
-} // namespace
+}   // namespace
 
 MemoFile MemoFile::create(Kind kind, int blockSize)
 {
@@ -84,8 +84,8 @@ std::optional<QByteArray> MemoFile::read(qint64 block, QString* error) const
             return fail(QStringLiteral("примечание в блоке %1 длиннее файла примечаний").arg(block));
         return m_bytes.mid(start + 8, length);
     }
-    if (m_kind == Kind::Dbt4 && start + 8 <= size && uchar(m_bytes[start]) == 0xFF
-        && uchar(m_bytes[start + 1]) == 0xFF && m_bytes[start + 2] == 0x08 && m_bytes[start + 3] == 0) {
+    if (m_kind == Kind::Dbt4 && start + 8 <= size && uchar(m_bytes[start]) == 0xFF && uchar(m_bytes[start + 1]) == 0xFF
+        && m_bytes[start + 2] == 0x08 && m_bytes[start + 3] == 0) {
         qint64 length = leAt(m_bytes, start + 4);
         if (length < 8 || start + length > size)
             return fail(QStringLiteral("примечание в блоке %1 длиннее файла примечаний").arg(block));
@@ -131,9 +131,7 @@ qint64 MemoFile::append(const QByteArray& data, int fptType)
         qToLittleEndian<quint32>(quint32(data.size() + 8), head.data() + 4);
         m_bytes.append(head).append(data);
         break;
-    case Kind::Dbt3:
-        m_bytes.append(data).append(kEnd).append(kEnd);
-        break;
+    case Kind::Dbt3: m_bytes.append(data).append(kEnd).append(kEnd); break;
     }
     padTo(m_bytes, m_blockSize);
     setNextFreeBlock(m_bytes.size() / m_blockSize);

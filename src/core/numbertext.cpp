@@ -18,7 +18,7 @@ int decimalsOf(const Value& decimals)
     return int(std::clamp<qint64>(decimals.toDecimal().toInt64(), 0, kMaxDecimals));
 }
 
-} // namespace
+}   // namespace
 
 QString Num(const Value& number, const Value& decimals)
 {

@@ -16,8 +16,7 @@ QString Num(const Value& number, const Value& decimals = Value());
 // ExpressionError when the text would grow past the engine's text limit.
 QString fString(const QString& pattern, const ValueList& values);
 
-template <typename... Args>
-QString fString(const QString& pattern, const Args&... values)
+template <typename... Args> QString fString(const QString& pattern, const Args&... values)
 {
-    return fString(pattern, ValueList{Value(values)...});
+    return fString(pattern, ValueList {Value(values)...});
 }

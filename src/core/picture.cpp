@@ -10,20 +10,11 @@
 
 namespace {
 
-bool isDigitSlot(QChar c)
-{
-    return c == QChar('9') || c == QChar('#') || c == QChar('*') || c == QChar('$');
-}
+bool isDigitSlot(QChar c) { return c == QChar('9') || c == QChar('#') || c == QChar('*') || c == QChar('$'); }
 
-bool isTextSlot(QChar c)
-{
-    return QStringView(u"XAN9#LY!").contains(c);
-}
+bool isTextSlot(QChar c) { return QStringView(u"XAN9#LY!").contains(c); }
 
-bool isSeparator(QChar c)
-{
-    return c == QChar(',') || c == QChar(' ');
-}
+bool isSeparator(QChar c) { return c == QChar(',') || c == QChar(' '); }
 
 int countSlots(const QString& mask, int from, int to)
 {
@@ -43,10 +34,7 @@ QChar groupSeparator(QChar pictureChar)
 }
 
 // Leading positions of "*" and "$" slots show that character (cheque protection).
-QChar fillOf(QChar slot)
-{
-    return slot == QChar('*') || slot == QChar('$') ? slot : QChar(' ');
-}
+QChar fillOf(QChar slot) { return slot == QChar('*') || slot == QChar('$') ? slot : QChar(' '); }
 
 QString padded(const QString& text, int width)
 {
@@ -75,7 +63,7 @@ QString digitsOf(const Decimal& value, int decimals)
     return value.toFixed(exact) + QString(decimals - exact, QChar('0'));
 }
 
-} // namespace
+}   // namespace
 
 Picture::Picture(const QString& picture)
 {
@@ -93,10 +81,7 @@ Picture::Picture(const QString& picture)
     m_functions = functions.remove(scroll);
 }
 
-QString Picture::transform(const Value& value, const QString& picture)
-{
-    return Picture(picture).format(value);
-}
+QString Picture::transform(const Value& value, const QString& picture) { return Picture(picture).format(value); }
 
 QString Picture::defaultText(const Value& value)
 {
@@ -281,8 +266,7 @@ QString Picture::formatText(const QString& text) const
 
 QString Picture::formatDate(const Value& value) const
 {
-    QString text = m_longDate ? DateFormat(value, Value(QStringLiteral("d MMMM yyyy г.")))
-                              : defaultText(value);
+    QString text = m_longDate ? DateFormat(value, Value(QStringLiteral("d MMMM yyyy г."))) : defaultText(value);
     return formatText(text);
 }
 

@@ -37,7 +37,7 @@ private:
     QString numberDecorations(QString text, const Decimal& number) const;
     QString justified(QString text) const;
 
-    QString m_functions; // upper-case function letters
+    QString m_functions;   // upper-case function letters
     QString m_template;
-    bool m_longDate = false; // @YL
+    bool m_longDate = false;   // @YL
 };

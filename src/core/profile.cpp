@@ -12,10 +12,7 @@ namespace Profiles {
 
 namespace {
 
-QString fileOrLocal(const QString& iniFile)
-{
-    return iniFile.isEmpty() ? localFile() : iniFile;
-}
+QString fileOrLocal(const QString& iniFile) { return iniFile.isEmpty() ? localFile() : iniFile; }
 
 // The language has one number type: a whole-number default converts as a number too.
 QChar conversionType(const Value& value)
@@ -94,38 +91,25 @@ bool isTrueText(const QString& text)
     return false;
 }
 
-} // namespace
+}   // namespace
 
-QString nullMarker()
-{
-    return QString(QChar(0));
-}
+QString nullMarker() { return QString(QChar(0)); }
 
-bool isNullMarker(const Value& value)
-{
-    return value.isText() && value.toText().startsWith(QChar(0));
-}
+bool isNullMarker(const Value& value) { return value.isText() && value.toText().startsWith(QChar(0)); }
 
 Value XtoC(const Value& value)
 {
     switch (value.type()) {
-    case Value::Type::Date:
-        return Value(DateTimes::formatDate(value.toDate()));
-    case Value::Type::DateTime:
-        return Value(DateTimes::formatDateTime(value.toDateTime()));
-    case Value::Type::Integer:
-        return Value(QString::number(value.toInt()));
-    case Value::Type::Number:
-        return Value(numberText(value.toDecimal()));
-    case Value::Type::Currency:
-        return Value(value.toCurrency().toFixed(Currency::kDecimals, globals().point));
-    case Value::Type::Logical:
-        return Value(value.toBool() ? QStringLiteral("Yes") : QStringLiteral("No"));
+    case Value::Type::Date: return Value(DateTimes::formatDate(value.toDate()));
+    case Value::Type::DateTime: return Value(DateTimes::formatDateTime(value.toDateTime()));
+    case Value::Type::Integer: return Value(QString::number(value.toInt()));
+    case Value::Type::Number: return Value(numberText(value.toDecimal()));
+    case Value::Type::Currency: return Value(value.toCurrency().toFixed(Currency::kDecimals, globals().point));
+    case Value::Type::Logical: return Value(value.toBool() ? QStringLiteral("Yes") : QStringLiteral("No"));
     case Value::Type::Text:
     case Value::Type::Memo:
     case Value::Type::Null:
-    case Value::Type::Object:
-        break;
+    case Value::Type::Object: break;
     }
     return value;
 }
@@ -133,31 +117,23 @@ Value XtoC(const Value& value)
 Value CtoX(const QString& text, QChar type)
 {
     switch (type.toUpper().unicode()) {
-    case u'D':
-        return Value(DateTimes::parseDate(text));
-    case u'T':
-        return Value(DateTimes::parseDateTime(text));
-    case u'Y':
-        return currencyValue(text);
+    case u'D': return Value(DateTimes::parseDate(text));
+    case u'T': return Value(DateTimes::parseDateTime(text));
+    case u'Y': return currencyValue(text);
     case u'N':
-    case u'I':
-        return numberValue(text);
-    case u'L':
-        return Value(isTrueText(text));
-    default:
-        return Value(text);
+    case u'I': return numberValue(text);
+    case u'L': return Value(isTrueText(text));
+    default: return Value(text);
     }
 }
 
-Value Profile(const QString& section, const QString& entry, const Value& defaultValue,
-              const QString& iniFile)
+Value Profile(const QString& section, const QString& entry, const Value& defaultValue, const QString& iniFile)
 {
     const QString file = fileOrLocal(iniFile);
     const Value textForm = XtoC(defaultValue);
     // A null entry is the read with no key: the key names of the section.
-    const QString buffer = entry.isNull()
-                               ? keyListText(file, section)
-                               : IniFile::read(file, section, entry).value_or(defaultText(textForm));
+    const QString buffer = entry.isNull() ? keyListText(file, section)
+                                          : IniFile::read(file, section, entry).value_or(defaultText(textForm));
     if (buffer.isEmpty())
         return defaultValue;
     if (isNullMarker(textForm))
@@ -171,8 +147,7 @@ Value ProfileKeys(const QString& section, const QString& iniFile)
     return isNullMarker(keys) ? Value(QString()) : keys;
 }
 
-bool PutProfile(const QString& section, const QString& entry, const Value& value,
-                const QString& iniFile)
+bool PutProfile(const QString& section, const QString& entry, const Value& value, const QString& iniFile)
 {
     const QString file = fileOrLocal(iniFile);
     const Value text = XtoC(value);
@@ -190,10 +165,7 @@ int ProfileSection(QStringList& names, const QString& section, const QString& in
     return int(names.size());
 }
 
-QString localFile()
-{
-    return globals().localini;
-}
+QString localFile() { return globals().localini; }
 
 QString globalFile()
 {
@@ -216,10 +188,7 @@ bool SetLocalProfile(const QString& section, const QString& entry, const Value& 
     return PutProfile(section, entry, value, localFile());
 }
 
-int GetLocalSection(QStringList& names, const QString& section)
-{
-    return ProfileSection(names, section, localFile());
-}
+int GetLocalSection(QStringList& names, const QString& section) { return ProfileSection(names, section, localFile()); }
 
 Value GetGlobalProfile(const QString& section, const QString& entry, const Value& defaultValue)
 {
@@ -248,8 +217,7 @@ bool SetBootValue(const QString& section, const QString& entry, const Value& val
 
 Value GetDefault(const QString& alias, const QString& field, const Value& defaultValue)
 {
-    return GetGlobalProfile(QStringLiteral("Default"),
-                            alias.trimmed() + u'.' + field.trimmed(), defaultValue);
+    return GetGlobalProfile(QStringLiteral("Default"), alias.trimmed() + u'.' + field.trimmed(), defaultValue);
 }
 
-} // namespace Profiles
+}   // namespace Profiles

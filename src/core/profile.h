@@ -16,7 +16,7 @@ bool isNullMarker(const Value& value);
 
 // Value to its text form in a settings file, and back by type letter (D T Y N L, other:
 // text). Numbers follow the current decimal point (globals().point).
-Value XtoC(const Value& value);      // text, or the value unchanged for null and objects
+Value XtoC(const Value& value);   // text, or the value unchanged for null and objects
 Value CtoX(const QString& text, QChar type);
 
 // An empty or missing file argument means the local file (globals().localini). A null
@@ -28,12 +28,11 @@ Value Profile(const QString& section, const QString& entry, const Value& default
 Value ProfileKeys(const QString& section, const QString& iniFile = QString());
 // Writing the null marker removes the key; null and objects have no text form and are
 // refused (false), as are names and values that a settings file cannot keep.
-bool PutProfile(const QString& section, const QString& entry, const Value& value,
-                const QString& iniFile = QString());
+bool PutProfile(const QString& section, const QString& entry, const Value& value, const QString& iniFile = QString());
 int ProfileSection(QStringList& names, const QString& section, const QString& iniFile = QString());
 
-QString localFile();   // globals().localini
-QString globalFile();  // globals().tables + "BASE.INF"
+QString localFile();    // globals().localini
+QString globalFile();   // globals().tables + "BASE.INF"
 
 Value GetLocalProfile(const QString& section, const QString& entry, const Value& defaultValue);
 bool SetLocalProfile(const QString& section, const QString& entry, const Value& value);
@@ -45,4 +44,4 @@ Value GetBootValue(const QString& section, const QString& entry, const Value& de
 bool SetBootValue(const QString& section, const QString& entry, const Value& value);
 Value GetDefault(const QString& alias, const QString& field, const Value& defaultValue);
 
-} // namespace Profiles
+}   // namespace Profiles

@@ -6,19 +6,16 @@
 
 namespace {
 
-const std::array<const char*, 12> kMonthStems = {
-    "Январ", "Феврал", "Март", "Апрел", "Ма", "Июн", "Июл", "Август", "Сентябр", "Октябр",
-    "Ноябр", "Декабр"};
-const std::array<const char*, 12> kNominativeEndings = {
-    "ь", "ь", "", "ь", "й", "ь", "ь", "", "ь", "ь", "ь", "ь"};
-const std::array<const char*, 12> kGenitiveEndings = {
-    "я", "я", "а", "я", "я", "я", "я", "а", "я", "я", "я", "я"};
-const std::array<const char*, 7> kWeekdays = {
-    "воскресенье", "понедельник", "вторник", "среда", "четверг", "пятница", "суббота"};
+const std::array<const char*, 12> kMonthStems = {"Январ", "Феврал", "Март",    "Апрел",  "Ма",    "Июн",
+                                                 "Июл",   "Август", "Сентябр", "Октябр", "Ноябр", "Декабр"};
+const std::array<const char*, 12> kNominativeEndings = {"ь", "ь", "", "ь", "й", "ь", "ь", "", "ь", "ь", "ь", "ь"};
+const std::array<const char*, 12> kGenitiveEndings = {"я", "я", "а", "я", "я", "я", "я", "а", "я", "я", "я", "я"};
+const std::array<const char*, 7> kWeekdays = {"воскресенье", "понедельник", "вторник", "среда",
+                                              "четверг",     "пятница",     "суббота"};
 // Monday first, as QDate counts.
 const std::array<const char*, 7> kShortWeekdays = {"пн", "вт", "ср", "чт", "пт", "сб", "вс"};
-const std::array<const char*, 12> kShortMonths = {
-    "янв", "фев", "мар", "апр", "май", "июн", "июл", "авг", "сен", "окт", "ноя", "дек"};
+const std::array<const char*, 12> kShortMonths = {"янв", "фев", "мар", "апр", "май", "июн",
+                                                  "июл", "авг", "сен", "окт", "ноя", "дек"};
 
 // A whole number from 1 to `last`, or 0.
 int ordinal(const Value& value, int last)
@@ -104,8 +101,8 @@ private:
     void day(int count)
     {
         if (count <= 2) {
-            m_out += count == 1 ? QString::number(m_date.day())
-                                : QStringLiteral("%1").arg(m_date.day(), 2, 10, QChar('0'));
+            m_out +=
+                count == 1 ? QString::number(m_date.day()) : QStringLiteral("%1").arg(m_date.day(), 2, 10, QChar('0'));
             m_afterDayNumber = true;
         } else if (count == 3) {
             m_out += QString::fromUtf8(kShortWeekdays[m_date.dayOfWeek() - 1]);
@@ -200,12 +197,9 @@ Value dateOrDateTime(const Value& like, const QDate& day, const QTime& time)
     return Value(day);
 }
 
-QDate mondayOf(const QDate& d)
-{
-    return d.isValid() ? d.addDays(1 - DateTimes::mondayWeekday(d)) : QDate();
-}
+QDate mondayOf(const QDate& d) { return d.isValid() ? d.addDays(1 - DateTimes::mondayWeekday(d)) : QDate(); }
 
-} // namespace
+}   // namespace
 
 QString DateFormat(const Value& date, const Value& picture)
 {
@@ -228,7 +222,7 @@ QString LongDate(const Value& date, const Value& kind)
     const int k = kindOf(how);
     if (k == 7 && day.type() == Value::Type::DateTime)
         return DateFormat(day, Value(QStringLiteral("dddd, dd MMMM yyyy г. ")))
-               + DateTimes::formatTime(day.toDateTime().time());
+            + DateTimes::formatTime(day.toDateTime().time());
     const QString pic = longDatePicture(k);
     if (pic.isEmpty())
         return DateTimes::formatDate(day.toDate());
@@ -271,10 +265,7 @@ Value EOY(const Value& date)
     return Value(d.isValid() ? QDate(d.year(), 12, 31) : QDate());
 }
 
-Value BOW(const Value& date)
-{
-    return Value(mondayOf(periodDate(date)));
-}
+Value BOW(const Value& date) { return Value(mondayOf(periodDate(date))); }
 
 Value EOW(const Value& date)
 {

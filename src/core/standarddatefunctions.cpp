@@ -12,15 +12,14 @@ namespace {
 
 const QStringList& dayNames()
 {
-    static const QStringList names{"Понедельник", "Вторник", "Среда", "Четверг",
-                                   "Пятница", "Суббота", "Воскресенье"};
+    static const QStringList names {"Понедельник", "Вторник", "Среда", "Четверг", "Пятница", "Суббота", "Воскресенье"};
     return names;
 }
 
 const QStringList& monthNames()
 {
-    static const QStringList names{"Январь", "Февраль", "Март", "Апрель", "Май", "Июнь", "Июль",
-                                   "Август", "Сентябрь", "Октябрь", "Ноябрь", "Декабрь"};
+    static const QStringList names {"Январь", "Февраль", "Март",     "Апрель",  "Май",    "Июнь",
+                                    "Июль",   "Август",  "Сентябрь", "Октябрь", "Ноябрь", "Декабрь"};
     return names;
 }
 
@@ -40,10 +39,7 @@ QDate makeDate(const Args& a)
     return d;
 }
 
-QTime makeTime(const Args& a)
-{
-    return QTime(part(a, 3, 0, 23, 0), part(a, 4, 0, 59, 0), part(a, 5, 0, 59, 0));
-}
+QTime makeTime(const Args& a) { return QTime(part(a, 3, 0, 23, 0), part(a, 4, 0, 59, 0), part(a, 5, 0, 59, 0)); }
 
 // DOW(date, first day): 1 for the first day of the week; Sunday unless told otherwise,
 // 0 meaning the program's own first day, Monday.
@@ -111,9 +107,8 @@ void registerCurrent(Registrar& r)
             badArgument();
         return Value(DateTimes::make(makeDate(a), makeTime(a)));
     });
-    r.strict("TIME", 0, 1, [](const Args&) {
-        return Value(DateTimes::now().time().toString(QStringLiteral("HH:mm:ss")));
-    });
+    r.strict("TIME", 0, 1,
+             [](const Args&) { return Value(DateTimes::now().time().toString(QStringLiteral("HH:mm:ss"))); });
 }
 
 void registerParts(Registrar& r)
@@ -156,7 +151,7 @@ void registerConversions(Registrar& r)
     r.strict("DTOT", 1, 1, [](const Args& a) { return Value(dateTime(a, 0)); });
 }
 
-} // namespace
+}   // namespace
 
 void registerDateFunctions(Registrar& r)
 {
@@ -165,4 +160,4 @@ void registerDateFunctions(Registrar& r)
     registerConversions(r);
 }
 
-} // namespace StandardFunctionSupport
+}   // namespace StandardFunctionSupport

@@ -79,7 +79,7 @@ void registerTypes(Registrar& r)
     });
 }
 
-} // namespace
+}   // namespace
 
 void registerStandardFunctions(FunctionLibrary& library)
 {

@@ -1,4 +1,5 @@
-// The xBase standard functions (ALLTRIM, IIF, DTOC...) of the expression library, registered once when the library is first used.
+// The xBase standard functions (ALLTRIM, IIF, DTOC...) of the expression library, registered once when the library is
+// first used.
 #pragma once
 
 class FunctionLibrary;

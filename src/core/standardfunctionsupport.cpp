@@ -28,9 +28,9 @@ FunctionLibrary::Function guarded(const QString& name, FunctionLibrary::Function
     };
 }
 
-} // namespace
+}   // namespace
 
-void badArgument() { throw BadArgument{}; }
+void badArgument() { throw BadArgument {}; }
 
 QString text(const Args& args, int index)
 {
@@ -48,10 +48,7 @@ Decimal number(const Args& args, int index)
     return v.toDecimal();
 }
 
-qint64 integer(const Args& args, int index)
-{
-    return number(args, index).toInt64();
-}
+qint64 integer(const Args& args, int index) { return number(args, index).toInt64(); }
 
 QDate date(const Args& args, int index)
 {
@@ -105,4 +102,4 @@ void Registrar::open(const QString& name, int minArgs, int maxArgs, FunctionLibr
     m_library.add(name, minArgs, maxArgs, guarded(name, std::move(function)));
 }
 
-} // namespace StandardFunctionSupport
+}   // namespace StandardFunctionSupport

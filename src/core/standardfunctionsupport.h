@@ -19,8 +19,8 @@ struct BadArgument {};
 QString text(const Args& args, int index);
 qint64 integer(const Args& args, int index);   // any number, truncated
 Decimal number(const Args& args, int index);
-QDate date(const Args& args, int index);        // date, or the date of a date-time
-QDateTime dateTime(const Args& args, int index); // date-time, or a date at 00:00
+QDate date(const Args& args, int index);           // date, or the date of a date-time
+QDateTime dateTime(const Args& args, int index);   // date-time, or a date at 00:00
 // The optional argument, or the fallback when it was not given.
 qint64 optionalInteger(const Args& args, int index, qint64 fallback);
 [[noreturn]] void badArgument();
@@ -47,4 +47,4 @@ void registerTextFunctions(Registrar& registrar);
 void registerNumberFunctions(Registrar& registrar);
 void registerDateFunctions(Registrar& registrar);
 
-} // namespace StandardFunctionSupport
+}   // namespace StandardFunctionSupport

@@ -109,7 +109,7 @@ void registerExtremes(Registrar& r)
     r.strict("MIN", 2, -1, [](const Args& a) { return extreme(a, -1); });
 }
 
-} // namespace
+}   // namespace
 
 void registerNumberFunctions(Registrar& r)
 {
@@ -118,4 +118,4 @@ void registerNumberFunctions(Registrar& r)
     registerExtremes(r);
 }
 
-} // namespace StandardFunctionSupport
+}   // namespace StandardFunctionSupport

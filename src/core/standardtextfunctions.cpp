@@ -19,7 +19,7 @@ QChar cp1251ToChar(int code) { return CodePage::windows1251().toChar(uchar(code)
 int charToCp1251(QChar c)
 {
     const int byte = CodePage::windows1251().toByte(c);
-    return byte >= 0 ? byte : c.unicode(); // not in the code page: its own code
+    return byte >= 0 ? byte : c.unicode();   // not in the code page: its own code
 }
 
 QString trimLeft(const QString& s)
@@ -266,9 +266,8 @@ void registerCharacters(Registrar& r)
         const QString s = text(a, 0);
         return Value(qint64(s.isEmpty() ? 0 : charToCp1251(s[0])));
     });
-    r.strict("ISDIGIT", 1, 1, [](const Args& a) {
-        return firstCharIs(a, [](QChar c) { return c >= '0' && c <= '9'; });
-    });
+    r.strict("ISDIGIT", 1, 1,
+             [](const Args& a) { return firstCharIs(a, [](QChar c) { return c >= '0' && c <= '9'; }); });
     r.strict("ISALPHA", 1, 1, [](const Args& a) { return firstCharIs(a, [](QChar c) { return c.isLetter(); }); });
     r.strict("ISUPPER", 1, 1, [](const Args& a) { return firstCharIs(a, [](QChar c) { return c.isUpper(); }); });
     r.strict("ISLOWER", 1, 1, [](const Args& a) { return firstCharIs(a, [](QChar c) { return c.isLower(); }); });
@@ -277,12 +276,10 @@ void registerCharacters(Registrar& r)
 void registerConversions(Registrar& r)
 {
     r.strict("STR", 1, 3, [](const Args& a) { return Value(str(a)); });
-    r.strict("VAL", 1, 1, [](const Args& a) {
-        return Value(Decimal::leadingNumber(text(a, 0), globals().point));
-    });
+    r.strict("VAL", 1, 1, [](const Args& a) { return Value(Decimal::leadingNumber(text(a, 0), globals().point)); });
 }
 
-} // namespace
+}   // namespace
 
 void registerTextFunctions(Registrar& r)
 {
@@ -293,4 +290,4 @@ void registerTextFunctions(Registrar& r)
     registerConversions(r);
 }
 
-} // namespace StandardFunctionSupport
+}   // namespace StandardFunctionSupport

@@ -21,15 +21,9 @@ Value Blank(const Value& value)
     return Value();
 }
 
-bool Char(const Value& value)
-{
-    return value.isText();
-}
+bool Char(const Value& value) { return value.isText(); }
 
-bool IsObject(const Value& value)
-{
-    return value.toObject() != nullptr;
-}
+bool IsObject(const Value& value) { return value.toObject() != nullptr; }
 
 bool IsCObject(const QString& name, ExpressionContext* context)
 {

@@ -19,10 +19,7 @@ Value Value::object(QObject* object)
     return v;
 }
 
-Value Value::number(const QString& text)
-{
-    return Value(Decimal::parse(text).value_or(Decimal()));
-}
+Value Value::number(const QString& text) { return Value(Decimal::parse(text).value_or(Decimal())); }
 
 QChar Value::letterOf(Type type)
 {
@@ -118,10 +115,7 @@ QDateTime Value::toDateTime() const
     return QDateTime();
 }
 
-QString Value::toText() const
-{
-    return isText() ? std::get<QString>(m_data) : QString();
-}
+QString Value::toText() const { return isText() ? std::get<QString>(m_data) : QString(); }
 
 QObject* Value::toObject() const
 {
@@ -151,9 +145,7 @@ QString Value::debugString() const
     case Type::Number: body = std::get<Decimal>(m_data).toShortest(); break;
     case Type::Currency: body = std::get<::Currency>(m_data).toFixed(); break;
     case Type::Date: body = toDate().isValid() ? DateTimes::formatDate(toDate()) : "{}"; break;
-    case Type::DateTime:
-        body = toDateTime().isValid() ? toDateTime().toString("dd.MM.yyyy HH:mm:ss.zzz") : "{}";
-        break;
+    case Type::DateTime: body = toDateTime().isValid() ? toDateTime().toString("dd.MM.yyyy HH:mm:ss.zzz") : "{}"; break;
     case Type::Text:
     case Type::Memo: body = '"' + toText() + '"'; break;
     case Type::Object: body = toObject() ? toObject()->metaObject()->className() : "null"; break;

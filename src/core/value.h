@@ -51,13 +51,13 @@ public:
     // The language's EMPTY(): blank text, zero, empty date, false, null.
     bool isEmpty() const;
 
-    bool toBool() const;            // logical; numbers: non-zero
-    qint64 toInt() const;           // numbers truncated; others 0
-    Decimal toDecimal() const;      // numbers exactly; others 0
-    ::Currency toCurrency() const;  // numbers rounded to four decimals; others 0
-    QDate toDate() const;           // date, or the date of a date-time; else empty
-    QDateTime toDateTime() const;   // date-time, or a date at 00:00; else empty
-    QString toText() const;         // text and memo as they are; others ""
+    bool toBool() const;             // logical; numbers: non-zero
+    qint64 toInt() const;            // numbers truncated; others 0
+    Decimal toDecimal() const;       // numbers exactly; others 0
+    ::Currency toCurrency() const;   // numbers rounded to four decimals; others 0
+    QDate toDate() const;            // date, or the date of a date-time; else empty
+    QDateTime toDateTime() const;    // date-time, or a date at 00:00; else empty
+    QString toText() const;          // text and memo as they are; others ""
     QObject* toObject() const;
 
     // Same type and same value (texts whole, with trailing blanks); for tests and maps.
@@ -69,11 +69,10 @@ public:
 
 private:
     Type m_type = Type::Null;
-    std::variant<std::monostate, bool, qint64, Decimal, ::Currency, QDate, QDateTime, QString,
-                 QPointer<QObject>>
+    std::variant<std::monostate, bool, qint64, Decimal, ::Currency, QDate, QDateTime, QString, QPointer<QObject>>
         m_data;
 };
 
 using ValueList = QList<Value>;
 
-char* toString(const Value& value); // QTest prints values through this
+char* toString(const Value& value);   // QTest prints values through this

@@ -49,12 +49,9 @@ int indentOf(const QString& line)
     return i;
 }
 
-bool isEmptyText(const QString& text)
-{
-    return text.trimmed().isEmpty();
-}
+bool isEmptyText(const QString& text) { return text.trimmed().isEmpty(); }
 
-} // namespace
+}   // namespace
 
 Decimal WordVal(const QString& text, int number, const QString& delimiters)
 {
@@ -102,8 +99,7 @@ QString ReadKeyParm(const QString& letter, const QString& commandLine)
         return QString();
     for (const QString& word : words(commandLine, QStringLiteral(" ,;"))) {
         const QChar mark = word.front();
-        if ((mark == QChar('-') || mark == QChar('/'))
-            && word.mid(1).startsWith(letter, Qt::CaseInsensitive))
+        if ((mark == QChar('-') || mark == QChar('/')) && word.mid(1).startsWith(letter, Qt::CaseInsensitive))
             return word.mid(1 + letter.size());
     }
     return QString();

@@ -8,12 +8,9 @@ namespace {
 
 constexpr int kDamagedNumber = 2091;   // table has become corrupted
 
-} // namespace
+}   // namespace
 
-QString CheckCommand::summary() const
-{
-    return QStringLiteral("проверяет, пригодна ли папка данных для работы");
-}
+QString CheckCommand::summary() const { return QStringLiteral("проверяет, пригодна ли папка данных для работы"); }
 
 int CheckCommand::run(const QStringList& args, QTextStream& out, QTextStream& err)
 {

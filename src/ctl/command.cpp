@@ -2,7 +2,4 @@
 
 Command::~Command() = default;
 
-void Command::warn(QTextStream& err, const QString& warning)
-{
-    err << "Предупреждение: " << warning << '\n';
-}
+void Command::warn(QTextStream& err, const QString& warning) { err << "Предупреждение: " << warning << '\n'; }

@@ -11,7 +11,7 @@ public:
     // Exit codes shared by every command.
     static constexpr int kSuccess = 0;
     static constexpr int kFailure = 1;
-    static constexpr int kInvalidInput = 2; // bad arguments or an invalid expression
+    static constexpr int kInvalidInput = 2;   // bad arguments or an invalid expression
 
     virtual ~Command();
 

@@ -1,9 +1,6 @@
 #include "ctl/commanddispatcher.h"
 
-void CommandDispatcher::add(std::unique_ptr<Command> command)
-{
-    m_commands.push_back(std::move(command));
-}
+void CommandDispatcher::add(std::unique_ptr<Command> command) { m_commands.push_back(std::move(command)); }
 
 int CommandDispatcher::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {

@@ -14,7 +14,7 @@ int ConsoleInterface::messageBox(const QString& text, int code, const QString& t
 int ConsoleInterface::defaultAnswer(int code)
 {
     // The buttons of each button code, first to last; the default is 256 × its index.
-    static const std::array<std::array<int, 3>, 6> buttons{{
+    static const std::array<std::array<int, 3>, 6> buttons {{
         {Ok, Ok, Ok},
         {Ok, Cancel, Cancel},
         {Abort, Retry, Ignore},

@@ -18,12 +18,9 @@ enum InvoiceType { CashSale = 1, Sale = 2, WriteOff = 3, ReturnToSupplier = 4, R
 enum SupplyType { Opening = 1, Delivery = 2, ReturnFromBuyer = 3, Reserved = 4 };
 enum CashType { Cash = 1, Bank = 2, Offset = 3 };
 
-Currency rounded(const Decimal& value, int decimals = 2)
-{
-    return value.rounded(decimals).toCurrency();
-}
+Currency rounded(const Decimal& value, int decimals = 2) { return value.rounded(decimals).toCurrency(); }
 
-} // namespace
+}   // namespace
 
 DemoFirm::DemoFirm(quint64 seed) : DemoFirm(seed, Rules()) {}
 
@@ -84,10 +81,7 @@ QString DemoFirm::nextKey(const QString& prefix)
     return prefix + QStringLiteral("%1").arg(number, 10 - int(prefix.size()), 10, QChar('0'));
 }
 
-int DemoFirm::nextNumber(const QString& table, const QString& owner)
-{
-    return ++m_numbers[table + QChar('|') + owner];
-}
+int DemoFirm::nextNumber(const QString& table, const QString& owner) { return ++m_numbers[table + QChar('|') + owner]; }
 
 QString DemoFirm::digits(int count)
 {
@@ -97,18 +91,15 @@ QString DemoFirm::digits(int count)
     return text;
 }
 
-QString DemoFirm::owner()
-{
-    return m_random.chance(60) ? kFirstOwner : kSecondOwner;
-}
+QString DemoFirm::owner() { return m_random.chance(60) ? kFirstOwner : kSecondOwner; }
 
 QString DemoFirm::personName(bool female)
 {
     const QString surname = m_random.pick(DemoNames::maleSurnames());
     const QString name = m_random.pick(female ? DemoNames::femaleNames() : DemoNames::maleNames());
     // Every stem ends in "в": Иванов gives Иванович and Ивановна.
-    const QString patronymic = m_random.pick(DemoNames::patronymicStems())
-        + (female ? QStringLiteral("на") : QStringLiteral("ич"));
+    const QString patronymic =
+        m_random.pick(DemoNames::patronymicStems()) + (female ? QStringLiteral("на") : QStringLiteral("ич"));
     return (female ? surname + QStringLiteral("а") : surname) + QChar(' ') + name + QChar(' ') + patronymic;
 }
 
@@ -123,8 +114,9 @@ QString DemoFirm::shortPerson(const QString& fullName) const
 Record DemoFirm::documentStamp(const QDate& date)
 {
     const QDateTime stamp(date, QTime(9, 0).addSecs(60 * m_random.below(9 * 60) + m_random.below(60)));
-    return {{"log", Value::memo(QStringLiteral("CREATE;%1;%2;%3")
-                                    .arg(kUser, kMachine, stamp.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))))},
+    return {{"log",
+             Value::memo(QStringLiteral("CREATE;%1;%2;%3")
+                             .arg(kUser, kMachine, stamp.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))))},
             {"timestamp", Value(stamp)}};
 }
 
@@ -139,13 +131,15 @@ Record DemoFirm::customerRow(const Customer& c, const QString& address, const QS
     row.insert("name", c.name);
     row.insert("shortname", c.name.left(60));
     row.insert("type", c.type);
-    row.insert("address", Value::memo(address.isEmpty()
-                                          ? QStringLiteral("%1, г. %2, %3, д. %4").arg(city[0], city[1],
-                                                m_random.pick(DemoNames::streets())).arg(m_random.between(1, 120))
-                                          : address));
+    row.insert("address",
+               Value::memo(address.isEmpty() ? QStringLiteral("%1, г. %2, %3, д. %4")
+                                                   .arg(city[0], city[1], m_random.pick(DemoNames::streets()))
+                                                   .arg(m_random.between(1, 120))
+                                             : address));
     // Area code and number make ten digits, the number written as x-xx-xx.
     const int local = 10 - int(city[2].size());
-    row.insert("Phones", Value::memo(QStringLiteral("(%1) %2-%3-%4").arg(city[2], digits(local - 4), digits(2), digits(2))));
+    row.insert("Phones",
+               Value::memo(QStringLiteral("(%1) %2-%3-%4").arg(city[2], digits(local - 4), digits(2), digits(2))));
     row.insert("Inn", digits(organisation ? 10 : 12));
     if (c.type != 3) {
         row.insert("Bank", Value::memo(m_random.pick(DemoNames::banks())));
@@ -159,22 +153,25 @@ Record DemoFirm::customerRow(const Customer& c, const QString& address, const QS
     } else {
         row.insert("P_serial", digits(2) + QChar(' ') + digits(2));
         row.insert("P_number", digits(6));
-        row.insert("P_date", QDate(m_rules.year - m_random.between(2, 15), 1, 1).addDays(m_random.below(365))
-                                 .toString(QStringLiteral("dd.MM.yyyy")));
+        row.insert("P_date",
+                   QDate(m_rules.year - m_random.between(2, 15), 1, 1)
+                       .addDays(m_random.below(365))
+                       .toString(QStringLiteral("dd.MM.yyyy")));
     }
     return row;
 }
 
 bool DemoFirm::makeOwners()
 {
-    const QList<Customer> owners{{kFirstOwner, QStringLiteral("ООО «Приречный Торг»"), 1, false},
-                                 {kSecondOwner, QStringLiteral("ИП Белова Ольга Николаевна"), 2, false}};
+    const QList<Customer> owners {{kFirstOwner, QStringLiteral("ООО «Приречный Торг»"), 1, false},
+                                  {kSecondOwner, QStringLiteral("ИП Белова Ольга Николаевна"), 2, false}};
     for (const Customer& owner : owners) {
         const bool organisation = owner.type == 1;
         Record row = customerRow(owner, QString(),
                                  organisation ? QStringLiteral("Кораблёв А.С.") : QStringLiteral("Белова О.Н."));
         row.insert("bits", kOwnerBit);
-        row.insert("Casher", Value::memo(organisation ? QStringLiteral("Тимофеева Л.А.") : QStringLiteral("Белова О.Н.")));
+        row.insert("Casher",
+                   Value::memo(organisation ? QStringLiteral("Тимофеева Л.А.") : QStringLiteral("Белова О.Н.")));
         if (!write(QStringLiteral("Customer"), row))
             return false;
         m_customers.append(owner);
@@ -274,7 +271,7 @@ bool DemoFirm::makeGoods()
         for (int n = 0; n < 5; ++n)
             item.prices[n] = rounded(c.price.toDecimal() * *Decimal::parse(QString::fromLatin1(markups[n])));
         item.minprice = rounded(c.price.toDecimal() * *Decimal::parse(QStringLiteral("1.12")));
-        item.box = c.unit == QStringLiteral("шт") ? m_random.pick(QList<int>{6, 10, 12, 20, 24}) : 0;
+        item.box = c.unit == QStringLiteral("шт") ? m_random.pick(QList<int> {6, 10, 12, 20, 24}) : 0;
         Record row = documentStamp(QDate(m_rules.year - 1, 12, 1));
         row.insert("itemid", item.id);
         row.insert("groupid", groupKeys[c.group]);
@@ -386,7 +383,8 @@ bool DemoFirm::makeSupply(const QDate& date, int doctype, const QString& ownerId
         Line line;
         line.item = at;
         line.amount = amountFor(item, true);
-        line.price = rounded(item.base.toDecimal() * Decimal::fromInt(m_random.between(95, 105)) / Decimal::fromInt(100));
+        line.price =
+            rounded(item.base.toDecimal() * Decimal::fromInt(m_random.between(95, 105)) / Decimal::fromInt(100));
         if (doctype == ReturnFromBuyer)
             line.amount = Currency::fromInt(m_random.between(1, 5));
         lines.append(line);
@@ -425,9 +423,10 @@ bool DemoFirm::makeSupply(const QDate& date, int doctype, const QString& ownerId
     if (doctype == Delivery && !archived && m_random.chance(m_rules.paidSupplyShare)) {
         const QDate due = date.addDays(m_random.between(1, 20));
         if (due.year() == m_rules.year)
-            m_dues.insert(due, {QStringLiteral("Payment"), ownerId, customer, sums.total, Bank,
-                                QStringLiteral("Оплата по накладной поставщика %1 от %2")
-                                    .arg(row.value("docnumber").toText(), date.toString(QStringLiteral("dd.MM.yyyy")))});
+            m_dues.insert(due,
+                          {QStringLiteral("Payment"), ownerId, customer, sums.total, Bank,
+                           QStringLiteral("Оплата по накладной поставщика %1 от %2")
+                               .arg(row.value("docnumber").toText(), date.toString(QStringLiteral("dd.MM.yyyy")))});
     }
     return true;
 }
@@ -457,9 +456,16 @@ bool DemoFirm::writeBatches()
     for (const Batch& batch : m_batches) {
         const Currency cost = rounded((batch.summa - batch.ndssum).toDecimal() / batch.amount.toDecimal());
         if (!write(QStringLiteral("SupData"),
-                   {{"docid", batch.docid}, {"itemid", m_items[batch.item].id}, {"batch", batch.number},
-                    {"amount", batch.amount}, {"price", batch.price}, {"summa", batch.summa},
-                    {"ndssum", batch.ndssum}, {"cost", cost}, {"remainder", batch.remainder}, {"ship", batch.ship}}))
+                   {{"docid", batch.docid},
+                    {"itemid", m_items[batch.item].id},
+                    {"batch", batch.number},
+                    {"amount", batch.amount},
+                    {"price", batch.price},
+                    {"summa", batch.summa},
+                    {"ndssum", batch.ndssum},
+                    {"cost", cost},
+                    {"remainder", batch.remainder},
+                    {"ship", batch.ship}}))
             return false;
     }
     return true;
@@ -533,8 +539,14 @@ bool DemoFirm::writeInvoiceLines(const QString& docid, const QList<Line>& lines,
         const Currency summa = rounded(line.amount.toDecimal() * line.price.toDecimal());
         const Currency ndssum = containedTax(summa, item.nds);
         if (!write(QStringLiteral("InvData"),
-                   {{"docid", docid}, {"itemid", item.id}, {"batch", batchNumber}, {"amount", line.amount},
-                    {"amount2", Currency()}, {"price", line.price}, {"summa", summa}, {"ndssum", ndssum},
+                   {{"docid", docid},
+                    {"itemid", item.id},
+                    {"batch", batchNumber},
+                    {"amount", line.amount},
+                    {"amount2", Currency()},
+                    {"price", line.price},
+                    {"summa", summa},
+                    {"ndssum", ndssum},
                     {"cost", rounded((summa - ndssum).toDecimal() / line.amount.toDecimal())}}))
             return false;
         sums->total += summa;
@@ -584,7 +596,8 @@ bool DemoFirm::makeInvoice(const QDate& date)
     ++m_summary.invoices;
     if (archived || (doctype != CashSale && doctype != Sale))
         return true;
-    const QString ground = QStringLiteral("Оплата по накладной № %1 от %2").arg(number).arg(date.toString(QStringLiteral("dd.MM.yyyy")));
+    const QString ground =
+        QStringLiteral("Оплата по накладной № %1 от %2").arg(number).arg(date.toString(QStringLiteral("dd.MM.yyyy")));
     if (doctype == CashSale)
         return makeCashOrder(date, {QStringLiteral("Order"), ownerId, customer, sums.total, Cash, ground});
     if (m_random.chance(m_rules.paidSaleShare)) {

@@ -32,14 +32,14 @@ public:
         int blocked = 2;
         int items = 300;
         int excludedItems = 3;
-        int openingLines = 80;    // per owner, on the first of January
+        int openingLines = 80;   // per owner, on the first of January
         int supplyLinesMin = 5;
         int supplyLinesMax = 14;
         int extraSupplyShare = 10;   // a second supply on a delivery day
         int supplyReturnShare = 6;   // a buyer's return instead of a supply
         int reservedSupplies = 3;
         int archivedSupplies = 3;
-        int deliveryCostShare = 15;  // supplies whose goods carry a delivery cost
+        int deliveryCostShare = 15;   // supplies whose goods carry a delivery cost
         int invoicesPerDayMin = 1;
         int invoicesPerDayMax = 4;
         int invoiceLinesMax = 6;
@@ -88,7 +88,7 @@ private:
         QString id;
         QString name;
         QString unit;
-        Currency base;            // usual purchase price
+        Currency base;   // usual purchase price
         Currency prices[5];
         Currency minprice;
         Currency nds;
@@ -109,7 +109,7 @@ private:
     };
     struct Line {
         int item = 0;
-        int batch = -1;           // position in m_batches; -1: none
+        int batch = -1;   // position in m_batches; -1: none
         Currency amount;
         Currency price;
     };
@@ -117,7 +117,7 @@ private:
         Currency total;
         Currency ndssum;
     };
-    struct Due {                  // a receipt or payment that follows a document
+    struct Due {   // a receipt or payment that follows a document
         QString table;
         QString owner;
         int customer = 0;
@@ -160,10 +160,10 @@ private:
     QList<Customer> m_customers;   // owners first
     QList<Item> m_items;
     QList<Batch> m_batches;
-    QList<int> m_onSale;           // positions in m_batches with goods to sell
+    QList<int> m_onSale;   // positions in m_batches with goods to sell
     QMultiMap<QDate, Due> m_dues;
-    QHash<QString, int> m_numbers; // "table|owner": last number of the year
-    QHash<QString, int> m_keys;    // key prefix: last key number
+    QHash<QString, int> m_numbers;   // "table|owner": last number of the year
+    QHash<QString, int> m_keys;      // key prefix: last key number
     QSet<QString> m_names;
     QString m_error;
     int m_lastBatch = 0;

@@ -15,7 +15,4 @@ int DemoRandom::below(int count)
     return int(next() % quint64(count));
 }
 
-int DemoRandom::between(int low, int high)
-{
-    return high <= low ? low : low + below(high - low + 1);
-}
+int DemoRandom::between(int low, int high) { return high <= low ? low : low + below(high - low + 1); }

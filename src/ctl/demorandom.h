@@ -17,8 +17,7 @@ public:
     // True in `percent` cases of a hundred.
     bool chance(int percent) { return below(100) < percent; }
 
-    template <typename T>
-    const T& pick(const QList<T>& list) { return list.at(below(int(list.size()))); }
+    template <typename T> const T& pick(const QList<T>& list) { return list.at(below(int(list.size()))); }
 
 private:
     quint64 m_state;

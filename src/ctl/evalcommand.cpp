@@ -3,10 +3,7 @@
 #include "core/expression.h"
 #include "core/valuetext.h"
 
-QString EvalCommand::summary() const
-{
-    return QStringLiteral("вычисляет выражение и печатает его значение");
-}
+QString EvalCommand::summary() const { return QStringLiteral("вычисляет выражение и печатает его значение"); }
 
 int EvalCommand::run(const QStringList& args, QTextStream& out, QTextStream& err)
 {

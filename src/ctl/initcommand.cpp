@@ -82,8 +82,8 @@ std::optional<InitCommand::Options> InitCommand::parse(const QStringList& args, 
         *error = QStringLiteral("--seed имеет смысл только вместе с --demo");
         return std::nullopt;
     }
-    const bool serverKeys = server.port != 5432 || !server.database.isEmpty() || !server.user.isEmpty()
-        || !server.schema.isEmpty();
+    const bool serverKeys =
+        server.port != 5432 || !server.database.isEmpty() || !server.user.isEmpty() || !server.schema.isEmpty();
     if (serverKeys && !serverGiven) {
         *error = QStringLiteral("параметры сервера указаны без --server");
         return std::nullopt;
@@ -123,10 +123,10 @@ int InitCommand::run(const QStringList& args, QTextStream& out, QTextStream& err
     out << "Папка данных создана: " << options->folder << '\n';
     if (options->demo) {
         const DemoFirm::Summary& s = firm.summary();
-        out << "Демонстрационная фирма: клиентов " << s.customers << ", групп " << s.groups << ", товаров "
-            << s.items << ", поставок " << s.supplies << " (партий " << s.batches << "), накладных " << s.invoices
-            << ", приходных ордеров " << s.orders << ", расходных ордеров " << s.payments << "; "
-            << timer.elapsed() << " мс\n";
+        out << "Демонстрационная фирма: клиентов " << s.customers << ", групп " << s.groups << ", товаров " << s.items
+            << ", поставок " << s.supplies << " (партий " << s.batches << "), накладных " << s.invoices
+            << ", приходных ордеров " << s.orders << ", расходных ордеров " << s.payments << "; " << timer.elapsed()
+            << " мс\n";
     }
     if (!options->server && folder.isOnNetworkFileSystem())
         warn(err, DataFolder::networkWarning());

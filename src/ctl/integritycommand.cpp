@@ -9,7 +9,7 @@ namespace {
 
 constexpr int kDamagedNumber = 2091;   // table has become corrupted
 
-} // namespace
+}   // namespace
 
 QString IntegrityCommand::summary() const
 {

@@ -1,12 +1,12 @@
 // ambarctl: the administrator's command-line tool.
 #include "app/applicationfunctions.h"
+#include "core/functionlibrary.h"
 #include "ctl/checkcommand.h"
 #include "ctl/commanddispatcher.h"
 #include "ctl/dataevalcommand.h"
 #include "ctl/initcommand.h"
 #include "ctl/integritycommand.h"
 #include "ctl/reindexcommand.h"
-#include "core/functionlibrary.h"
 #include "documents/tradefunctions.h"
 
 #include <QCoreApplication>

@@ -4,10 +4,7 @@
 #include "ctl/passwordprompt.h"
 #include "engine/datafolder.h"
 
-QString ReindexCommand::summary() const
-{
-    return QStringLiteral("перестраивает индексы таблиц по файлу TAGS.INF");
-}
+QString ReindexCommand::summary() const { return QStringLiteral("перестраивает индексы таблиц по файлу TAGS.INF"); }
 
 int ReindexCommand::run(const QStringList& args, QTextStream& out, QTextStream& err)
 {

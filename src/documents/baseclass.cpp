@@ -8,7 +8,6 @@
 #include "documents/documenttables.h"
 #include "engine/table.h"
 
-
 BaseClass::BaseClass(QObject* container) : QObject(container) {}
 
 BaseClass::~BaseClass()
@@ -32,10 +31,7 @@ bool BaseClass::Init()
     return true;
 }
 
-bool BaseClass::Reg(const Value& ochild)
-{
-    return ochild.isObject() && Reg(ochild.toObject());
-}
+bool BaseClass::Reg(const Value& ochild) { return ochild.isObject() && Reg(ochild.toObject()); }
 
 bool BaseClass::Reg(QObject* ochild)
 {
@@ -91,9 +87,9 @@ void BaseClass::sayLockRefused(const QString& tableAlias) const
         return;
     }
     ui->MBox(fString(QStringLiteral("Нет возможности заблокировать таблицу \"%1\". "
-                                        "Попробуйте выполнить эту операцию позже."),
-                         ValueList{Value(DocumentTables::description(tableAlias))}),
-                 MessageIcon::Stop, title);
+                                    "Попробуйте выполнить эту операцию позже."),
+                     ValueList {Value(DocumentTables::description(tableAlias))}),
+             MessageIcon::Stop, title);
 }
 
 bool BaseClass::Lock()

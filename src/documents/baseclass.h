@@ -25,8 +25,7 @@ public:
     ~BaseClass() override;
 
     // Creates the object and runs its Init; null (the object gone) when Init refuses.
-    template <class T, class... Args>
-    static T* make(Args&&... args)
+    template <class T, class... Args> static T* make(Args&&... args)
     {
         T* object = new T(std::forward<Args>(args)...);
         if (!object->Init()) {

@@ -16,7 +16,7 @@ namespace {
 
 const QString kDocid = QStringLiteral("docid");
 
-} // namespace
+}   // namespace
 
 Contents::Contents(Document* document) : BaseClass(document) {}
 
@@ -112,10 +112,7 @@ bool Contents::emptyCursor()
     return m_cursor->zap();
 }
 
-Value Contents::documentId() const
-{
-    return m_document ? m_document->field(kDocid) : Value();
-}
+Value Contents::documentId() const { return m_document ? m_document->field(kDocid) : Value(); }
 
 QList<qint64> Contents::lineRows(const Value& docid)
 {
@@ -134,10 +131,10 @@ QList<qint64> Contents::rowsLinkedTo(const Value& docid)
         return rows;
     Database& db = lines->database();
     // Asked at every save and load: the statement stays prepared.
-    QSqlQuery* query = db.runPrepared(Sql::format("SELECT %1 FROM %2 WHERE %3 = %4 AND %5 = 0 ORDER BY %1",
-                                                  {Sql::id(TableSchema::kRecno), Sql::id(lines->name()),
-                                                   Sql::id(link->name()), Sql::value(docid, link->type()),
-                                                   Sql::id(TableSchema::kDeleted)}));
+    QSqlQuery* query =
+        db.runPrepared(Sql::format("SELECT %1 FROM %2 WHERE %3 = %4 AND %5 = 0 ORDER BY %1",
+                                   {Sql::id(TableSchema::kRecno), Sql::id(lines->name()), Sql::id(link->name()),
+                                    Sql::value(docid, link->type()), Sql::id(TableSchema::kDeleted)}));
     while (query && query->next())
         rows.append(query->value(0).toLongLong());
     if (query)
@@ -185,9 +182,8 @@ bool Contents::Load()
     const Value docid = documentId();
     beginProgress(QStringLiteral("Загрузка документа ..."));
     // An empty link marks free rows, which belong to no document.
-    const QList<Table::LinkedRow> rows = docid.toText().trimmed().isEmpty()
-                                             ? QList<Table::LinkedRow>()
-                                             : linesTable()->rowsWhere(kDocid, docid);
+    const QList<Table::LinkedRow> rows =
+        docid.toText().trimmed().isEmpty() ? QList<Table::LinkedRow>() : linesTable()->rowsWhere(kDocid, docid);
     qint64 done = 0;
     for (const Table::LinkedRow& row : rows) {
         Process(Value(++done), Value(qint64(rows.size())));
@@ -380,9 +376,9 @@ bool Contents::markLinesDeleted(Table& lines, const QList<qint64>& rows)
     for (qint64 recno : rows)
         numbers << Sql::integer(recno);
     Database& db = lines.database();
-    const bool marked = bool(db.run(Sql::format("UPDATE %1 SET %2 = 1 WHERE %3 IN (%4)",
-                                                {Sql::id(lines.name()), Sql::id(TableSchema::kDeleted),
-                                                 Sql::id(TableSchema::kRecno), Sql::join(numbers)})));
+    const bool marked = bool(db.run(Sql::format(
+        "UPDATE %1 SET %2 = 1 WHERE %3 IN (%4)",
+        {Sql::id(lines.name()), Sql::id(TableSchema::kDeleted), Sql::id(TableSchema::kRecno), Sql::join(numbers)})));
     if (!marked) {
         addError(db.lastError());
         return false;

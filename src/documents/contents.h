@@ -65,9 +65,13 @@ public:
     Q_INVOKABLE bool Abort();
 
     Q_INVOKABLE virtual void Add(const Value& /*itemid*/, const Value& /*batch*/, const Value& /*price*/,
-                                 const Value& /*amount*/, const Value& /*amount2*/) {}
+                                 const Value& /*amount*/, const Value& /*amount2*/)
+    {
+    }
     Q_INVOKABLE virtual void Update(const Value& /*itemid*/, const Value& /*batch*/, const Value& /*price*/,
-                                    const Value& /*amount*/, const Value& /*amount2*/) {}
+                                    const Value& /*amount*/, const Value& /*amount2*/)
+    {
+    }
     Q_INVOKABLE virtual void Remove(const Value& /*itemid*/, const Value& /*batch*/) {}
 
 protected:

@@ -18,7 +18,7 @@ namespace {
 const QString kStamp = QStringLiteral("timestamp");
 const QString kNumber = QStringLiteral("number");
 
-} // namespace
+}   // namespace
 
 Document::Document(QObject* container) : BaseClass(container)
 {
@@ -65,7 +65,7 @@ bool Document::Init()
 {
     if (!alias.isEmpty() && !DocumentTables::isOpen(alias)) {
         ask(fString(QStringLiteral("Таблица \"%1\" не подключена."),
-                    ValueList{Value(DocumentTables::description(alias))}),
+                    ValueList {Value(DocumentTables::description(alias))}),
             MessageIcon::Exclamation);
         return false;
     }
@@ -123,7 +123,7 @@ bool Document::hasStamp() const
 bool Document::findKey(Table& t, const Value& key)
 {
     const FieldSchema* schema = keySchema();
-    return schema && t.locate(Record{{schema->name(), key}});
+    return schema && t.locate(Record {{schema->name(), key}});
 }
 
 bool Document::assignNewKey()
@@ -292,7 +292,8 @@ std::optional<Document::StoredRow> Document::checkStoredRow()
         return seen;
     seen.found = findKey(*t, seen.key);
     if (!seen.found) {
-        if (ask(QStringLiteral("Загруженный документ не найден. Записать его как новый ?"), MessageIcon::Exclamation + MessageButtons::YesNo)
+        if (ask(QStringLiteral("Загруженный документ не найден. Записать его как новый ?"),
+                MessageIcon::Exclamation + MessageButtons::YesNo)
             != UserInterface::Yes)
             return std::nullopt;
         setField(keyfield, RecordAccess::blankOf(*keySchema()));
@@ -434,7 +435,8 @@ bool Document::Save(const Value& laskonsave)
             setRecord(*shown);
     }
     if (laskonsave.toBool()) {
-        const int answer = ask(QStringLiteral("Данные были изменены. Записать изменения ?"), MessageIcon::Question + MessageButtons::YesNoCancel);
+        const int answer = ask(QStringLiteral("Данные были изменены. Записать изменения ?"),
+                               MessageIcon::Question + MessageButtons::YesNoCancel);
         if (answer == UserInterface::No)
             return true;
         if (answer != UserInterface::Yes)
@@ -576,7 +578,9 @@ bool Document::Delete(const Value& ckey)
     setRecord(t->record());
     if (recno <= 0 || recordKey().isEmpty())
         return !fail;
-    if (ask(QStringLiteral("Удалить текущую запись ?"), MessageIcon::Exclamation + MessageButtons::YesNo + MessageButtons::SecondDefault) != UserInterface::Yes)
+    if (ask(QStringLiteral("Удалить текущую запись ?"),
+            MessageIcon::Exclamation + MessageButtons::YesNo + MessageButtons::SecondDefault)
+        != UserInterface::Yes)
         return !fail;
     if (!Lock()) {
         // Nothing was deleted: that is no success.

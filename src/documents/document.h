@@ -111,7 +111,7 @@ private:
     // What a save saw of the stored row before it locked, so that it can be compared
     // again once the locks are held.
     struct StoredRow {
-        Value key;        // the key looked for; empty for a new record
+        Value key;   // the key looked for; empty for a new record
         bool found = false;
         Value stamp;
     };

@@ -27,10 +27,7 @@ void DocumentTables::close(const QString& alias)
         WorkAreas::instance().close(alias.trimmed());
 }
 
-QString DocumentTables::description(const QString& alias)
-{
-    return TableHelpers::TableName(alias.trimmed());
-}
+QString DocumentTables::description(const QString& alias) { return TableHelpers::TableName(alias.trimmed()); }
 
 bool DocumentTables::isReadOnly(const QString& alias)
 {

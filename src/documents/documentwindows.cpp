@@ -6,7 +6,7 @@ namespace {
 
 DocumentWindows* installed = nullptr;
 
-} // namespace
+}   // namespace
 
 DocumentWindows::~DocumentWindows()
 {

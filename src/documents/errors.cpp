@@ -2,10 +2,7 @@
 
 #include "documents/documentwindows.h"
 
-Errors::Errors(QObject* container) : BaseClass(container)
-{
-    title = QStringLiteral("Сообщения об ошибках");
-}
+Errors::Errors(QObject* container) : BaseClass(container) { title = QStringLiteral("Сообщения об ошибках"); }
 
 void Errors::Add(const QString& ctext) { m_errs.append(ctext); }
 

@@ -17,18 +17,18 @@ struct GridColumn {
     // A field name ("Date") or a parenthesised expression ("(Name)") over the row.
     QString source;
     QString header;
-    QString picture;            // display picture, e.g. "@Z 999 999.99"
-    int searchStyle = 0;        // 0 none, 1 index seek, 2 prefix, 3 anywhere
-    QString sortTag;            // index tag a header click sorts by; empty: none
-    int width = 0;              // pixels; 0: fitted
+    QString picture;       // display picture, e.g. "@Z 999 999.99"
+    int searchStyle = 0;   // 0 none, 1 index seek, 2 prefix, 3 anywhere
+    QString sortTag;       // index tag a header click sorts by; empty: none
+    int width = 0;         // pixels; 0: fitted
     // A shared selection box shown in every cell instead of a text box ("cbocashtype"),
     // showing the stored code as its text.
     QString cellControl;
     bool readOnly = false;
 
     // A column as most lists give it.
-    static GridColumn of(const QString& source, const QString& header, const QString& picture = {},
-                         int searchStyle = 0, const QString& sortTag = {}, int width = 0)
+    static GridColumn of(const QString& source, const QString& header, const QString& picture = {}, int searchStyle = 0,
+                         const QString& sortTag = {}, int width = 0)
     {
         GridColumn column;
         column.source = source;

@@ -32,7 +32,7 @@ qint64 nextSequence()
     return sequence;
 }
 
-} // namespace
+}   // namespace
 
 QString KeyGenerator::candidate()
 {
@@ -47,9 +47,9 @@ bool KeyGenerator::keyTaken(const QString& calias, const QString& keyfield, cons
         return false;
     const FieldSchema* field = table->schema().field(keyfield);
     Database& db = table->database();
-    QSqlQuery* query = db.runPrepared(Sql::format("SELECT COUNT(*) FROM %1 WHERE %2 = %3",
-                                                  {Sql::id(table->name()), Sql::id(field->name()),
-                                                   Sql::value(Value(key), field->type())}));
+    QSqlQuery* query = db.runPrepared(
+        Sql::format("SELECT COUNT(*) FROM %1 WHERE %2 = %3",
+                    {Sql::id(table->name()), Sql::id(field->name()), Sql::value(Value(key), field->type())}));
     const bool taken = query && query->next() && query->value(0).toLongLong() > 0;
     if (query)
         query->finish();

@@ -9,7 +9,7 @@ namespace {
 
 constexpr int kListBit = 5;
 
-} // namespace
+}   // namespace
 
 bool Rights::Admin() { return true; }
 
@@ -30,11 +30,10 @@ bool Rights::tableAllows(const QString& objectKey, int bit)
     if (!grants || bit < 0)
         return false;
     Database& db = grants->database();
-    auto query = db.run(Sql::format("SELECT %1 FROM %2 WHERE %3 = %4 AND %5 = %6 AND %7 = 0",
-                                    {Sql::id("mask"), Sql::id(grants->name()), Sql::id("object"),
-                                     Sql::integer(ChkVal(Value(objectKey))), Sql::id("group"),
-                                     Sql::integer(ChkVal(Value(qint64(globals().usergroup)))),
-                                     Sql::id(TableSchema::kDeleted)}));
+    auto query = db.run(Sql::format(
+        "SELECT %1 FROM %2 WHERE %3 = %4 AND %5 = %6 AND %7 = 0",
+        {Sql::id("mask"), Sql::id(grants->name()), Sql::id("object"), Sql::integer(ChkVal(Value(objectKey))),
+         Sql::id("group"), Sql::integer(ChkVal(Value(qint64(globals().usergroup)))), Sql::id(TableSchema::kDeleted)}));
     if (!query || !query->next())
         return false;
     return (query->value(0).toLongLong() >> bit) & 1;

@@ -50,9 +50,8 @@ void addBalances(FunctionLibrary& library)
     library.add(QStringLiteral("CanSupplyBeReserved"), 1, 1, [](const ValueList& args, ExpressionContext* context) {
         return Value(rulesFor(context).CanSupplyBeReserved(textArg(args, 0)));
     });
-    library.add(QStringLiteral("NewBatch"), 0, 0, [](const ValueList&, ExpressionContext* context) {
-        return Value(rulesFor(context).NewBatch());
-    });
+    library.add(QStringLiteral("NewBatch"), 0, 0,
+                [](const ValueList&, ExpressionContext* context) { return Value(rulesFor(context).NewBatch()); });
 }
 
 void addNumbering(FunctionLibrary& library)
@@ -62,8 +61,8 @@ void addNumbering(FunctionLibrary& library)
     });
     library.add(QStringLiteral("CheckDocumentNumber"), 2, 3, [](const ValueList& args, ExpressionContext* context) {
         Document* document = documentArg(args, 1);
-        return Value(rulesFor(context).CheckDocumentNumber(textArg(args, 0), document->record(),
-                                                           args.value(2).toBool()));
+        return Value(
+            rulesFor(context).CheckDocumentNumber(textArg(args, 0), document->record(), args.value(2).toBool()));
     });
 }
 
@@ -84,7 +83,7 @@ void addFormatters(FunctionLibrary& library)
     });
 }
 
-} // namespace
+}   // namespace
 
 void TradeFunctions::registerAll(FunctionLibrary& library)
 {

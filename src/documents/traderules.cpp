@@ -8,13 +8,16 @@
 #include "core/picture.h"
 #include "core/russiandates.h"
 #include "documents/recordaccess.h"
-#include "engine/keyexpression.h"
 #include "engine/database.h"
+#include "engine/keyexpression.h"
 
 namespace {
 
 Sql id(const char* name) { return Sql::id(QString::fromLatin1(name)); }
-Sql id(const char* qualifier, const char* name) { return Sql::id(QString::fromLatin1(qualifier), QString::fromLatin1(name)); }
+Sql id(const char* qualifier, const char* name)
+{
+    return Sql::id(QString::fromLatin1(qualifier), QString::fromLatin1(name));
+}
 
 // Dated before the bound: an empty date lies before every date.
 Sql datedBefore(const Sql& column, const QDate& bound)
@@ -76,7 +79,7 @@ Sql inMonth(const Sql& column, const Sql& key, const QDate& date)
 
 QString trimmedText(const Value& value) { return value.toText().trimmed(); }
 
-} // namespace
+}   // namespace
 
 std::optional<TradeRules> TradeRules::forWorkAreas()
 {
@@ -92,9 +95,9 @@ Sql TradeRules::keyOf(const QString& table, const QString& expression, const Sql
 {
     const TableSchema* schema = m_db.schema(table);
     QString error;
-    const QList<KeyExpression::Part> parts =
-        schema ? KeyExpression::translateKey(expression, *schema, m_db.backend(), &error)
-               : QList<KeyExpression::Part>();
+    const QList<KeyExpression::Part> parts = schema
+        ? KeyExpression::translateKey(expression, *schema, m_db.backend(), &error)
+        : QList<KeyExpression::Part>();
     return parts.isEmpty() ? fallback : Sql::raw(parts.first().sql);
 }
 
@@ -110,10 +113,10 @@ qint64 TradeRules::GetNewDocumentNumber(const QString& table, const Record& reco
     if (owner.isEmpty())
         return 0;
     const QDate date = RecordAccess::get(record, QStringLiteral("date")).toDate();
-    const Sql sql = Sql::format("SELECT %1 FROM %2 WHERE %3 = %4 AND %5 = %6 AND %1 <> 0 AND %7 "
-                                "ORDER BY %1 DESC LIMIT 1",
-                                {id("number"), Sql::id(table), id("ownerid"), Sql::text(owner), yearKey(table),
-                                 yearOf(date), live()});
+    const Sql sql = Sql::format(
+        "SELECT %1 FROM %2 WHERE %3 = %4 AND %5 = %6 AND %1 <> 0 AND %7 "
+        "ORDER BY %1 DESC LIMIT 1",
+        {id("number"), Sql::id(table), id("ownerid"), Sql::text(owner), yearKey(table), yearOf(date), live()});
     return m_db.scalar(sql).value_or(0) + 1;
 }
 
@@ -145,8 +148,9 @@ bool TradeRules::CheckDocumentNumber(const QString& table, Record& record, bool 
 // its supply or deleted never comes back under another line.
 qint64 TradeRules::NewBatch()
 {
-    return m_db.drawNumber(QStringLiteral("batch"),
-                           Sql::format("SELECT COALESCE(MAX(%1), 0) FROM %2", {id("batch"), id("SupData")}))
+    return m_db
+        .drawNumber(QStringLiteral("batch"),
+                    Sql::format("SELECT COALESCE(MAX(%1), 0) FROM %2", {id("batch"), id("SupData")}))
         .value_or(0);
 }
 
@@ -154,23 +158,22 @@ Currency TradeRules::GetBatchSales(qint64 batch, const QString& owner)
 {
     if (batch == 0)
         return Currency();
-    const Sql sql = Sql::format("SELECT CAST(COALESCE(SUM(d.%1), 0) AS BIGINT) FROM %2 d JOIN %3 h ON h.%4 = d.%4 "
-                                "WHERE d.%5 = %6 AND %7 AND %8 AND h.%9 = 0%10",
-                                {id("amount"), id("InvData"), id("Invoice"), id("docid"), id("batch"),
-                                 Sql::integer(batch), live("d"), live("h"), id("archive"),
-                                 ownerCondition(id("h", "ownerid"), owner)});
+    const Sql sql =
+        Sql::format("SELECT CAST(COALESCE(SUM(d.%1), 0) AS BIGINT) FROM %2 d JOIN %3 h ON h.%4 = d.%4 "
+                    "WHERE d.%5 = %6 AND %7 AND %8 AND h.%9 = 0%10",
+                    {id("amount"), id("InvData"), id("Invoice"), id("docid"), id("batch"), Sql::integer(batch),
+                     live("d"), live("h"), id("archive"), ownerCondition(id("h", "ownerid"), owner)});
     return Currency::fromRaw(m_db.scalar(sql).value_or(0));
 }
 
 bool TradeRules::CanSupplyBeReserved(const QString& docid)
 {
-    const Sql sql =
-        Sql::format("SELECT COUNT(*) FROM %1 d JOIN %2 h ON h.%3 = d.%3 LEFT JOIN %4 i ON i.%5 = d.%5 AND %6 "
-                    "WHERE %7 AND %8 AND h.%9 = 0 AND d.%10 <> 0 AND COALESCE(i.%11, 0) = 0 AND d.%10 IN "
-                    "(SELECT s.%10 FROM %12 s WHERE s.%3 = %13 AND s.%10 <> 0 AND %14)",
-                    {id("InvData"), id("Invoice"), id("docid"), id("Item"), id("itemid"), live("i"), live("d"),
-                     live("h"), id("archive"), id("batch"), id("unlimited"), id("SupData"), Sql::text(docid.trimmed()),
-                     live("s")});
+    const Sql sql = Sql::format(
+        "SELECT COUNT(*) FROM %1 d JOIN %2 h ON h.%3 = d.%3 LEFT JOIN %4 i ON i.%5 = d.%5 AND %6 "
+        "WHERE %7 AND %8 AND h.%9 = 0 AND d.%10 <> 0 AND COALESCE(i.%11, 0) = 0 AND d.%10 IN "
+        "(SELECT s.%10 FROM %12 s WHERE s.%3 = %13 AND s.%10 <> 0 AND %14)",
+        {id("InvData"), id("Invoice"), id("docid"), id("Item"), id("itemid"), live("i"), live("d"), live("h"),
+         id("archive"), id("batch"), id("unlimited"), id("SupData"), Sql::text(docid.trimmed()), live("s")});
     return m_db.scalar(sql).value_or(1) == 0;
 }
 
@@ -183,7 +186,8 @@ Currency TradeRules::GetCustomerBalance(const QString& custid, const QDate& boun
                           {id("saldo"), id("Customer"), id("custid"), Sql::text(key), live(), id("_recno")});
     // With an empty bound no document lies before it: the opening debt alone.
     if (bound.isValid()) {
-        sql += " - " + totalOf(QStringLiteral("Supply"), key, bound, owner, Sql::format(" AND %1 <> 1", {id("doctype")}));
+        sql +=
+            " - " + totalOf(QStringLiteral("Supply"), key, bound, owner, Sql::format(" AND %1 <> 1", {id("doctype")}));
         sql += " + " + totalOf(QStringLiteral("Invoice"), key, bound, owner);
         sql += " - " + totalOf(QStringLiteral("Order"), key, bound, owner);
         sql += " + " + totalOf(QStringLiteral("Payment"), key, bound, owner);
@@ -226,6 +230,6 @@ void TradeRules::ReportsSelection(int entry)
     }
     if (!ui)
         return;
-    ui->MBox(kernel ? QStringLiteral("Отчеты отключены") : QStringLiteral("Приложение отключено."), MessageIcon::Exclamation,
-             ui->mainCaption());
+    ui->MBox(kernel ? QStringLiteral("Отчеты отключены") : QStringLiteral("Приложение отключено."),
+             MessageIcon::Exclamation, ui->mainCaption());
 }

@@ -9,15 +9,32 @@ using T = FieldSchema::Type;
 TableSchema config()
 {
     TableSchema t(QStringLiteral("CONFIG"), QStringLiteral("Настройки пользователей"));
-    t.add("userid", T::Text, 20).add("clsid", T::Text, 60).add("objtype", T::Integer)
-        .add("index", T::Integer).add("top", T::Integer).add("left", T::Integer)
-        .add("height", T::Integer).add("width", T::Integer).add("state", T::Integer)
-        .add("order", T::Integer).add("hide", T::Logical).add("logical", T::Logical)
-        .add("type", T::Text, 1).add("integer", T::Integer).add("number", T::Currency)
-        .add("currency", T::Currency).add("text", T::Text, 254).add("date", T::Date)
-        .add("datetime", T::DateTime).add("timestamp", T::DateTime).add("datemin", T::Date)
-        .add("datemax", T::Date).add("ownerid", T::Text, 10).add("custid", T::Text, 10)
-        .add("groupid", T::Text, 10).add("itemid", T::Text, 10);
+    t.add("userid", T::Text, 20)
+        .add("clsid", T::Text, 60)
+        .add("objtype", T::Integer)
+        .add("index", T::Integer)
+        .add("top", T::Integer)
+        .add("left", T::Integer)
+        .add("height", T::Integer)
+        .add("width", T::Integer)
+        .add("state", T::Integer)
+        .add("order", T::Integer)
+        .add("hide", T::Logical)
+        .add("logical", T::Logical)
+        .add("type", T::Text, 1)
+        .add("integer", T::Integer)
+        .add("number", T::Currency)
+        .add("currency", T::Currency)
+        .add("text", T::Text, 254)
+        .add("date", T::Date)
+        .add("datetime", T::DateTime)
+        .add("timestamp", T::DateTime)
+        .add("datemin", T::Date)
+        .add("datemax", T::Date)
+        .add("ownerid", T::Text, 10)
+        .add("custid", T::Text, 10)
+        .add("groupid", T::Text, 10)
+        .add("itemid", T::Text, 10);
     t.addIndex({"USERID", "userid+clsid"});
     return t;
 }
@@ -33,15 +50,33 @@ TableSchema grant()
 TableSchema customer()
 {
     TableSchema t(QStringLiteral("Customer"), QStringLiteral("Клиенты"), QStringLiteral("custid"));
-    t.add("custid", T::Text, 10).add("name", T::Text, 254).add("shortname", T::Text, 60)
-        .add("address", T::Memo).add("Phones", T::Memo).add("type", T::Integer)
-        .add("Inn", T::Text, 20).add("Bank", T::Memo).add("Bic", T::Text, 20)
-        .add("Calcaccnt", T::Text, 30).add("Bankaccnt", T::Text, 30).add("Director", T::Memo)
-        .add("Keeper", T::Memo).add("Casher", T::Memo).add("S_serial", T::Text, 20)
-        .add("S_number", T::Text, 20).add("S_date", T::Text, 20).add("S_who", T::Memo)
-        .add("P_serial", T::Text, 20).add("P_number", T::Text, 20).add("P_date", T::Text, 20)
-        .add("P_who", T::Memo).add("Dog_number", T::Integer).add("Dog_date", T::Date)
-        .add("Agentid", T::Integer).add("bits", T::Integer).add("saldo", T::Currency)
+    t.add("custid", T::Text, 10)
+        .add("name", T::Text, 254)
+        .add("shortname", T::Text, 60)
+        .add("address", T::Memo)
+        .add("Phones", T::Memo)
+        .add("type", T::Integer)
+        .add("Inn", T::Text, 20)
+        .add("Bank", T::Memo)
+        .add("Bic", T::Text, 20)
+        .add("Calcaccnt", T::Text, 30)
+        .add("Bankaccnt", T::Text, 30)
+        .add("Director", T::Memo)
+        .add("Keeper", T::Memo)
+        .add("Casher", T::Memo)
+        .add("S_serial", T::Text, 20)
+        .add("S_number", T::Text, 20)
+        .add("S_date", T::Text, 20)
+        .add("S_who", T::Memo)
+        .add("P_serial", T::Text, 20)
+        .add("P_number", T::Text, 20)
+        .add("P_date", T::Text, 20)
+        .add("P_who", T::Memo)
+        .add("Dog_number", T::Integer)
+        .add("Dog_date", T::Date)
+        .add("Agentid", T::Integer)
+        .add("bits", T::Integer)
+        .add("saldo", T::Currency)
         .add("note", T::Memo);
     t.addDocumentFields();
     t.addIndex({"CUSTID", "custid"});
@@ -52,14 +87,20 @@ TableSchema customer()
 TableSchema item()
 {
     TableSchema t(QStringLiteral("Item"), QStringLiteral("Товары"), QStringLiteral("itemid"));
-    t.add("itemid", T::Text, 10).add("groupid", T::Text, 10).add("name", T::Text, 254)
-        .add("unit", T::Text, 10);
+    t.add("itemid", T::Text, 10).add("groupid", T::Text, 10).add("name", T::Text, 254).add("unit", T::Text, 10);
     for (int i = 1; i <= 5; ++i)
         t.add(QStringLiteral("Price%1").arg(i), T::Currency);
-    t.add("Minprice", T::Currency).add("Nds", T::Currency).add("Tax", T::Currency)
-        .add("pack", T::Currency).add("box", T::Currency).add("packing", T::Text, 60)
-        .add("TradeID", T::Text, 10).add("taxcalc", T::Integer).add("excluded", T::Logical)
-        .add("unlimited", T::Logical).add("note", T::Memo);
+    t.add("Minprice", T::Currency)
+        .add("Nds", T::Currency)
+        .add("Tax", T::Currency)
+        .add("pack", T::Currency)
+        .add("box", T::Currency)
+        .add("packing", T::Text, 60)
+        .add("TradeID", T::Text, 10)
+        .add("taxcalc", T::Integer)
+        .add("excluded", T::Logical)
+        .add("unlimited", T::Logical)
+        .add("note", T::Memo);
     t.addDocumentFields();
     t.addIndex({"ITEMID", "itemid"});
     t.addIndex({"NAME", "UPPER(name)"});
@@ -88,19 +129,24 @@ void addBalanceTags(TableSchema& t)
     t.addIndex({"CUSTID", "custid"});
 }
 
-void addDocumentHeader(TableSchema& t)
-{
-    t.add("docid", T::Text, 10).add("number", T::Integer).add("date", T::Date);
-}
+void addDocumentHeader(TableSchema& t) { t.add("docid", T::Text, 10).add("number", T::Integer).add("date", T::Date); }
 
 TableSchema supply()
 {
     TableSchema t(QStringLiteral("Supply"), QStringLiteral("Поставки"), QStringLiteral("docid"));
     addDocumentHeader(t);
-    t.add("docnumber", T::Text, 20).add("docdate", T::Date).add("custid", T::Text, 10)
-        .add("name", T::Text, 254).add("ownerid", T::Text, 10).add("doctype", T::Integer)
-        .add("cashtype", T::Integer).add("summa", T::Currency).add("ndssum", T::Currency)
-        .add("taxsum", T::Currency).add("total", T::Currency).add("archive", T::Logical)
+    t.add("docnumber", T::Text, 20)
+        .add("docdate", T::Date)
+        .add("custid", T::Text, 10)
+        .add("name", T::Text, 254)
+        .add("ownerid", T::Text, 10)
+        .add("doctype", T::Integer)
+        .add("cashtype", T::Integer)
+        .add("summa", T::Currency)
+        .add("ndssum", T::Currency)
+        .add("taxsum", T::Currency)
+        .add("total", T::Currency)
+        .add("archive", T::Logical)
         .add("note", T::Memo);
     t.addDocumentFields();
     t.addIndex({"DOCID", "docid"});
@@ -112,8 +158,7 @@ TableSchema supply()
 TableSchema lines(const QString& name, const QString& description)
 {
     TableSchema t(name, description);
-    t.add("docid", T::Text, 10).add("itemid", T::Text, 10).add("batch", T::Integer)
-        .add("amount", T::Currency);
+    t.add("docid", T::Text, 10).add("itemid", T::Text, 10).add("batch", T::Integer).add("amount", T::Currency);
     t.addIndex({"DOCID", "docid"});
     t.addIndex({"BATCH", "batch"});
     t.addIndex({"ITEMID", "itemid"});   // stock balances of one item
@@ -123,8 +168,12 @@ TableSchema lines(const QString& name, const QString& description)
 TableSchema supData()
 {
     TableSchema t = lines(QStringLiteral("SupData"), QStringLiteral("Строки поставок"));
-    t.add("price", T::Currency).add("summa", T::Currency).add("ndssum", T::Currency)
-        .add("cost", T::Currency).add("remainder", T::Currency).add("ship", T::Currency);
+    t.add("price", T::Currency)
+        .add("summa", T::Currency)
+        .add("ndssum", T::Currency)
+        .add("cost", T::Currency)
+        .add("remainder", T::Currency)
+        .add("ship", T::Currency);
     return t;
 }
 
@@ -132,10 +181,18 @@ TableSchema invoice()
 {
     TableSchema t(QStringLiteral("Invoice"), QStringLiteral("Накладные"), QStringLiteral("docid"));
     addDocumentHeader(t);
-    t.add("custid", T::Text, 10).add("name", T::Text, 254).add("ownerid", T::Text, 10)
-        .add("doctype", T::Integer).add("cashtype", T::Integer).add("pricetype", T::Integer)
-        .add("total", T::Currency).add("ndssum", T::Currency).add("taxsum", T::Currency)
-        .add("text", T::Memo).add("archive", T::Logical).add("note", T::Memo);
+    t.add("custid", T::Text, 10)
+        .add("name", T::Text, 254)
+        .add("ownerid", T::Text, 10)
+        .add("doctype", T::Integer)
+        .add("cashtype", T::Integer)
+        .add("pricetype", T::Integer)
+        .add("total", T::Currency)
+        .add("ndssum", T::Currency)
+        .add("taxsum", T::Currency)
+        .add("text", T::Memo)
+        .add("archive", T::Logical)
+        .add("note", T::Memo);
     t.addDocumentFields();
     t.addIndex({"DOCID", "docid"});
     t.addIndex({"DATE", "DTOS(date)"});
@@ -146,8 +203,11 @@ TableSchema invoice()
 TableSchema invData()
 {
     TableSchema t = lines(QStringLiteral("InvData"), QStringLiteral("Строки накладных"));
-    t.add("amount2", T::Currency).add("price", T::Currency).add("summa", T::Currency)
-        .add("ndssum", T::Currency).add("cost", T::Currency);
+    t.add("amount2", T::Currency)
+        .add("price", T::Currency)
+        .add("summa", T::Currency)
+        .add("ndssum", T::Currency)
+        .add("cost", T::Currency);
     return t;
 }
 
@@ -155,11 +215,20 @@ TableSchema cashOrder(const QString& name, const QString& description)
 {
     TableSchema t(name, description, QStringLiteral("docid"));
     addDocumentHeader(t);
-    t.add("custid", T::Text, 10).add("name", T::Text, 254).add("ownerid", T::Text, 10)
-        .add("cashtype", T::Integer).add("doctype", T::Integer).add("text", T::Memo)
-        .add("total", T::Currency).add("nds", T::Currency).add("tax", T::Currency)
-        .add("ndssum", T::Currency).add("taxsum", T::Currency).add("summa", T::Currency)
-        .add("archive", T::Logical).add("note", T::Memo);
+    t.add("custid", T::Text, 10)
+        .add("name", T::Text, 254)
+        .add("ownerid", T::Text, 10)
+        .add("cashtype", T::Integer)
+        .add("doctype", T::Integer)
+        .add("text", T::Memo)
+        .add("total", T::Currency)
+        .add("nds", T::Currency)
+        .add("tax", T::Currency)
+        .add("ndssum", T::Currency)
+        .add("taxsum", T::Currency)
+        .add("summa", T::Currency)
+        .add("archive", T::Logical)
+        .add("note", T::Memo);
     t.addDocumentFields();
     t.addIndex({"DOCID", "docid"});
     t.addIndex({"DATE", "DTOS(date)"});
@@ -195,14 +264,13 @@ TableSchema users()
 
 TableSchema usersGrp()
 {
-    TableSchema t(QStringLiteral("UsersGrp"), QStringLiteral("Группы пользователей"),
-                  QStringLiteral("groupid"));
+    TableSchema t(QStringLiteral("UsersGrp"), QStringLiteral("Группы пользователей"), QStringLiteral("groupid"));
     t.add("groupid", T::Integer).add("name", T::Text, 254);
     t.addIndex({"GROUPID", "groupid"});
     return t;
 }
 
-} // namespace
+}   // namespace
 
 Catalogue Catalogue::standard()
 {
@@ -210,8 +278,8 @@ Catalogue Catalogue::standard()
     for (const TableSchema& t :
          {config(), grant(), customer(), item(), part(), supply(), supData(), invoice(), invData(),
           cashOrder(QStringLiteral("Order"), QStringLiteral("Приходные кассовые ордера")),
-          cashOrder(QStringLiteral("Payment"), QStringLiteral("Расходные кассовые ордера")),
-          account(), support(), users(), usersGrp()})
+          cashOrder(QStringLiteral("Payment"), QStringLiteral("Расходные кассовые ордера")), account(), support(),
+          users(), usersGrp()})
         c.add(t);
     return c;
 }
@@ -265,7 +333,4 @@ int Catalogue::slotOf(const QString& name) const
     return -1;
 }
 
-QString Catalogue::missingTable(const QString& name)
-{
-    return QStringLiteral("Нет таблицы %1").arg(name);
-}
+QString Catalogue::missingTable(const QString& name) { return QStringLiteral("Нет таблицы %1").arg(name); }

@@ -29,15 +29,11 @@ QString nextConnectionName()
     return QStringLiteral("ambar-engine-%1").arg(counter.fetchAndAddRelaxed(1));
 }
 
-QString savepoint(int level)
-{
-    return QStringLiteral("sp_%1").arg(level);
-}
+QString savepoint(int level) { return QStringLiteral("sp_%1").arg(level); }
 
-} // namespace
+}   // namespace
 
-std::unique_ptr<Database> Database::open(const ConnectionOptions& options, QString* error,
-                                         const Catalogue& catalogue)
+std::unique_ptr<Database> Database::open(const ConnectionOptions& options, QString* error, const Catalogue& catalogue)
 {
     std::unique_ptr<SqlBackend> backend = SqlBackend::create(options);
     const QString name = nextConnectionName();
@@ -55,10 +51,9 @@ std::unique_ptr<Database> Database::open(const ConnectionOptions& options, QStri
     return std::unique_ptr<Database>(new Database(options, catalogue, std::move(backend), name));
 }
 
-Database::Database(const ConnectionOptions& options, const Catalogue& catalogue,
-                   std::unique_ptr<SqlBackend> backend, const QString& connectionName)
-    : m_options(options), m_catalogue(catalogue), m_backend(std::move(backend)),
-      m_connectionName(connectionName),
+Database::Database(const ConnectionOptions& options, const Catalogue& catalogue, std::unique_ptr<SqlBackend> backend,
+                   const QString& connectionName)
+    : m_options(options), m_catalogue(catalogue), m_backend(std::move(backend)), m_connectionName(connectionName),
       m_locks(m_backend->createLockSpace(connectionName, options), m_backend->lockScope(options),
               LockWait(options.lockWaitMs, options.lockWaiting, [this] { return lockWaitHelps(); }))
 {
@@ -78,16 +73,14 @@ Database::~Database()
     QSqlDatabase::removeDatabase(m_connectionName);
 }
 
-QSqlDatabase Database::connection() const
-{
-    return QSqlDatabase::database(m_connectionName, false);
-}
+QSqlDatabase Database::connection() const { return QSqlDatabase::database(m_connectionName, false); }
 
 QString Database::location() const
 {
     if (kind() == SqlBackend::Kind::SQLite)
-        return m_options.inMemory ? QString()
-                                  : QDir::toNativeSeparators(QDir(m_options.folder).absoluteFilePath(SqliteBackend::kDatabaseFile));
+        return m_options.inMemory
+            ? QString()
+            : QDir::toNativeSeparators(QDir(m_options.folder).absoluteFilePath(SqliteBackend::kDatabaseFile));
     return QStringLiteral("PostgreSQL %1:%2/%3").arg(m_options.host).arg(m_options.port).arg(m_options.database);
 }
 
@@ -230,7 +223,10 @@ QSqlQuery* Database::runPreparedOnce(const QString& sql, const QVariantList& par
 
 std::optional<QSqlQuery> Database::run(const Sql& sql) { return run(sql.statement(backend()), sql.params(backend())); }
 
-QSqlQuery* Database::runPrepared(const Sql& sql) { return runPrepared(sql.statement(backend()), sql.params(backend())); }
+QSqlQuery* Database::runPrepared(const Sql& sql)
+{
+    return runPrepared(sql.statement(backend()), sql.params(backend()));
+}
 
 std::optional<QVariantList> Database::firstRow(const Sql& sql)
 {
@@ -384,7 +380,7 @@ bool Database::tableExists(const QString& table)
 bool Database::createBookkeeping()
 {
     const QString text = kind() == SqlBackend::Kind::SQLite ? QStringLiteral("TEXT") : QStringLiteral("text");
-    const QStringList statements{
+    const QStringList statements {
         QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (version INTEGER NOT NULL)").arg(kSchemaTable),
         QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (tablename %2 NOT NULL, tag %2 NOT NULL, "
                        "keyexpr %2 NOT NULL, filter %2 NOT NULL, option INTEGER NOT NULL, "
@@ -412,8 +408,7 @@ bool Database::createTables()
             ok = createTable(table);
     }
     ok = ok && run(QStringLiteral("DELETE FROM %1").arg(kSchemaTable))
-        && run(QStringLiteral("INSERT INTO %1 (version) VALUES (?)").arg(kSchemaTable),
-               {Catalogue::kSchemaVersion});
+        && run(QStringLiteral("INSERT INTO %1 (version) VALUES (?)").arg(kSchemaTable), {Catalogue::kSchemaVersion});
     if (!ok) {
         transaction.rollback();
         m_tagCache.clear();   // tags stored by the undone creation are no more
@@ -455,12 +450,12 @@ bool Database::migrate()
 bool Database::createTable(const TableSchema& table)
 {
     m_prepared.clear();   // statements kept prepared may name what changes here
-    QStringList columns{m_backend->recnoDefinition(),
-                        SqlBackend::quote(TableSchema::kDeleted) + QStringLiteral(" INTEGER NOT NULL DEFAULT 0")};
+    QStringList columns {m_backend->recnoDefinition(),
+                         SqlBackend::quote(TableSchema::kDeleted) + QStringLiteral(" INTEGER NOT NULL DEFAULT 0")};
     for (const FieldSchema& field : table.fields())
         columns.append(m_backend->columnDefinition(field));
-    const QString create = QStringLiteral("CREATE TABLE %1 (%2)")
-                               .arg(SqlBackend::quote(table.name()), columns.join(QStringLiteral(", ")));
+    const QString create =
+        QStringLiteral("CREATE TABLE %1 (%2)").arg(SqlBackend::quote(table.name()), columns.join(QStringLiteral(", ")));
     if (!run(create) || !createBookkeeping())
         return false;
     if (!run(QStringLiteral("DELETE FROM %1 WHERE name = ?").arg(kTablesTable), {table.name()})
@@ -560,7 +555,7 @@ Database::TagBuild Database::buildTag(const TableSchema& table, const IndexDefin
                      .arg(indexName(table.name(), definition.tag, QStringLiteral("_u")),
                           SqlBackend::quote(table.name()), columns, where))) {
             *error = QStringLiteral("в таблице уже есть строки с одинаковым ключом, повтор ключа не запрещён (%1)")
-                          .arg(m_lastError.trimmed());
+                         .arg(m_lastError.trimmed());
             if (!rollback_transaction() || !commit_transaction())
                 return TagBuild::Failed;
             return TagBuild::WithoutUniqueness;
@@ -591,8 +586,7 @@ bool Database::storeTags(const QString& table, const QList<IndexDefinition>& def
         if (!run(QStringLiteral("INSERT INTO %1 (tablename, tag, keyexpr, filter, option, position) "
                                 "VALUES (?, ?, ?, ?, ?, ?)")
                      .arg(kTagsTable),
-                 {table, d.tag, d.key, d.filter.isEmpty() ? QStringLiteral("") : d.filter, d.option,
-                  position++}))
+                 {table, d.tag, d.key, d.filter.isEmpty() ? QStringLiteral("") : d.filter, d.option, position++}))
             return false;
     }
     m_tagCache.insert(table.toLower(), definitions);
@@ -807,7 +801,8 @@ void Database::noteLockRefused(const QString& busyText)
         return;
     }
     if (kind() == SqlBackend::Kind::SQLite) {
-        const QString lockFile = QDir::toNativeSeparators(QDir(m_options.folder).absoluteFilePath(SqliteBackend::kLockFile));
+        const QString lockFile =
+            QDir::toNativeSeparators(QDir(m_options.folder).absoluteFilePath(SqliteBackend::kLockFile));
         fail(Failure::LockFile, EngineFailure::message(Failure::LockFile, lockFile), fault);
     } else {
         fail(Failure::ConnectionLost, EngineFailure::message(Failure::ConnectionLost, location()), fault);
@@ -849,11 +844,13 @@ bool Database::lockRow(const QString& table, qint64 recno)
         return false;
     }
     if (serverLocksRows()) {
-        return holdServerRow(*schema, recno, [&]() -> std::optional<bool> {
-            if (m_serverRows.holds(schema->name(), recno) || selectForUpdate(*schema, recno))
-                return true;
-            return std::nullopt;
-        }).has_value();
+        return holdServerRow(*schema, recno,
+                             [&]() -> std::optional<bool> {
+                                 if (m_serverRows.holds(schema->name(), recno) || selectForUpdate(*schema, recno))
+                                     return true;
+                                 return std::nullopt;
+                             })
+            .has_value();
     }
     m_lastError.clear();
     if (!takeLock([&] { return m_locks.lockRow(schema->name(), recno); })) {
@@ -866,17 +863,11 @@ bool Database::lockRow(const QString& table, qint64 recno)
 
 // On SQLite one writer at a time holds the database inside a transaction, so whoever holds
 // a lock we want is waiting for us: waiting there would only hold both back.
-bool Database::lockWaitHelps() const
-{
-    return !(kind() == SqlBackend::Kind::SQLite && m_level > 0);
-}
+bool Database::lockWaitHelps() const { return !(kind() == SqlBackend::Kind::SQLite && m_level > 0); }
 
 // Inside a PostgreSQL transaction the server's own row lock serves, with the row's advisory
 // key held until the transaction ends: it also stops writers that know no advisory locks.
-bool Database::serverLocksRows() const
-{
-    return kind() == SqlBackend::Kind::PostgreSQL && m_level > 0 && !m_aborted;
-}
+bool Database::serverLocksRows() const { return kind() == SqlBackend::Kind::PostgreSQL && m_level > 0 && !m_aborted; }
 
 // What every server row lock needs around the statement that takes it: the table held
 // shared first, so that a whole-table lock elsewhere excludes the row, and the row counted
@@ -914,11 +905,11 @@ std::optional<bool> Database::lockRowUpdating(const QString& table, qint64 recno
         // The update's own subquery locks the row; when nothing changed, a second look
         // tells a row held elsewhere from a condition that did not hold.
         return holdServerRow(*schema, recno, [&]() -> std::optional<bool> {
-            const std::optional<QVariantList> changed = firstRow(
-                Sql::format("UPDATE %1 SET %2 WHERE %3 = (SELECT %3 FROM %1 WHERE %3 = %4 AND "
-                            "pg_try_advisory_xact_lock(%5) FOR UPDATE SKIP LOCKED) AND (%6) RETURNING %3",
-                            {quoted, assignments, recnoColumn, Sql::integer(recno),
-                             Sql::integer(qint64(m_locks.rowKey(schema->name(), recno))), condition}));
+            const std::optional<QVariantList> changed =
+                firstRow(Sql::format("UPDATE %1 SET %2 WHERE %3 = (SELECT %3 FROM %1 WHERE %3 = %4 AND "
+                                     "pg_try_advisory_xact_lock(%5) FOR UPDATE SKIP LOCKED) AND (%6) RETURNING %3",
+                                     {quoted, assignments, recnoColumn, Sql::integer(recno),
+                                      Sql::integer(qint64(m_locks.rowKey(schema->name(), recno))), condition}));
             if (changed && !changed->isEmpty())
                 return true;
             // Nothing changed: the row is held elsewhere, or the condition did not hold.
@@ -952,10 +943,11 @@ bool Database::selectForUpdate(const TableSchema& table, qint64 recno)
     // LOCKED gives no row instead of an error, so a refusal leaves the caller's
     // transaction usable without a savepoint around every lock.
     const QString recnoColumn = SqlBackend::quote(TableSchema::kRecno);
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ? AND pg_try_advisory_xact_lock(CAST(? AS bigint)) "
-                                       "FOR UPDATE SKIP LOCKED")
-                            .arg(recnoColumn, SqlBackend::quote(table.name()));
-    const QVariantList params{recno, qint64(m_locks.rowKey(table.name(), recno))};
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ? AND pg_try_advisory_xact_lock(CAST(? AS bigint)) "
+                       "FOR UPDATE SKIP LOCKED")
+            .arg(recnoColumn, SqlBackend::quote(table.name()));
+    const QVariantList params {recno, qint64(m_locks.rowKey(table.name(), recno))};
     bool failed = false;
     const auto attempt = [&] {
         const std::optional<QVariantList> values = firstRow(sql, params);

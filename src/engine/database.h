@@ -24,7 +24,7 @@ class Database {
 public:
     // Opens the connection; null with `error` set when it cannot be had.
     [[nodiscard]] static std::unique_ptr<Database> open(const ConnectionOptions& options, QString* error,
-                                          const Catalogue& catalogue = Catalogue::standard());
+                                                        const Catalogue& catalogue = Catalogue::standard());
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -43,8 +43,8 @@ public:
     const QString& lastErrorDetail() const { return m_detail; }
     // Receives every fault of a statement or of the lock space as it happens (not a lock
     // that another holder has), so that its detail reaches the caller's error log.
-    using FailureLog = std::function<void(int number, const QString& message, const QString& detail,
-                                          const QString& statement)>;
+    using FailureLog =
+        std::function<void(int number, const QString& message, const QString& detail, const QString& statement)>;
     void setFailureLog(FailureLog log) { m_failureLog = std::move(log); }
     // The database as messages name it: the SQLite file, or the server and database;
     // empty for the private database of this copy.
@@ -78,7 +78,7 @@ public:
     // keeps its order without the uniqueness, and is named too. Without it the first
     // such tag fails the rebuild and the tags stay as they were.
     [[nodiscard]] bool rebuildIndexes(const QString& table, const QList<IndexDefinition>& definitions,
-                        QList<RefusedTag>* refused = nullptr);
+                                      QList<RefusedTag>* refused = nullptr);
     // The SQL of one tag, or nullopt (error in lastError) when its key cannot be translated.
     struct TagSql {
         QList<KeyExpression::Part> key;
@@ -108,7 +108,7 @@ public:
     // the condition held. nullopt (error in lastError) when the lock was refused or a
     // statement failed; otherwise whether the row was changed.
     [[nodiscard]] std::optional<bool> lockRowUpdating(const QString& table, qint64 recno, const Sql& assignments,
-                                        const Sql& condition);
+                                                      const Sql& condition);
     void unlockRow(const QString& table, qint64 recno);
     // Every lock this connection holds on one table, whoever took it.
     void releaseTableLocks(const QString& table);
@@ -143,8 +143,8 @@ public:
     [[nodiscard]] std::optional<qint64> drawNumber(const QString& counter, const Sql& floor);
 
 private:
-    Database(const ConnectionOptions& options, const Catalogue& catalogue,
-             std::unique_ptr<SqlBackend> backend, const QString& connectionName);
+    Database(const ConnectionOptions& options, const Catalogue& catalogue, std::unique_ptr<SqlBackend> backend,
+             const QString& connectionName);
     bool createIndex(const TableSchema& table, const IndexDefinition& definition);
     enum class TagBuild { Built, WithoutUniqueness, Refused, Failed };
     TagBuild buildTag(const TableSchema& table, const IndexDefinition& definition, QString* error);

@@ -23,15 +23,9 @@ namespace {
 const QString kSemicolon = QStringLiteral(";");
 const QString kPendingBaseInf = QStringLiteral("BASE.INF.new");
 
-QString quoted(const QString& text)
-{
-    return QStringLiteral("«") + text + QStringLiteral("»");
-}
+QString quoted(const QString& text) { return QStringLiteral("«") + text + QStringLiteral("»"); }
 
-QString nativePath(const QString& path)
-{
-    return QDir::toNativeSeparators(QDir::cleanPath(QDir(path).absolutePath()));
-}
+QString nativePath(const QString& path) { return QDir::toNativeSeparators(QDir::cleanPath(QDir(path).absolutePath())); }
 
 bool hasWriteBit(const QFileInfo& info)
 {
@@ -49,8 +43,7 @@ QList<IndexDefinition> extraTags(const QString& table)
         return {{"INN", "Inn"}};
     if (name == QLatin1String("supply") || name == QLatin1String("invoice") || name == QLatin1String("order")
         || name == QLatin1String("payment"))
-        return {{"NUMBER", "number"}, {"NAME", "UPPER(name)"}, {"CUSTID", "custid"},
-                {"OWNER", "ownerid+DTOS(date)"}};
+        return {{"NUMBER", "number"}, {"NAME", "UPPER(name)"}, {"CUSTID", "custid"}, {"OWNER", "ownerid+DTOS(date)"}};
     if (name == QLatin1String("supdata") || name == QLatin1String("invdata"))
         return {{"ITEMID", "itemid"}};
     return {};
@@ -62,25 +55,18 @@ QString tagsEntry(const IndexDefinition& d)
     return d.key + kSemicolon + d.filter + kSemicolon + option + kSemicolon + d.file;
 }
 
-} // namespace
+}   // namespace
 
 DataFolder::DataFolder(const QString& path) : m_path(path) {}
 
-QString DataFolder::filePath(const QString& name) const
-{
-    return QDir(m_path).filePath(name);
-}
+QString DataFolder::filePath(const QString& name) const { return QDir(m_path).filePath(name); }
 
-bool DataFolder::hasBaseInf() const
-{
-    return QFileInfo::exists(filePath(kBaseInf));
-}
+bool DataFolder::hasBaseInf() const { return QFileInfo::exists(filePath(kBaseInf)); }
 
 QStringList DataFolder::programSections()
 {
-    return {QStringLiteral("Boot"),   QStringLiteral("Format"),  QStringLiteral("Default"),
-            QStringLiteral("Options"), kDatabaseSection,         QStringLiteral("Events"),
-            QStringLiteral("Price"),   QStringLiteral("PlugIns")};
+    return {QStringLiteral("Boot"), QStringLiteral("Format"), QStringLiteral("Default"), QStringLiteral("Options"),
+            kDatabaseSection,       QStringLiteral("Events"), QStringLiteral("Price"),   QStringLiteral("PlugIns")};
 }
 
 QString DataFolder::settingsWarning() const
@@ -103,7 +89,8 @@ DataFolder::Damage DataFolder::damage(Database& db) const
     Damage found;
     if (db.kind() != SqlBackend::Kind::SQLite)
         return found;
-    const QString file = quoted(QDir::toNativeSeparators(QFileInfo(filePath(SqliteBackend::kDatabaseFile)).absoluteFilePath()));
+    const QString file =
+        quoted(QDir::toNativeSeparators(QFileInfo(filePath(SqliteBackend::kDatabaseFile)).absoluteFilePath()));
     std::optional<QSqlQuery> query = db.run("PRAGMA quick_check(50)");
     if (query) {
         while (query->next()) {
@@ -150,7 +137,8 @@ std::optional<ConnectionOptions> DataFolder::connectionOptions(QString* error) c
 int DataFolder::lockWait(const IniFile& ini)
 {
     bool ok = false;
-    const int wait = ini.value(QStringLiteral("Options"), QStringLiteral("LockWait")).value_or(QString()).trimmed().toInt(&ok);
+    const int wait =
+        ini.value(QStringLiteral("Options"), QStringLiteral("LockWait")).value_or(QString()).trimmed().toInt(&ok);
     return ok && wait >= 0 ? wait : LockWait::kDefaultMs;
 }
 
@@ -178,8 +166,8 @@ std::optional<ConnectionOptions> DataFolder::serverOptions(const IniFile& ini, Q
         bool ok = false;
         server.port = port.toInt(&ok);
         if (!ok || server.port < 1 || server.port > 65535) {
-            *error = where + QStringLiteral("неверный номер порта %1 (ключ Port): нужно число от 1 до 65535.")
-                                 .arg(quoted(port));
+            *error = where
+                + QStringLiteral("неверный номер порта %1 (ключ Port): нужно число от 1 до 65535.").arg(quoted(port));
             return std::nullopt;
         }
     }
@@ -215,8 +203,8 @@ bool DataFolder::checkFiles(QStringList* problems) const
         return false;
     }
     if (!baseInf.exists()) {
-        problems->append(QStringLiteral("В папке %1 нет файла BASE.INF: это не папка данных.")
-                             .arg(quoted(nativePath(m_path))));
+        problems->append(
+            QStringLiteral("В папке %1 нет файла BASE.INF: это не папка данных.").arg(quoted(nativePath(m_path))));
         return false;
     }
     if (!baseInf.isFile() || !baseInf.isReadable()) {
@@ -287,8 +275,8 @@ bool DataFolder::checkTables(Database& db, QStringList* problems) const
     bool ok = true;
     for (const TableSchema& table : db.catalogue().tables()) {
         if (!db.tableExists(table.name())) {
-            problems->append(QStringLiteral("В базе данных нет таблицы %1 (%2).")
-                                 .arg(table.name(), table.description()));
+            problems->append(
+                QStringLiteral("В базе данных нет таблицы %1 (%2).").arg(table.name(), table.description()));
             ok = false;
         }
     }
@@ -416,7 +404,7 @@ std::optional<QList<DataFolder::TableTags>> DataFolder::readTags(Database& db, Q
         const QStringList keys = ini.keys(section);
         if (keys.isEmpty())
             continue;   // an empty section keeps the table's indexes
-        TableTags tags{schema->name(), {}, {}};
+        TableTags tags {schema->name(), {}, {}};
         for (const QString& key : keys) {
             const QString value = ini.value(section, key).value_or(QString()).trimmed();
             if (value.isEmpty())
@@ -516,9 +504,9 @@ bool DataFolder::reindexTable(Database& db, const QString& table, const TableTag
 
 QString DataFolder::standardTagsText(const Catalogue& catalogue)
 {
-    QStringList lines{QStringLiteral("; Индексы таблиц: ключевое выражение;условие;вид (1 уникальный, "
-                                     "2 кандидат);файл индекса"),
-                      QString()};
+    QStringList lines {QStringLiteral("; Индексы таблиц: ключевое выражение;условие;вид (1 уникальный, "
+                                      "2 кандидат);файл индекса"),
+                       QString()};
     for (const TableSchema& table : catalogue.tables()) {
         lines.append(QChar('[') + table.name() + QChar(']'));
         QStringList tags;
@@ -563,8 +551,7 @@ bool DataFolder::isNetworkFileSystemType(quint64 type)
     case 0x01161970ull:   // GFS2
     case 0x7461636Full:   // OCFS2
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -599,21 +586,27 @@ bool DataFolder::refuseExisting(const std::optional<Server>& server, QString* er
     return true;
 }
 
-bool DataFolder::writeBaseInf(const std::optional<Server>& server, const QList<Setting>& settings,
-                              QString* error) const
+bool DataFolder::writeBaseInf(const std::optional<Server>& server, const QList<Setting>& settings, QString* error) const
 {
     const Globals start;   // the start values of the display pictures and roundings
     IniFile ini(filePath(kPendingBaseInf));
     const QString format = QStringLiteral("Format");
-    const QList<Setting> standard{
-        {"Boot", "Title", "Новая база данных"},
-        {format, "Summa", start.pic_summa}, {format, "Total", start.pic_total},
-        {format, "Amount", start.pic_amount}, {format, "Price", start.pic_price},
-        {format, "Count", start.pic_count}, {format, "Percent", start.pic_percent},
-        {format, "Bucks", start.pic_bucks}, {format, "Number", start.pic_number},
-        {format, "Round", QString::number(start.round)}, {format, "TaxRound", QString::number(start.tax_round)},
-        {format, "Point", QString(start.point)}, {format, "Decimal", QString::number(start.decimals)},
-        {"Default", "Common.Owner", ""}, {"Default", "Common.NDS", "20"}, {"Default", "Common.Tax", "0"}};
+    const QList<Setting> standard {{"Boot", "Title", "Новая база данных"},
+                                   {format, "Summa", start.pic_summa},
+                                   {format, "Total", start.pic_total},
+                                   {format, "Amount", start.pic_amount},
+                                   {format, "Price", start.pic_price},
+                                   {format, "Count", start.pic_count},
+                                   {format, "Percent", start.pic_percent},
+                                   {format, "Bucks", start.pic_bucks},
+                                   {format, "Number", start.pic_number},
+                                   {format, "Round", QString::number(start.round)},
+                                   {format, "TaxRound", QString::number(start.tax_round)},
+                                   {format, "Point", QString(start.point)},
+                                   {format, "Decimal", QString::number(start.decimals)},
+                                   {"Default", "Common.Owner", ""},
+                                   {"Default", "Common.NDS", "20"},
+                                   {"Default", "Common.Tax", "0"}};
     bool ok = true;
     for (const Setting& s : standard + settings)
         ok = ok && ini.setValue(s.section, s.key, s.value);
@@ -668,7 +661,7 @@ bool DataFolder::build(Database& db, const Filler& fill, QString* error) const
 
 QStringList DataFolder::createdFiles(const std::optional<Server>& server) const
 {
-    QStringList created{kTagsInf, kPendingBaseInf};
+    QStringList created {kTagsInf, kPendingBaseInf};
     if (!server)
         created << SqliteBackend::kDatabaseFile << SqliteBackend::kDatabaseFile + QStringLiteral("-journal")
                 << SqliteBackend::kLockFile;
@@ -701,7 +694,8 @@ bool DataFolder::create(const std::optional<Server>& server, const QList<Setting
         *error = mark.error() == QLockFile::LockFailedError
             ? QStringLiteral("Папка данных %1 сейчас создаётся другой командой: дождитесь её окончания.")
                   .arg(quoted(nativePath(m_path)))
-            : QStringLiteral("Не удалось записать файл %1 в папку %2.").arg(kUnderConstruction, quoted(nativePath(m_path)));
+            : QStringLiteral("Не удалось записать файл %1 в папку %2.")
+                  .arg(kUnderConstruction, quoted(nativePath(m_path)));
         if (madeFolder)
             QDir().rmdir(m_path);
         return false;

@@ -18,7 +18,7 @@ QString named(const QString& where)
     return where.isEmpty() ? QString() : QStringLiteral(" «") + where + QStringLiteral("»");
 }
 
-} // namespace
+}   // namespace
 
 EngineFailure::Kind EngineFailure::classify(SqlBackend::Kind backend, const QSqlError& error)
 {
@@ -36,23 +36,17 @@ EngineFailure::Kind EngineFailure::classifySqlite(int code)
 {
     switch (code) {
     case kSqliteBusy:
-    case kSqliteLocked:
-        return Kind::Busy;
-    case kSqliteFull:
-        return Kind::Full;
+    case kSqliteLocked: return Kind::Busy;
+    case kSqliteFull: return Kind::Full;
     case kSqlitePerm:
     case kSqliteReadOnly:
     // A write needs the journal beside the database: a folder that refuses it makes
     // the write fail as a file that cannot be opened.
-    case kSqliteCantOpen:
-        return Kind::ReadOnly;
-    case kSqliteIoErr:
-        return Kind::InputOutput;
+    case kSqliteCantOpen: return Kind::ReadOnly;
+    case kSqliteIoErr: return Kind::InputOutput;
     case kSqliteCorrupt:
-    case kSqliteNotADb:
-        return Kind::Damaged;
-    default:
-        return Kind::Other;
+    case kSqliteNotADb: return Kind::Damaged;
+    default: return Kind::Other;
     }
 }
 
@@ -82,8 +76,7 @@ QString EngineFailure::message(Kind kind, const QString& where)
     const QString base =
         where.isEmpty() ? QStringLiteral("Рабочая база данных") : QStringLiteral("База данных") + named(where);
     switch (kind) {
-    case Kind::None:
-        return QString();
+    case Kind::None: return QString();
     case Kind::Busy:
         return base + QStringLiteral(" занята другим пользователем. Попробуйте выполнить эту операцию позже.");
     case Kind::Full:
@@ -104,8 +97,7 @@ QString EngineFailure::message(Kind kind, const QString& where)
     case Kind::ConnectionLost:
         return QStringLiteral("Потеряна связь с базой данных") + named(where)
             + QStringLiteral(": операция не выполнена.");
-    case Kind::Other:
-        break;
+    case Kind::Other: break;
     }
     return QStringLiteral("Ошибка базы данных") + named(where)
         + QStringLiteral(": операция не выполнена. Подробности записаны в ERROR.LOG.");
@@ -114,22 +106,16 @@ QString EngineFailure::message(Kind kind, const QString& where)
 QString EngineFailure::openReason(Kind kind)
 {
     switch (kind) {
-    case Kind::Busy:
-        return QStringLiteral("база данных занята другим пользователем");
-    case Kind::Full:
-        return QStringLiteral("нет места на диске");
+    case Kind::Busy: return QStringLiteral("база данных занята другим пользователем");
+    case Kind::Full: return QStringLiteral("нет места на диске");
     case Kind::ReadOnly:
     case Kind::LockFile:
         return QStringLiteral("нет доступа к файлу базы данных или к его папке (файл не найден или нет прав)");
-    case Kind::InputOutput:
-        return QStringLiteral("ошибка чтения с диска");
-    case Kind::Damaged:
-        return QStringLiteral("файл повреждён или не является базой данных SQLite");
-    case Kind::ConnectionLost:
-        return QStringLiteral("нет связи с сервером");
+    case Kind::InputOutput: return QStringLiteral("ошибка чтения с диска");
+    case Kind::Damaged: return QStringLiteral("файл повреждён или не является базой данных SQLite");
+    case Kind::ConnectionLost: return QStringLiteral("нет связи с сервером");
     case Kind::None:
-    case Kind::Other:
-        break;
+    case Kind::Other: break;
     }
     return QStringLiteral("ошибка базы данных");
 }
@@ -138,23 +124,15 @@ int EngineFailure::number(Kind kind)
 {
     // The numbers the platform gave these faults, so that support reads the log as before.
     switch (kind) {
-    case Kind::None:
-        return 0;
-    case Kind::Busy:
-        return 108;    // file is in use by another user
-    case Kind::Full:
-        return 56;     // not enough disk space
-    case Kind::ReadOnly:
-        return 111;    // cannot update a read-only table
-    case Kind::LockFile:
-        return 1102;   // cannot create file
-    case Kind::InputOutput:
-        return 1105;   // error writing to file
-    case Kind::Damaged:
-        return 2091;   // table has become corrupted
+    case Kind::None: return 0;
+    case Kind::Busy: return 108;           // file is in use by another user
+    case Kind::Full: return 56;            // not enough disk space
+    case Kind::ReadOnly: return 111;       // cannot update a read-only table
+    case Kind::LockFile: return 1102;      // cannot create file
+    case Kind::InputOutput: return 1105;   // error writing to file
+    case Kind::Damaged: return 2091;       // table has become corrupted
     case Kind::ConnectionLost:
-    case Kind::Other:
-        break;
+    case Kind::Other: break;
     }
-    return 1526;       // connectivity error
+    return 1526;   // connectivity error
 }

@@ -12,7 +12,9 @@ public:
 
     FieldSchema() = default;
     FieldSchema(const QString& name, Type type, int width = 0, const QString& description = {})
-        : m_name(name), m_type(type), m_width(width), m_description(description) {}
+        : m_name(name), m_type(type), m_width(width), m_description(description)
+    {
+    }
 
     // Reads a type letter (C M I Y N D T L; N is kept as exact ten-thousandths too).
     static bool typeFromLetter(QChar letter, Type* type);

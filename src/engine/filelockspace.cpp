@@ -8,17 +8,11 @@
 
 namespace {
 
-QString systemText(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
+QString systemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-} // namespace
+}   // namespace
 
-FileLockSpace::FileLockSpace(const QString& lockFile) : m_path(lockFile)
-{
-    openFile();
-}
+FileLockSpace::FileLockSpace(const QString& lockFile) : m_path(lockFile) { openFile(); }
 
 bool FileLockSpace::openFile()
 {

@@ -9,10 +9,11 @@ public:
     enum Option { Regular = 0, Unique = 1, Candidate = 2 };
 
     IndexDefinition() = default;
-    IndexDefinition(const QString& tag, const QString& key, const QString& filter = {},
-                    int option = Regular)
+    IndexDefinition(const QString& tag, const QString& key, const QString& filter = {}, int option = Regular)
         : tag(tag.trimmed().toUpper()), key(key.trimmed()), filter(filter.trimmed()),
-          option(option == Unique || option == Candidate ? option : Regular) {}
+          option(option == Unique || option == Candidate ? option : Regular)
+    {
+    }
 
     // A TAGS.INF entry: "key;filter;option;file", every ";" ending a field so that any
     // field may be empty. An empty key gives an invalid definition.

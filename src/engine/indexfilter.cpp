@@ -15,10 +15,7 @@ namespace {
 constexpr qint64 kScale = 10000;
 constexpr qint64 kMaxPosition = 100000;   // SUBSTR/LEFT positions and lengths
 
-[[noreturn]] void refuse(const QString& what, int position)
-{
-    throw ExpressionError(what, position);
-}
+[[noreturn]] void refuse(const QString& what, int position) { throw ExpressionError(what, position); }
 
 [[noreturn]] void typeMismatch(int position)
 {
@@ -26,10 +23,7 @@ constexpr qint64 kMaxPosition = 100000;   // SUBSTR/LEFT positions and lengths
 }
 
 // Characters as SQL's length() and substr() count them: code points, not UTF-16 units.
-qsizetype codePoints(const QString& text)
-{
-    return text.toUcs4().size();
-}
+qsizetype codePoints(const QString& text) { return text.toUcs4().size(); }
 
 QString withoutTrailingBlanks(const QString& text)
 {
@@ -39,12 +33,9 @@ QString withoutTrailingBlanks(const QString& text)
     return text.left(n);
 }
 
-} // namespace
+}   // namespace
 
-QString IndexFilter::condition(const ExpressionNode& root) const
-{
-    return truth(node(root)).sql;
-}
+QString IndexFilter::condition(const ExpressionNode& root) const { return truth(node(root)).sql; }
 
 IndexFilter::Part IndexFilter::node(const ExpressionNode& n) const
 {
@@ -83,8 +74,8 @@ IndexFilter::Part IndexFilter::literal(const Value& value, int position) const
     case Value::Type::Logical: p.kind = Kind::Logical; return p;
     default: break;
     }
-    refuse(QStringLiteral("Значение %1 не переводится в SQL").arg(value.isNull() ? QStringLiteral(".NULL.")
-                                                                                  : value.debugString()),
+    refuse(QStringLiteral("Значение %1 не переводится в SQL")
+               .arg(value.isNull() ? QStringLiteral(".NULL.") : value.debugString()),
            position);
 }
 
@@ -243,10 +234,10 @@ IndexFilter::Part IndexFilter::empty(Part argument) const
     case Kind::Date:
     case Kind::DateTime:
         p.sql = argument.column.isEmpty()
-            ? QStringLiteral("(%1 = %2)").arg(argument.sql,
-                                              m_backend.emptyDateKey(argument.kind == Kind::Date
-                                                                         ? FieldSchema::Type::Date
-                                                                         : FieldSchema::Type::DateTime))
+            ? QStringLiteral("(%1 = %2)")
+                  .arg(argument.sql,
+                       m_backend.emptyDateKey(argument.kind == Kind::Date ? FieldSchema::Type::Date
+                                                                          : FieldSchema::Type::DateTime))
             : QStringLiteral("(%1 IS NULL)").arg(argument.column);
         break;
     case Kind::Condition: p.sql = QStringLiteral("(NOT %1)").arg(argument.sql); break;
@@ -293,8 +284,9 @@ IndexFilter::Part IndexFilter::binary(ExpressionOperator op, Part left, Part rig
         Part p;
         p.kind = Kind::Condition;
         p.position = position;
-        p.sql = QStringLiteral("(%1 %2 %3)").arg(truth(left).sql, op == Op::And ? QStringLiteral("AND") : QStringLiteral("OR"),
-                                                 truth(right).sql);
+        p.sql =
+            QStringLiteral("(%1 %2 %3)")
+                .arg(truth(left).sql, op == Op::And ? QStringLiteral("AND") : QStringLiteral("OR"), truth(right).sql);
         return p;
     }
     if (isComparison(op))
@@ -338,8 +330,9 @@ IndexFilter::Part IndexFilter::textComparison(ExpressionOperator op, Part left, 
         return p;
     }
     if (op == Op::Contains) {
-        p.sql = m_backend.kind() == SqlBackend::Kind::SQLite ? QStringLiteral("(instr(%2, %1) > 0)").arg(left.sql, right.sql)
-                                                            : QStringLiteral("(strpos(%2, %1) > 0)").arg(left.sql, right.sql);
+        p.sql = m_backend.kind() == SqlBackend::Kind::SQLite
+            ? QStringLiteral("(instr(%2, %1) > 0)").arg(left.sql, right.sql)
+            : QStringLiteral("(strpos(%2, %1) > 0)").arg(left.sql, right.sql);
         return p;
     }
     // Stored texts have no trailing blanks, and the language compares without them.
@@ -350,14 +343,15 @@ IndexFilter::Part IndexFilter::textComparison(ExpressionOperator op, Part left, 
     if (op == Op::ExactEqual) {
         // PostgreSQL's deterministic collations compare equal texts only; SQLite's RU
         // would also match texts ICU holds equivalent.
-        const QString exact = m_backend.kind() == SqlBackend::Kind::SQLite ? QStringLiteral(" COLLATE BINARY") : QString();
+        const QString exact =
+            m_backend.kind() == SqlBackend::Kind::SQLite ? QStringLiteral(" COLLATE BINARY") : QString();
         p.sql = QStringLiteral("(%1 = %2%3)").arg(left.sql, right.sql, exact);
         return p;
     }
     const QString sqlOp = op == Op::Less ? QStringLiteral("<")
-        : op == Op::Greater             ? QStringLiteral(">")
-        : op == Op::LessEqual           ? QStringLiteral("<=")
-                                        : QStringLiteral(">=");
+        : op == Op::Greater              ? QStringLiteral(">")
+        : op == Op::LessEqual            ? QStringLiteral("<=")
+                                         : QStringLiteral(">=");
     p.sql = QStringLiteral("(%1 %2 %3%4)").arg(left.sql, sqlOp, right.sql, m_backend.collate());
     return p;
 }
@@ -373,8 +367,11 @@ IndexFilter::Part IndexFilter::prefixEqual(Part left, const Part& right) const
         // A field or a function of one: no trailing blanks, so no padding is needed.
         p.sql = QStringLiteral("(%1 = %2)")
                     .arg(caseMapped(QStringLiteral("upper"),
-                                    Part{QStringLiteral("substr(%1, 1, length(%2))").arg(left.sql, right.sql), Kind::Text,
-                                         {}, left.literal, left.position}),
+                                    Part {QStringLiteral("substr(%1, 1, length(%2))").arg(left.sql, right.sql),
+                                          Kind::Text,
+                                          {},
+                                          left.literal,
+                                          left.position}),
                          caseMapped(QStringLiteral("upper"), right));
         return p;
     }
@@ -386,9 +383,10 @@ IndexFilter::Part IndexFilter::prefixEqual(Part left, const Part& right) const
     }
     if (withoutTrailingBlanks(text).size() != text.size())
         left.sql = QStringLiteral("(%1 || %2)").arg(left.sql, textSql(QString(length, QChar(' '))));
-    Part head{QStringLiteral("substr(%1, 1, %2)").arg(left.sql).arg(length), Kind::Text, {}, left.literal, left.position};
-    p.sql = QStringLiteral("(%1 = %2)").arg(caseMapped(QStringLiteral("upper"), head),
-                                            caseMapped(QStringLiteral("upper"), right));
+    Part head {
+        QStringLiteral("substr(%1, 1, %2)").arg(left.sql).arg(length), Kind::Text, {}, left.literal, left.position};
+    p.sql = QStringLiteral("(%1 = %2)")
+                .arg(caseMapped(QStringLiteral("upper"), head), caseMapped(QStringLiteral("upper"), right));
     return p;
 }
 
@@ -406,7 +404,8 @@ IndexFilter::Part IndexFilter::arithmetic(ExpressionOperator op, Part left, Part
     }
     if (left.kind != Kind::Integer && left.kind != Kind::Scaled)
         refuse(QStringLiteral("Операция \"%1\" над этими типами не переводится в SQL").arg(operatorText(op)), position);
-    p.sql = QStringLiteral("(%1 %2 %3)").arg(left.sql, op == Op::Add ? QStringLiteral("+") : QStringLiteral("-"), right.sql);
+    p.sql = QStringLiteral("(%1 %2 %3)")
+                .arg(left.sql, op == Op::Add ? QStringLiteral("+") : QStringLiteral("-"), right.sql);
     return p;
 }
 
@@ -460,13 +459,14 @@ void IndexFilter::write(Part& part) const
     case Kind::Logical: part.sql = value.toBool() ? QStringLiteral("1") : QStringLiteral("0"); return;
     case Kind::Date:
     case Kind::DateTime: {
-        const FieldSchema type(QString(), part.kind == Kind::Date ? FieldSchema::Type::Date : FieldSchema::Type::DateTime);
+        const FieldSchema type(QString(),
+                               part.kind == Kind::Date ? FieldSchema::Type::Date : FieldSchema::Type::DateTime);
         if (value.isEmpty()) {
             part.sql = m_backend.emptyDateKey(type.type());
             return;
         }
-        part.sql = m_backend.placeholder(type.type())
-                       .replace(QChar('?'), textSql(m_backend.encode(value, type).toString()));
+        part.sql =
+            m_backend.placeholder(type.type()).replace(QChar('?'), textSql(m_backend.encode(value, type).toString()));
         return;
     }
     case Kind::Condition: break;

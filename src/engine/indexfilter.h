@@ -28,7 +28,7 @@ private:
     // value. Condition: an SQL truth value.
     enum class Kind { Text, Integer, Scaled, Date, DateTime, Logical, Condition };
     struct Part {
-        QString sql;                    // empty for a literal not yet written
+        QString sql;   // empty for a literal not yet written
         Kind kind = Kind::Text;
         QString column;                 // a date field's own column, null for the empty date
         std::optional<Value> literal;   // its SQL depends on the kind of what it meets

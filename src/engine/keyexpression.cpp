@@ -11,10 +11,7 @@
 
 namespace {
 
-[[noreturn]] void refuse(const QString& what)
-{
-    throw ExpressionError(what);
-}
+[[noreturn]] void refuse(const QString& what) { throw ExpressionError(what); }
 
 QString columnSql(const FieldSchema& field, const SqlBackend& backend)
 {
@@ -75,7 +72,8 @@ KeyExpression::Part translateTerm(const ExpressionNode& node, const QString& ter
         function = node.name.toUpper();
         // DTOS, STR and the trims keep the order of the field itself: stored texts have
         // no trailing blanks. STR may name a width and decimals.
-        const bool known = function == QLatin1String("STR") ? isCall(node, "STR", 1, 3)
+        const bool known = function == QLatin1String("STR")
+            ? isCall(node, "STR", 1, 3)
             : (function == QLatin1String("UPPER") || function == QLatin1String("LOWER")
                || function == QLatin1String("DTOS") || function == QLatin1String("TRIM")
                || function == QLatin1String("RTRIM") || function == QLatin1String("ALLTRIM"))
@@ -131,10 +129,10 @@ QString reasonOf(const std::exception& e)
     return QString::fromUtf8(e.what());
 }
 
-} // namespace
+}   // namespace
 
 QList<KeyExpression::Part> KeyExpression::translateKey(const QString& expression, const TableSchema& table,
-                                                      const SqlBackend& backend, QString* error)
+                                                       const SqlBackend& backend, QString* error)
 {
     try {
         const Expression key = parsed(expression, "ключевое выражение");
@@ -148,8 +146,8 @@ QList<KeyExpression::Part> KeyExpression::translateKey(const QString& expression
     }
 }
 
-QString KeyExpression::translateFilter(const QString& expression, const TableSchema& table,
-                                       const SqlBackend& backend, QString* error)
+QString KeyExpression::translateFilter(const QString& expression, const TableSchema& table, const SqlBackend& backend,
+                                       QString* error)
 {
     try {
         const Expression filter = parsed(expression, "условие");

@@ -21,11 +21,11 @@ public:
     };
 
     // The components of a key, in order; empty with `error` set when not translatable.
-    static QList<Part> translateKey(const QString& expression, const TableSchema& table,
-                                    const SqlBackend& backend, QString* error);
+    static QList<Part> translateKey(const QString& expression, const TableSchema& table, const SqlBackend& backend,
+                                    QString* error);
     // A filter as a SQL condition; empty with `error` set when not translatable. Its
     // literals are written into the SQL text (an index definition cannot carry bound
     // values), each one checked and quoted.
-    static QString translateFilter(const QString& expression, const TableSchema& table,
-                                   const SqlBackend& backend, QString* error);
+    static QString translateFilter(const QString& expression, const TableSchema& table, const SqlBackend& backend,
+                                   QString* error);
 };

@@ -23,10 +23,7 @@ LockGuard LockGuard::heldRow(Database& db, const QString& table, qint64 recno)
     return LockGuard([&db, table, recno] { db.unlockRow(table, recno); });
 }
 
-LockGuard LockGuard::held(std::function<void()> unlock)
-{
-    return LockGuard(std::move(unlock));
-}
+LockGuard LockGuard::held(std::function<void()> unlock) { return LockGuard(std::move(unlock)); }
 
 LockGuard::LockGuard(LockGuard&& other) noexcept : m_unlock(std::exchange(other.m_unlock, nullptr)) {}
 

@@ -1,6 +1,5 @@
 #include "engine/lockregistry.h"
 
-
 namespace {
 
 constexpr quint64 kRowSpaceStart = quint64(1) << 40;
@@ -18,7 +17,7 @@ quint32 fnv1a(const QByteArray& bytes)
     return hash;
 }
 
-} // namespace
+}   // namespace
 
 LockRegistry::LockRegistry(std::unique_ptr<LockSpace> space, const QString& scope, LockWait wait)
     : m_space(std::move(space)), m_scope(scope.toLower()), m_wait(std::move(wait))
@@ -37,10 +36,7 @@ quint64 LockRegistry::rowKey(const QString& table, qint64 recno) const
     return kRowSpaceStart + (tableKey(table) << 32) + (quint64(recno) & 0xffffffffu);
 }
 
-quint64 LockRegistry::useKey(const QString& table) const
-{
-    return kUseSpaceStart + tableKey(table);
-}
+quint64 LockRegistry::useKey(const QString& table) const { return kUseSpaceStart + tableKey(table); }
 
 bool LockRegistry::take(const Hold& hold)
 {
@@ -49,8 +45,8 @@ bool LockRegistry::take(const Hold& hold)
         ++count;
         return true;
     }
-    const bool granted = m_space->acquire(hold.key, hold.mode)
-        || m_wait.retry([&] { return m_space->acquire(hold.key, hold.mode); });
+    const bool granted =
+        m_space->acquire(hold.key, hold.mode) || m_wait.retry([&] { return m_space->acquire(hold.key, hold.mode); });
     if (granted)
         count = 1;
     else
@@ -69,15 +65,9 @@ void LockRegistry::drop(const Hold& hold)
     m_space->release(hold.key, hold.mode);
 }
 
-bool LockRegistry::lockTable(const QString& table)
-{
-    return take({tableKey(table), LockSpace::Mode::Exclusive});
-}
+bool LockRegistry::lockTable(const QString& table) { return take({tableKey(table), LockSpace::Mode::Exclusive}); }
 
-void LockRegistry::unlockTable(const QString& table)
-{
-    drop({tableKey(table), LockSpace::Mode::Exclusive});
-}
+void LockRegistry::unlockTable(const QString& table) { drop({tableKey(table), LockSpace::Mode::Exclusive}); }
 
 bool LockRegistry::isTableLocked(const QString& table) const
 {
@@ -86,8 +76,8 @@ bool LockRegistry::isTableLocked(const QString& table) const
 
 bool LockRegistry::lockRow(const QString& table, qint64 recno)
 {
-    const Hold tableHold{tableKey(table), LockSpace::Mode::Shared};
-    const Hold rowHold{rowKey(table, recno), LockSpace::Mode::Exclusive};
+    const Hold tableHold {tableKey(table), LockSpace::Mode::Shared};
+    const Hold rowHold {rowKey(table, recno), LockSpace::Mode::Exclusive};
     if (m_counts.contains(rowHold)) {
         take(tableHold);
         return take(rowHold);
@@ -108,32 +98,20 @@ bool LockRegistry::lockRow(const QString& table, qint64 recno)
 
 void LockRegistry::unlockRow(const QString& table, qint64 recno)
 {
-    const Hold rowHold{rowKey(table, recno), LockSpace::Mode::Exclusive};
+    const Hold rowHold {rowKey(table, recno), LockSpace::Mode::Exclusive};
     if (!m_counts.contains(rowHold))
         return;
     drop(rowHold);
     drop({tableKey(table), LockSpace::Mode::Shared});
 }
 
-bool LockRegistry::lockTableShared(const QString& table)
-{
-    return take({tableKey(table), LockSpace::Mode::Shared});
-}
+bool LockRegistry::lockTableShared(const QString& table) { return take({tableKey(table), LockSpace::Mode::Shared}); }
 
-void LockRegistry::unlockTableShared(const QString& table)
-{
-    drop({tableKey(table), LockSpace::Mode::Shared});
-}
+void LockRegistry::unlockTableShared(const QString& table) { drop({tableKey(table), LockSpace::Mode::Shared}); }
 
-bool LockRegistry::useTable(const QString& table, LockSpace::Mode mode)
-{
-    return take({useKey(table), mode});
-}
+bool LockRegistry::useTable(const QString& table, LockSpace::Mode mode) { return take({useKey(table), mode}); }
 
-void LockRegistry::unuseTable(const QString& table, LockSpace::Mode mode)
-{
-    drop({useKey(table), mode});
-}
+void LockRegistry::unuseTable(const QString& table, LockSpace::Mode mode) { drop({useKey(table), mode}); }
 
 bool LockRegistry::isRowLocked(const QString& table, qint64 recno) const
 {

@@ -10,7 +10,7 @@ namespace {
 
 constexpr unsigned long kShortPauseMs = 50;
 
-} // namespace
+}   // namespace
 
 bool LockWait::retry(const std::function<bool()>& attempt) const
 {
@@ -28,8 +28,8 @@ bool LockWait::retry(const std::function<bool()>& attempt) const
     int pause = 10;
     for (;;) {
         const qint64 left = m_limitMs - clock.elapsed();
-        const int sleep = int(std::min<qint64>(std::max<qint64>(left, 0),
-                                               pause + QRandomGenerator::global()->bounded(pause)));
+        const int sleep =
+            int(std::min<qint64>(std::max<qint64>(left, 0), pause + QRandomGenerator::global()->bounded(pause)));
         QThread::msleep(static_cast<unsigned long>(sleep));
         granted = attempt();
         if (granted || clock.elapsed() >= m_limitMs)

@@ -25,7 +25,7 @@ struct Cause {
 
 const QList<Cause>& causes()
 {
-    static const QList<Cause> list{
+    static const QList<Cause> list {
         {{QStringLiteral("fe_sendauth: no password supplied")}, "сервер требует пароль, а он не введён", true},
         {{QStringLiteral("password authentication failed"), QStringLiteral("(по паролю)")}, "пароль не подошёл", true},
         {{QStringLiteral("could not translate host name"), QStringLiteral("преобразовать имя")},
@@ -35,8 +35,7 @@ const QList<Cause>& causes()
           QStringLiteral("Connection refused"), QStringLiteral("В соединении отказано")},
          "сервер не принимает соединений: он не запущен или ждёт их на другом порту"},
         {{QStringLiteral("the database system is starting up"), QStringLiteral("система баз данных запускается"),
-          QStringLiteral("the database system is shutting down"),
-          QStringLiteral("система баз данных останавливается")},
+          QStringLiteral("the database system is shutting down"), QStringLiteral("система баз данных останавливается")},
          "сервер запускается или останавливается"},
         {{QStringLiteral("server closed the connection"), QStringLiteral("неожиданно закрыл соединение"),
           QStringLiteral("terminating connection"), QStringLiteral("закрытие подключения"),
@@ -66,7 +65,7 @@ std::optional<PGconn*> handleOf(const QSqlDatabase& db)
     return *static_cast<PGconn* const*>(handle.constData());
 }
 
-} // namespace
+}   // namespace
 
 bool PostgresBackend::wantsPassword(const QString& failure)
 {
@@ -131,9 +130,8 @@ bool PostgresBackend::open(QSqlDatabase& db, const ConnectionOptions& options, Q
         return false;
     }
     QSqlQuery setup(db);
-    QStringList statements{QStringLiteral("SET client_encoding TO 'UTF8'"),
-                           QStringLiteral("SET TIME ZONE 'UTC'"),
-                           QStringLiteral("SET client_min_messages TO WARNING")};
+    QStringList statements {QStringLiteral("SET client_encoding TO 'UTF8'"), QStringLiteral("SET TIME ZONE 'UTC'"),
+                            QStringLiteral("SET client_min_messages TO WARNING")};
     if (!options.schema.isEmpty()) {
         if (options.createSchema)
             statements << QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + quote(options.schema);
@@ -167,14 +165,10 @@ QString PostgresBackend::columnDefinition(const FieldSchema& field) const
     case FieldSchema::Type::Memo:
         return name + QStringLiteral(" text") + collate() + QStringLiteral(" NOT NULL DEFAULT ''");
     case FieldSchema::Type::Integer:
-    case FieldSchema::Type::Currency:
-        return name + QStringLiteral(" bigint NOT NULL DEFAULT 0");
-    case FieldSchema::Type::Logical:
-        return name + QStringLiteral(" smallint NOT NULL DEFAULT 0");
-    case FieldSchema::Type::Date:
-        return name + QStringLiteral(" date");
-    case FieldSchema::Type::DateTime:
-        return name + QStringLiteral(" timestamp(3) without time zone");
+    case FieldSchema::Type::Currency: return name + QStringLiteral(" bigint NOT NULL DEFAULT 0");
+    case FieldSchema::Type::Logical: return name + QStringLiteral(" smallint NOT NULL DEFAULT 0");
+    case FieldSchema::Type::Date: return name + QStringLiteral(" date");
+    case FieldSchema::Type::DateTime: return name + QStringLiteral(" timestamp(3) without time zone");
     }
     return name;
 }

@@ -10,7 +10,7 @@ namespace {
 // Stands for a placeholder until the backend is known; our SQL never contains it.
 constexpr char16_t kMarker = u'\uE000';
 
-} // namespace
+}   // namespace
 
 Sql Sql::raw(const QString& text)
 {
@@ -21,13 +21,16 @@ Sql Sql::raw(const QString& text)
 
 Sql Sql::id(const QString& name) { return raw(SqlBackend::quote(name)); }
 
-Sql Sql::id(const QString& qualifier, const QString& name) { return raw(qualifier + QChar('.') + SqlBackend::quote(name)); }
+Sql Sql::id(const QString& qualifier, const QString& name)
+{
+    return raw(qualifier + QChar('.') + SqlBackend::quote(name));
+}
 
 Sql Sql::value(const Value& value, FieldSchema::Type type)
 {
     Sql piece;
     piece.m_text = QString(QChar(kMarker));
-    piece.m_values.append(Bound{value, type});
+    piece.m_values.append(Bound {value, type});
     return piece;
 }
 

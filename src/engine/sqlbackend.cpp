@@ -18,10 +18,7 @@ QString withoutTrailingBlanks(const QString& text)
 }
 
 // A null QString binds as SQL NULL; texts are never null in the database.
-QVariant textVariant(const QString& text)
-{
-    return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
-}
+QVariant textVariant(const QString& text) { return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text); }
 
 QDateTime readDateTime(const QVariant& stored)
 {
@@ -35,7 +32,7 @@ QDateTime readDateTime(const QVariant& stored)
     return dt.isValid() ? DateTimes::make(dt.date(), dt.time()) : QDateTime();
 }
 
-} // namespace
+}   // namespace
 
 std::unique_ptr<SqlBackend> SqlBackend::create(const ConnectionOptions& options)
 {
@@ -51,24 +48,17 @@ QString SqlBackend::quote(const QString& identifier)
     return QChar('"') + escaped + QChar('"');
 }
 
-QString SqlBackend::placeholder(FieldSchema::Type) const
-{
-    return QStringLiteral("?");
-}
+QString SqlBackend::placeholder(FieldSchema::Type) const { return QStringLiteral("?"); }
 
 QVariant SqlBackend::encode(const Value& value, const FieldSchema& field) const
 {
     switch (field.type()) {
-    case FieldSchema::Type::Text:
-        return textVariant(withoutTrailingBlanks(value.toText()));
-    case FieldSchema::Type::Memo:
-        return textVariant(value.toText());
+    case FieldSchema::Type::Text: return textVariant(withoutTrailingBlanks(value.toText()));
+    case FieldSchema::Type::Memo: return textVariant(value.toText());
     case FieldSchema::Type::Integer:
         return QVariant::fromValue<qint64>(value.isLogical() ? qint64(value.toBool()) : value.toInt());
-    case FieldSchema::Type::Currency:
-        return QVariant::fromValue<qint64>(value.toCurrency().raw());
-    case FieldSchema::Type::Logical:
-        return QVariant::fromValue<int>(value.toBool() ? 1 : 0);
+    case FieldSchema::Type::Currency: return QVariant::fromValue<qint64>(value.toCurrency().raw());
+    case FieldSchema::Type::Logical: return QVariant::fromValue<int>(value.toBool() ? 1 : 0);
     case FieldSchema::Type::Date: {
         const QDate date = value.toDate();
         return date.isValid() ? QVariant(date.toString(kDateFormat)) : QVariant(QMetaType::fromType<QString>());
@@ -84,24 +74,18 @@ QVariant SqlBackend::encode(const Value& value, const FieldSchema& field) const
 Value SqlBackend::decode(const QVariant& stored, const FieldSchema& field) const
 {
     switch (field.type()) {
-    case FieldSchema::Type::Text:
-        return Value(stored.toString());
-    case FieldSchema::Type::Memo:
-        return Value::memo(stored.toString());
-    case FieldSchema::Type::Integer:
-        return Value(stored.toLongLong());
-    case FieldSchema::Type::Currency:
-        return Value(Currency::fromRaw(stored.toLongLong()));
-    case FieldSchema::Type::Logical:
-        return Value(stored.toLongLong() != 0);
+    case FieldSchema::Type::Text: return Value(stored.toString());
+    case FieldSchema::Type::Memo: return Value::memo(stored.toString());
+    case FieldSchema::Type::Integer: return Value(stored.toLongLong());
+    case FieldSchema::Type::Currency: return Value(Currency::fromRaw(stored.toLongLong()));
+    case FieldSchema::Type::Logical: return Value(stored.toLongLong() != 0);
     case FieldSchema::Type::Date:
         if (stored.isNull())
             return Value::emptyDate();
         if (stored.typeId() == QMetaType::QDate)
             return Value(stored.toDate());
         return Value(QDate::fromString(stored.toString().left(10), kDateFormat));
-    case FieldSchema::Type::DateTime:
-        return stored.isNull() ? Value::emptyDateTime() : Value(readDateTime(stored));
+    case FieldSchema::Type::DateTime: return stored.isNull() ? Value::emptyDateTime() : Value(readDateTime(stored));
     }
     return {};
 }

@@ -42,8 +42,8 @@ public:
 
     virtual QString columnDefinition(const FieldSchema& field) const = 0;
     virtual QString recnoDefinition() const = 0;
-    virtual QString collate() const = 0;           // " COLLATE ..." for text keys
-    virtual QString beginStatement() const = 0;    // writers' BEGIN
+    virtual QString collate() const = 0;          // " COLLATE ..." for text keys
+    virtual QString beginStatement() const = 0;   // writers' BEGIN
     virtual QString placeholder(FieldSchema::Type type) const;
     // The value that stands for an empty date in keys, so that keys are never null.
     virtual QString emptyDateKey(FieldSchema::Type type) const = 0;

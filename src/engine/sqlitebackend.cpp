@@ -33,8 +33,7 @@ bool SqliteBackend::isNetworkFolder(const QString& folder)
     case 0xFE534D42ul:   // SMB2
     case 0x65735546ul:   // FUSE (sshfs and the like)
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -44,14 +43,13 @@ bool SqliteBackend::harden(sqlite3* handle)
     // Defensive mode stops SQL from corrupting the file on purpose (writable schema,
     // raw page writes); extensions could run any code, so none may be loaded.
     return sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, &state) == SQLITE_OK && state == 1
-        && sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, &state) == SQLITE_OK
-        && state == 0 && sqlite3_enable_load_extension(handle, 0) == SQLITE_OK;
+        && sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, &state) == SQLITE_OK && state == 0
+        && sqlite3_enable_load_extension(handle, 0) == SQLITE_OK;
 }
 
 bool SqliteBackend::open(QSqlDatabase& db, const ConnectionOptions& options, QString* error)
 {
-    db.setDatabaseName(options.inMemory ? QStringLiteral(":memory:")
-                                        : QDir(options.folder).filePath(kDatabaseFile));
+    db.setDatabaseName(options.inMemory ? QStringLiteral(":memory:") : QDir(options.folder).filePath(kDatabaseFile));
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
     if (!db.open()) {
         *error = EngineFailure::openReason(EngineFailure::classify(kind(), db.lastError()));
@@ -65,8 +63,7 @@ bool SqliteBackend::open(QSqlDatabase& db, const ConnectionOptions& options, QSt
     sqlite3_busy_timeout(handle, kBusyTimeoutMs);
     QSqlQuery pragmas(db);
     // A rollback journal keeps working where shared memory for a write-ahead log does not.
-    for (const char* pragma : {"PRAGMA journal_mode=DELETE", "PRAGMA synchronous=FULL",
-                               "PRAGMA trusted_schema=OFF"}) {
+    for (const char* pragma : {"PRAGMA journal_mode=DELETE", "PRAGMA synchronous=FULL", "PRAGMA trusted_schema=OFF"}) {
         if (!pragmas.exec(QString::fromLatin1(pragma))) {
             *error = EngineFailure::openReason(EngineFailure::classify(kind(), pragmas.lastError()));
             return false;
@@ -75,8 +72,7 @@ bool SqliteBackend::open(QSqlDatabase& db, const ConnectionOptions& options, QSt
     return true;
 }
 
-std::unique_ptr<LockSpace> SqliteBackend::createLockSpace(const QString&,
-                                                          const ConnectionOptions& options) const
+std::unique_ptr<LockSpace> SqliteBackend::createLockSpace(const QString&, const ConnectionOptions& options) const
 {
     if (options.inMemory)
         return std::make_unique<NullLockSpace>();
@@ -102,15 +98,12 @@ QString SqliteBackend::columnDefinition(const FieldSchema& field) const
     const QString name = quote(field.name());
     switch (field.type()) {
     case FieldSchema::Type::Text:
-    case FieldSchema::Type::Memo:
-        return name + QStringLiteral(" TEXT NOT NULL DEFAULT ''") + collate();
+    case FieldSchema::Type::Memo: return name + QStringLiteral(" TEXT NOT NULL DEFAULT ''") + collate();
     case FieldSchema::Type::Integer:
     case FieldSchema::Type::Currency:
-    case FieldSchema::Type::Logical:
-        return name + QStringLiteral(" INTEGER NOT NULL DEFAULT 0");
+    case FieldSchema::Type::Logical: return name + QStringLiteral(" INTEGER NOT NULL DEFAULT 0");
     case FieldSchema::Type::Date:
-    case FieldSchema::Type::DateTime:
-        return name + QStringLiteral(" TEXT");
+    case FieldSchema::Type::DateTime: return name + QStringLiteral(" TEXT");
     }
     return name;
 }

@@ -12,16 +12,12 @@ const char kLocale[] = "ru";
 
 int compare(void* collator, int bytes1, const void* text1, int bytes2, const void* text2)
 {
-    const UCollationResult result = ucol_strcoll(
-        static_cast<UCollator*>(collator), static_cast<const UChar*>(text1), bytes1 / 2,
-        static_cast<const UChar*>(text2), bytes2 / 2);
+    const UCollationResult result = ucol_strcoll(static_cast<UCollator*>(collator), static_cast<const UChar*>(text1),
+                                                 bytes1 / 2, static_cast<const UChar*>(text2), bytes2 / 2);
     return result == UCOL_LESS ? -1 : (result == UCOL_GREATER ? 1 : 0);
 }
 
-void closeCollator(void* collator)
-{
-    ucol_close(static_cast<UCollator*>(collator));
-}
+void closeCollator(void* collator) { ucol_close(static_cast<UCollator*>(collator)); }
 
 using CaseMapping = int32_t (*)(UChar*, int32_t, const UChar*, int32_t, const char*, UErrorCode*);
 
@@ -49,17 +45,11 @@ void mapCase(sqlite3_context* context, sqlite3_value* argument, CaseMapping mapp
     sqlite3_result_text16(context, mapped.data(), needed * 2, SQLITE_TRANSIENT);
 }
 
-void upper(sqlite3_context* context, int, sqlite3_value** arguments)
-{
-    mapCase(context, arguments[0], u_strToUpper);
-}
+void upper(sqlite3_context* context, int, sqlite3_value** arguments) { mapCase(context, arguments[0], u_strToUpper); }
 
-void lower(sqlite3_context* context, int, sqlite3_value** arguments)
-{
-    mapCase(context, arguments[0], u_strToLower);
-}
+void lower(sqlite3_context* context, int, sqlite3_value** arguments) { mapCase(context, arguments[0], u_strToLower); }
 
-} // namespace
+}   // namespace
 
 bool SqliteRussian::install(sqlite3* handle)
 {
@@ -68,15 +58,13 @@ bool SqliteRussian::install(sqlite3* handle)
     if (U_FAILURE(status))
         return false;
     // On success the connection owns the collator; on failure it is still ours.
-    if (sqlite3_create_collation_v2(handle, "RU", SQLITE_UTF16, collator, compare, closeCollator)
-        != SQLITE_OK) {
+    if (sqlite3_create_collation_v2(handle, "RU", SQLITE_UTF16, collator, compare, closeCollator) != SQLITE_OK) {
         ucol_close(collator);
         return false;
     }
     // Deterministic and innocuous: they sit in index expressions of the schema.
     const int flags = SQLITE_UTF16 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
-    return sqlite3_create_function_v2(handle, "upper", 1, flags, nullptr, upper, nullptr,
-                                      nullptr, nullptr) == SQLITE_OK
-        && sqlite3_create_function_v2(handle, "lower", 1, flags, nullptr, lower, nullptr,
-                                      nullptr, nullptr) == SQLITE_OK;
+    return sqlite3_create_function_v2(handle, "upper", 1, flags, nullptr, upper, nullptr, nullptr, nullptr) == SQLITE_OK
+        && sqlite3_create_function_v2(handle, "lower", 1, flags, nullptr, lower, nullptr, nullptr, nullptr)
+        == SQLITE_OK;
 }

@@ -9,4 +9,4 @@ namespace SqliteRussian {
 // Registers the collation and the two functions; false when ICU or SQLite refused.
 bool install(sqlite3* handle);
 
-} // namespace SqliteRussian
+}   // namespace SqliteRussian

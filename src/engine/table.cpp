@@ -7,17 +7,11 @@ namespace {
 
 constexpr int kScanPage = 256;
 
-QString recnoColumn()
-{
-    return SqlBackend::quote(TableSchema::kRecno);
-}
+QString recnoColumn() { return SqlBackend::quote(TableSchema::kRecno); }
 
-QString deletedColumn()
-{
-    return SqlBackend::quote(TableSchema::kDeleted);
-}
+QString deletedColumn() { return SqlBackend::quote(TableSchema::kDeleted); }
 
-} // namespace
+}   // namespace
 
 Table::Table(Database& db, const QString& table, const QString& alias) : m_db(db)
 {
@@ -30,7 +24,7 @@ Table::Table(Database& db, const QString& table, const QString& alias) : m_db(db
     m_alias = alias.isEmpty() ? m_schema.name() : alias;
     m_row = blankRecord();
     // Every move selects these; they are put together once rather than on each move.
-    QStringList columns{recnoColumn(), deletedColumn()};
+    QStringList columns {recnoColumn(), deletedColumn()};
     for (const FieldSchema& field : m_schema.fields())
         columns << SqlBackend::quote(field.name());
     m_columns = columns.join(QStringLiteral(", "));
@@ -81,8 +75,8 @@ QString Table::afterCurrent(Direction direction) const
     const QString list = columns.join(QStringLiteral(", "));
     const QString op = ascending ? QStringLiteral(">") : QStringLiteral("<");
     const QString table = SqlBackend::quote(m_schema.name());
-    const QString after = QStringLiteral("(%1) %2 (SELECT %1 FROM %3 WHERE %4 = ?)")
-                              .arg(list, op, table, recnoColumn());
+    const QString after =
+        QStringLiteral("(%1) %2 (SELECT %1 FROM %3 WHERE %4 = ?)").arg(list, op, table, recnoColumn());
     if (m_key.isEmpty())
         return after;
     // SQLite starts no index range at a row value that comes from a subquery and would
@@ -95,11 +89,11 @@ QString Table::afterCurrent(Direction direction) const
 
 QVariantList Table::afterCurrentParams() const
 {
-    return m_key.isEmpty() ? QVariantList{m_recno} : QVariantList{m_recno, m_recno};
+    return m_key.isEmpty() ? QVariantList {m_recno} : QVariantList {m_recno, m_recno};
 }
 
-QString Table::selectSql(const QStringList& conditions, Direction direction, int limit, qint64 offset,
-                         bool onlyVisible, const QString& extraColumn) const
+QString Table::selectSql(const QStringList& conditions, Direction direction, int limit, qint64 offset, bool onlyVisible,
+                         const QString& extraColumn) const
 {
     QStringList where = conditions;
     const QString visible = onlyVisible ? visibleCondition() : QString();
@@ -116,8 +110,8 @@ QString Table::selectSql(const QStringList& conditions, Direction direction, int
     return sql;
 }
 
-QList<Table::Row> Table::fetch(const QStringList& conditions, const QVariantList& params,
-                               Direction direction, int limit, qint64 offset)
+QList<Table::Row> Table::fetch(const QStringList& conditions, const QVariantList& params, Direction direction,
+                               int limit, qint64 offset)
 {
     QList<Row> rows;
     QSqlQuery* query = m_db.runPrepared(selectSql(conditions, direction, limit, offset), params);
@@ -177,8 +171,8 @@ Table::Row Table::readRow(const QSqlQuery& query) const
     return row;
 }
 
-std::optional<Table::Row> Table::first(const QStringList& conditions, const QVariantList& params,
-                                       Direction direction, qint64 offset)
+std::optional<Table::Row> Table::first(const QStringList& conditions, const QVariantList& params, Direction direction,
+                                       qint64 offset)
 {
     const QList<Row> rows = fetch(conditions, params, direction, 1, offset);
     if (rows.isEmpty())
@@ -271,8 +265,8 @@ bool Table::goBottom()
 
 bool Table::goTo(qint64 recno)
 {
-    QSqlQuery* query = m_db.runPrepared(
-        selectSql({recnoColumn() + QStringLiteral(" = ?")}, Direction::Forward, 1, 0, false), {recno});
+    QSqlQuery* query =
+        m_db.runPrepared(selectSql({recnoColumn() + QStringLiteral(" = ?")}, Direction::Forward, 1, 0, false), {recno});
     if (!query) {
         fail(m_db.lastError());
         return false;
@@ -396,8 +390,8 @@ bool Table::locate(const Record& equals, bool next)
             return false;
         }
         const QString column = field->isDateLike()
-            ? QStringLiteral("COALESCE(%1, %2)").arg(SqlBackend::quote(field->name()),
-                                                     m_db.backend().emptyDateKey(field->type()))
+            ? QStringLiteral("COALESCE(%1, %2)")
+                  .arg(SqlBackend::quote(field->name()), m_db.backend().emptyDateKey(field->type()))
             : SqlBackend::quote(field->name());
         conditions << column + QStringLiteral(" = ") + m_db.backend().placeholder(field->type());
         params << keyValue(it.value(), field->type());
@@ -422,8 +416,8 @@ bool Table::locateText(const QString& field, const QString& text, bool anywhere)
         .replace(QLatin1Char('%'), QStringLiteral("\\%"))
         .replace(QLatin1Char('_'), QStringLiteral("\\_"));
     pattern = (anywhere ? QStringLiteral("%") : QString()) + pattern + QStringLiteral("%");
-    const QString condition = QStringLiteral("UPPER(COALESCE(%1, '')) LIKE ? ESCAPE '\\'")
-                                  .arg(SqlBackend::quote(schema->name()));
+    const QString condition =
+        QStringLiteral("UPPER(COALESCE(%1, '')) LIKE ? ESCAPE '\\'").arg(SqlBackend::quote(schema->name()));
     const std::optional<Row> row = first({condition}, {pattern}, Direction::Forward);
     if (!row)
         return false;
@@ -435,7 +429,7 @@ qint64 Table::rowsBefore()
 {
     if (m_recno <= 0 || m_eof)
         return -1;
-    QStringList where{afterCurrent(Direction::Backward)};
+    QStringList where {afterCurrent(Direction::Backward)};
     const QString visible = visibleCondition();
     if (!visible.isEmpty())
         where.prepend(visible);
@@ -468,7 +462,7 @@ double Table::shareBefore(int samples)
     // rows in between.
     const qint64 step = qMax<qint64>(1, largest / samples);
     const QString number = m_db.backend().placeholder(FieldSchema::Type::Integer);
-    QStringList where{table + QChar('.') + recnoColumn() + QStringLiteral(" = sample.n")};
+    QStringList where {table + QChar('.') + recnoColumn() + QStringLiteral(" = sample.n")};
     const QString visible = visibleCondition();
     if (!visible.isEmpty())
         where << visible;
@@ -477,7 +471,7 @@ double Table::shareBefore(int samples)
                        "SELECT COUNT(*), COALESCE(SUM(CASE WHEN %2 THEN 1 ELSE 0 END), 0) "
                        "FROM sample JOIN %3 ON %4")
             .arg(number, afterCurrent(Direction::Backward), table, where.join(QStringLiteral(" AND ")));
-    query = m_db.runPrepared(sql, QVariantList{qMax<qint64>(1, step / 2), step, step, largest} + afterCurrentParams());
+    query = m_db.runPrepared(sql, QVariantList {qMax<qint64>(1, step / 2), step, step, largest} + afterCurrentParams());
     if (!query) {
         fail(m_db.lastError());
         return -1;
@@ -522,8 +516,8 @@ Value Table::max(const QString& field, bool includeDeleted)
     const FieldSchema* schema = m_schema.field(field);
     if (!schema)
         return Value();
-    QString sql = QStringLiteral("SELECT MAX(%1) FROM %2").arg(SqlBackend::quote(schema->name()),
-                                                               SqlBackend::quote(m_schema.name()));
+    QString sql = QStringLiteral("SELECT MAX(%1) FROM %2")
+                      .arg(SqlBackend::quote(schema->name()), SqlBackend::quote(m_schema.name()));
     if (!includeDeleted)
         sql += QStringLiteral(" WHERE ") + deletedColumn() + QStringLiteral(" = 0");
     QSqlQuery* query = m_db.runPrepared(sql, {});
@@ -534,10 +528,7 @@ Value Table::max(const QString& field, bool includeDeleted)
     return largest.isValid() ? m_db.backend().decode(largest, *schema) : Value();
 }
 
-bool Table::appendBlank()
-{
-    return append(Record());
-}
+bool Table::appendBlank() { return append(Record()); }
 
 bool Table::append(const Record& values)
 {
@@ -591,16 +582,13 @@ bool Table::writeCurrent(const QString& assignments, const QVariantList& params)
     }
     QVariantList all = params;
     all << m_recno;
-    return takeReturnedRow(m_db.runPrepared(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? RETURNING %4")
-                                                .arg(SqlBackend::quote(m_schema.name()), assignments, recnoColumn(),
-                                                     m_columns),
-                                            all));
+    return takeReturnedRow(
+        m_db.runPrepared(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? RETURNING %4")
+                             .arg(SqlBackend::quote(m_schema.name()), assignments, recnoColumn(), m_columns),
+                         all));
 }
 
-bool Table::replace(const QString& field, const Value& value)
-{
-    return replace(Record{{field, value}});
-}
+bool Table::replace(const QString& field, const Value& value) { return replace(Record {{field, value}}); }
 
 bool Table::replace(const Record& values)
 {
@@ -621,30 +609,15 @@ bool Table::replace(const Record& values)
     return writeCurrent(assignments.join(QStringLiteral(", ")), params);
 }
 
-bool Table::markDeleted()
-{
-    return writeCurrent(deletedColumn() + QStringLiteral(" = 1"), {});
-}
+bool Table::markDeleted() { return writeCurrent(deletedColumn() + QStringLiteral(" = 1"), {}); }
 
-bool Table::recall()
-{
-    return writeCurrent(deletedColumn() + QStringLiteral(" = 0"), {});
-}
+bool Table::recall() { return writeCurrent(deletedColumn() + QStringLiteral(" = 0"), {}); }
 
-bool Table::lock()
-{
-    return m_db.lockTable(m_schema.name());
-}
+bool Table::lock() { return m_db.lockTable(m_schema.name()); }
 
-void Table::unlock()
-{
-    m_db.unlockTable(m_schema.name());
-}
+void Table::unlock() { m_db.unlockTable(m_schema.name()); }
 
-bool Table::lockRow()
-{
-    return m_recno > 0 && m_db.lockRow(m_schema.name(), m_recno);
-}
+bool Table::lockRow() { return m_recno > 0 && m_db.lockRow(m_schema.name(), m_recno); }
 
 void Table::unlockRow()
 {
@@ -680,7 +653,7 @@ bool postgresReadOnly(Database& db, const QString& table)
     return !row || row->isEmpty() || row->first().toBool();
 }
 
-} // namespace
+}   // namespace
 
 bool Table::isReadOnly()
 {

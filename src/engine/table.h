@@ -57,7 +57,7 @@ public:
     // The first row in the current order whose key starts with the given components
     // (the last one, a text, as a prefix in Prefix mode). Not found: end of table.
     bool seek(const ValueList& key, SeekMode mode = SeekMode::Exact);
-    bool seek(const Value& key, SeekMode mode = SeekMode::Exact) { return seek(ValueList{key}, mode); }
+    bool seek(const Value& key, SeekMode mode = SeekMode::Exact) { return seek(ValueList {key}, mode); }
     // The first row (after the current one when `next`) whose fields equal the values.
     bool locate(const Record& equals, bool next = false);
     // The first row in the current order whose text field, case ignored, begins with
@@ -127,8 +127,8 @@ private:
                       bool onlyVisible = true, const QString& extraColumn = {}) const;
     Row readRow(const QSqlQuery& query) const;
     bool takeReturnedRow(QSqlQuery* query);
-    QList<Row> fetch(const QStringList& conditions, const QVariantList& params, Direction direction,
-                     int limit, qint64 offset = 0);
+    QList<Row> fetch(const QStringList& conditions, const QVariantList& params, Direction direction, int limit,
+                     qint64 offset = 0);
     bool moveTo(const std::optional<Row>& row);
     void setRow(const Row& row);
     void setEnd(bool atEnd);

@@ -30,10 +30,7 @@ void TableContext::addTable(std::unique_ptr<Table> table)
     addTable(kept.get());
 }
 
-Table* TableContext::table(const QString& alias) const
-{
-    return m_tables.value(alias.trimmed().toUpper(), nullptr);
-}
+Table* TableContext::table(const QString& alias) const { return m_tables.value(alias.trimmed().toUpper(), nullptr); }
 
 bool TableContext::setCurrentAlias(const QString& alias)
 {
@@ -43,10 +40,7 @@ bool TableContext::setCurrentAlias(const QString& alias)
     return true;
 }
 
-void TableContext::setVariable(const QString& name, const Value& value)
-{
-    m_variables.insert(name.toUpper(), value);
-}
+void TableContext::setVariable(const QString& name, const Value& value) { m_variables.insert(name.toUpper(), value); }
 
 std::optional<Value> TableContext::field(const QString& alias, const QString& name) const
 {
@@ -75,8 +69,8 @@ Table* TableContext::target(const ValueList& args) const
 std::optional<Value> TableContext::function(const QString& name, const ValueList& args)
 {
     const QString upper = name.toUpper();
-    const bool known = upper == QLatin1String("RECNO") || upper == QLatin1String("EOF")
-        || upper == QLatin1String("BOF") || upper == QLatin1String("DELETED") || upper == QLatin1String("RECCOUNT");
+    const bool known = upper == QLatin1String("RECNO") || upper == QLatin1String("EOF") || upper == QLatin1String("BOF")
+        || upper == QLatin1String("DELETED") || upper == QLatin1String("RECCOUNT");
     if (!known || args.size() > 1)
         return std::nullopt;
     Table* source = target(args);

@@ -39,6 +39,6 @@ private:
 
     QHash<QString, Table*> m_tables;   // upper-case alias
     QList<std::shared_ptr<Table>> m_owned;
-    QHash<QString, Value> m_variables; // upper-case name
+    QHash<QString, Value> m_variables;   // upper-case name
     QString m_current;
 };

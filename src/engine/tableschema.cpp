@@ -1,7 +1,6 @@
 #include "engine/tableschema.h"
 
-TableSchema& TableSchema::add(const QString& name, FieldSchema::Type type, int width,
-                              const QString& description)
+TableSchema& TableSchema::add(const QString& name, FieldSchema::Type type, int width, const QString& description)
 {
     return addField(FieldSchema(name, type, width, description));
 }
@@ -16,8 +15,7 @@ TableSchema& TableSchema::addField(const FieldSchema& field)
 TableSchema& TableSchema::addDocumentFields()
 {
     add(QStringLiteral("log"), FieldSchema::Type::Memo, 0, QStringLiteral("Журнал изменений"));
-    add(QStringLiteral("timestamp"), FieldSchema::Type::DateTime, 0,
-        QStringLiteral("Время последнего изменения"));
+    add(QStringLiteral("timestamp"), FieldSchema::Type::DateTime, 0, QStringLiteral("Время последнего изменения"));
     return *this;
 }
 

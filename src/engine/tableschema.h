@@ -15,10 +15,11 @@ public:
 
     TableSchema() = default;
     TableSchema(const QString& name, const QString& description, const QString& keyField = {})
-        : m_name(name), m_description(description), m_keyField(keyField) {}
+        : m_name(name), m_description(description), m_keyField(keyField)
+    {
+    }
 
-    TableSchema& add(const QString& name, FieldSchema::Type type, int width = 0,
-                     const QString& description = {});
+    TableSchema& add(const QString& name, FieldSchema::Type type, int width = 0, const QString& description = {});
     TableSchema& addField(const FieldSchema& field);
     // Document tables carry the record log `log` and the change stamp `timestamp`.
     TableSchema& addDocumentFields();

@@ -18,7 +18,7 @@ QString uniqueName(const QString& alias)
     return QStringLiteral("_tmp_%1_%2").arg(safe).arg(++counter);
 }
 
-} // namespace
+}   // namespace
 
 Database& TempCursor::privateDatabase()
 {
@@ -126,9 +126,9 @@ bool TempCursor::insertRows(const QList<Record>& rows)
     TransactionGuard transaction(db);
     if (!transaction)
         return false;
-    bool ok = insert.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                 .arg(SqlBackend::quote(name()), columns.join(QStringLiteral(", ")),
-                                      marks.join(QStringLiteral(", "))));
+    bool ok = insert.prepare(
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(SqlBackend::quote(name()), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
     for (const Record& row : rows) {
         if (!ok)
             break;

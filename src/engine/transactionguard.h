@@ -22,6 +22,6 @@ public:
 
 private:
     Database& m_db;
-    bool m_open = false;    // begun and neither committed nor rolled back yet
+    bool m_open = false;   // begun and neither committed nor rolled back yet
     bool m_begun = false;
 };

@@ -15,10 +15,7 @@ constexpr int kValueNameRoom = 256;
 constexpr int kValueDataRoom = 256;
 constexpr int kKeyNameRoom = 100;
 
-RegistryStore& storeOf(RegistryStore* store)
-{
-    return store ? *store : RegistryStore::instance();
-}
+RegistryStore& storeOf(RegistryStore* store) { return store ? *store : RegistryStore::instance(); }
 
 // Binary data and texts stored by other programs need not be UTF-8: such bytes are kept
 // one to one rather than replaced.
@@ -49,17 +46,11 @@ QByteArray zeroTerminated(const QString& text)
     return data;
 }
 
-QString numberText(const Decimal& number)
-{
-    return number.toShortest(globals().point);
-}
+QString numberText(const Decimal& number) { return number.toShortest(globals().point); }
 
-} // namespace
+}   // namespace
 
-QString Registry::unreadableMarker()
-{
-    return QString(QChar(0)) + QStringLiteral("unreadable type");
-}
+QString Registry::unreadableMarker() { return QString(QChar(0)) + QStringLiteral("unreadable type"); }
 
 std::optional<Registry::Location> Registry::locate(const QString& path, const RegistryStore& store)
 {
@@ -69,7 +60,7 @@ std::optional<Registry::Location> Registry::locate(const QString& path, const Re
     const std::optional<RegistryStore::Root> root = RegistryStore::rootFromName(path.left(slash));
     if (!root)
         return std::nullopt;
-    Location location{*root, path.mid(slash + 1), QString(), false};
+    Location location {*root, path.mid(slash + 1), QString(), false};
     if (store.keyExists(location.root, location.keyPath)) {
         location.keyFound = true;
         return location;
@@ -85,43 +76,31 @@ Value Registry::decode(const RegistryValue& value, const Value& fallback)
 {
     switch (value.type) {
     case RegistryValue::String:
-    case RegistryValue::ExpandString:
-        return textUpToZero(value.data);
-    case RegistryValue::Binary:
-        return bytesToText(value.data);
+    case RegistryValue::ExpandString: return textUpToZero(value.data);
+    case RegistryValue::Binary: return bytesToText(value.data);
     case RegistryValue::DWord:
     case RegistryValue::DWordBigEndian: {
         if (value.data.size() < 4)
             return fallback;
-        const quint32 number = value.type == RegistryValue::DWord
-                                   ? qFromLittleEndian<quint32>(value.data.constData())
-                                   : qFromBigEndian<quint32>(value.data.constData());
+        const quint32 number = value.type == RegistryValue::DWord ? qFromLittleEndian<quint32>(value.data.constData())
+                                                                  : qFromBigEndian<quint32>(value.data.constData());
         return Value(qint64(number));
     }
-    case RegistryValue::MultiString:
-        return bytesToText(value.data.endsWith('\0') ? value.data.chopped(1) : value.data);
-    default:
-        return fallback;
+    case RegistryValue::MultiString: return bytesToText(value.data.endsWith('\0') ? value.data.chopped(1) : value.data);
+    default: return fallback;
     }
 }
 
 Value Registry::convertText(const QString& text, const Value& desired)
 {
     switch (desired.type()) {
-    case Value::Type::Integer:
-        return Value(Decimal::leadingNumber(text, globals().point).toInt64());
-    case Value::Type::Number:
-        return Value(Decimal::leadingNumber(text, globals().point));
-    case Value::Type::Currency:
-        return Value(Decimal::leadingNumber(text, globals().point).toCurrency());
-    case Value::Type::Date:
-        return Value(DateTimes::parseDate(text));
-    case Value::Type::DateTime:
-        return Value(DateTimes::parseDateTime(text));
-    case Value::Type::Logical:
-        return Value(!text.trimmed().isEmpty());
-    default:
-        return Value(text);
+    case Value::Type::Integer: return Value(Decimal::leadingNumber(text, globals().point).toInt64());
+    case Value::Type::Number: return Value(Decimal::leadingNumber(text, globals().point));
+    case Value::Type::Currency: return Value(Decimal::leadingNumber(text, globals().point).toCurrency());
+    case Value::Type::Date: return Value(DateTimes::parseDate(text));
+    case Value::Type::DateTime: return Value(DateTimes::parseDateTime(text));
+    case Value::Type::Logical: return Value(!text.trimmed().isEmpty());
+    default: return Value(text);
     }
 }
 
@@ -131,8 +110,7 @@ Value Registry::regread(const QString& path, const Value& desired, RegistryStore
     const std::optional<Location> location = locate(path, registry);
     if (!location || !location->keyFound)
         return desired;
-    const std::optional<RegistryValue> stored =
-        registry.value(location->root, location->keyPath, location->valueName);
+    const std::optional<RegistryValue> stored = registry.value(location->root, location->keyPath, location->valueName);
     if (!stored)
         return desired;
     Value result = decode(*stored, desired);
@@ -150,28 +128,24 @@ std::optional<RegistryValue> Registry::encode(const Value& value, bool binary)
     case Value::Type::Number: {
         const Decimal number = value.toDecimal();
         // A number the 32-bit form cannot hold keeps all its digits as text.
-        const bool fits = number.isWhole() && number >= Decimal::fromInt(kLowestDWord)
-                          && number <= Decimal::fromInt(kHighestDWord);
+        const bool fits =
+            number.isWhole() && number >= Decimal::fromInt(kLowestDWord) && number <= Decimal::fromInt(kHighestDWord);
         if (fits)
-            return RegistryValue{RegistryValue::DWord, dword(quint32(number.toInt64()))};
-        return RegistryValue{RegistryValue::String, zeroTerminated(numberText(number))};
+            return RegistryValue {RegistryValue::DWord, dword(quint32(number.toInt64()))};
+        return RegistryValue {RegistryValue::String, zeroTerminated(numberText(number))};
     }
     case Value::Type::Currency:
-        return RegistryValue{RegistryValue::String,
-                             zeroTerminated(value.toCurrency().toFixed(4, globals().point))};
+        return RegistryValue {RegistryValue::String, zeroTerminated(value.toCurrency().toFixed(4, globals().point))};
     case Value::Type::Date:
-        return RegistryValue{RegistryValue::String, zeroTerminated(DateTimes::formatDate(value.toDate()))};
+        return RegistryValue {RegistryValue::String, zeroTerminated(DateTimes::formatDate(value.toDate()))};
     case Value::Type::DateTime:
-        return RegistryValue{RegistryValue::String,
-                             zeroTerminated(DateTimes::formatDateTime(value.toDateTime()))};
-    case Value::Type::Logical:
-        return RegistryValue{RegistryValue::DWord, dword(value.toBool() ? 1 : 0)};
-    case Value::Type::Object:
-        return std::nullopt;
+        return RegistryValue {RegistryValue::String, zeroTerminated(DateTimes::formatDateTime(value.toDateTime()))};
+    case Value::Type::Logical: return RegistryValue {RegistryValue::DWord, dword(value.toBool() ? 1 : 0)};
+    case Value::Type::Object: return std::nullopt;
     default:
         if (binary)
-            return RegistryValue{RegistryValue::Binary, value.toText().toUtf8()};
-        return RegistryValue{RegistryValue::String, zeroTerminated(value.toText())};
+            return RegistryValue {RegistryValue::Binary, value.toText().toUtf8()};
+        return RegistryValue {RegistryValue::String, zeroTerminated(value.toText())};
     }
 }
 
@@ -210,7 +184,8 @@ int Registry::regenum(QList<ValueList>& adim, const QString& path, bool values, 
         return 0;
     QList<ValueList> rows;
     if (values) {
-        const auto entries = registry.values(location->root, location->keyPath).value_or(QList<QPair<QString, RegistryValue>>());
+        const auto entries =
+            registry.values(location->root, location->keyPath).value_or(QList<QPair<QString, RegistryValue>>());
         for (const auto& [name, value] : entries) {
             // The listing stops, as the registry's does, at the first value that does
             // not fit the name or data buffer.
@@ -223,13 +198,13 @@ int Registry::regenum(QList<ValueList>& adim, const QString& path, bool values, 
             case RegistryValue::DWord: data = decode(value, Value()); break;
             default: data = unreadableMarker(); break;
             }
-            rows.append(ValueList{name, data, Value(qint64(value.type))});
+            rows.append(ValueList {name, data, Value(qint64(value.type))});
         }
     } else {
         for (const QString& name : registry.subkeys(location->root, location->keyPath).value_or(QStringList())) {
             if (name.size() >= kKeyNameRoom)
                 break;
-            rows.append(ValueList{name.trimmed()});
+            rows.append(ValueList {name.trimmed()});
         }
     }
     if (!rows.isEmpty())
@@ -245,7 +220,6 @@ void Registry::registerFunctions(FunctionLibrary& library)
     library.add(QStringLiteral("REGWRITE"), 2, 3, [](const ValueList& args, ExpressionContext*) {
         return Value(regwrite(args.at(0).toText(), args.at(1), args.size() > 2 && args.at(2).toBool()));
     });
-    library.add(QStringLiteral("REGDEL"), 1, 1, [](const ValueList& args, ExpressionContext*) {
-        return Value(regdel(args.at(0).toText()));
-    });
+    library.add(QStringLiteral("REGDEL"), 1, 1,
+                [](const ValueList& args, ExpressionContext*) { return Value(regdel(args.at(0).toText())); });
 }

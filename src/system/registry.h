@@ -17,10 +17,8 @@ public:
     static QString unreadableMarker();
 
     // A store of null means the process's store (RegistryStore::instance()).
-    static Value regread(const QString& path, const Value& desired = Value(false),
-                         RegistryStore* store = nullptr);
-    static bool regwrite(const QString& path, const Value& value, bool binary = false,
-                         RegistryStore* store = nullptr);
+    static Value regread(const QString& path, const Value& desired = Value(false), RegistryStore* store = nullptr);
+    static bool regwrite(const QString& path, const Value& value, bool binary = false, RegistryStore* store = nullptr);
     static bool regdel(const QString& path, RegistryStore* store = nullptr);
     // Rows of the subkeys (one column) or of the values (name, data, type number);
     // adim is left as it was when there are none.

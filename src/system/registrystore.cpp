@@ -19,7 +19,7 @@ namespace {
 struct Node {
     QString name;
     QList<QPair<QString, RegistryValue>> values;
-    std::map<QString, Node> keys; // by upper-case name, so enumeration comes sorted
+    std::map<QString, Node> keys;   // by upper-case name, so enumeration comes sorted
 };
 
 using Tree = std::map<RegistryStore::Root, Node>;
@@ -37,25 +37,21 @@ const QList<QPair<RegistryStore::Root, QStringList>>& rootNames()
     return names;
 }
 
-QStringList splitPath(const QString& keyPath)
-{
-    return keyPath.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
-}
+QStringList splitPath(const QString& keyPath) { return keyPath.split(QLatin1Char('\\'), Qt::SkipEmptyParts); }
 
 QJsonObject nodeToJson(const Node& node)
 {
     QJsonArray values;
     for (const auto& [name, value] : node.values) {
-        values.append(QJsonObject{{QStringLiteral("name"), name},
-                                  {QStringLiteral("type"), qint64(value.type)},
-                                  {QStringLiteral("data"), QString::fromLatin1(value.data.toBase64())}});
+        values.append(QJsonObject {{QStringLiteral("name"), name},
+                                   {QStringLiteral("type"), qint64(value.type)},
+                                   {QStringLiteral("data"), QString::fromLatin1(value.data.toBase64())}});
     }
     QJsonArray keys;
     for (const auto& entry : node.keys)
         keys.append(nodeToJson(entry.second));
-    return QJsonObject{{QStringLiteral("name"), node.name},
-                       {QStringLiteral("values"), values},
-                       {QStringLiteral("keys"), keys}};
+    return QJsonObject {
+        {QStringLiteral("name"), node.name}, {QStringLiteral("values"), values}, {QStringLiteral("keys"), keys}};
 }
 
 Node nodeFromJson(const QJsonObject& object)
@@ -106,8 +102,7 @@ bool save(const QString& fileName, const Tree& tree)
     QJsonObject roots;
     for (const auto& [root, node] : tree)
         roots.insert(RegistryStore::rootName(root), nodeToJson(node));
-    QJsonObject top{{QStringLiteral("format"), QStringLiteral("ambar-registry-1")},
-                    {QStringLiteral("roots"), roots}};
+    QJsonObject top {{QStringLiteral("format"), QStringLiteral("ambar-registry-1")}, {QStringLiteral("roots"), roots}};
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -169,15 +164,14 @@ bool modify(const QString& fileName, const std::function<bool(Tree&)>& change)
     return save(fileName, *tree);
 }
 
-} // namespace
+}   // namespace
 
 QString RegistryStore::defaultFile()
 {
     const QString overridden = qEnvironmentVariable("AMBAR_REGISTRY");
     if (!overridden.isEmpty())
         return overridden;
-    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
-           + QStringLiteral("/registry.json");
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/registry.json");
 }
 
 RegistryStore& RegistryStore::instance()
@@ -189,10 +183,7 @@ RegistryStore& RegistryStore::instance()
     return *store;
 }
 
-RegistryStore::RegistryStore(const QString& fileName)
-    : m_fileName(fileName)
-{
-}
+RegistryStore::RegistryStore(const QString& fileName) : m_fileName(fileName) {}
 
 QString RegistryStore::keepDamagedAside()
 {
@@ -203,9 +194,9 @@ QString RegistryStore::keepDamagedAside()
     if (!lock.tryLock(10000) || load(m_fileName))
         return QString();
     const QFileInfo info(m_fileName);
-    const QString aside = info.dir().filePath(
-        info.completeBaseName() + QStringLiteral(".damaged-")
-        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")) + QLatin1Char('.') + info.suffix());
+    const QString aside = info.dir().filePath(info.completeBaseName() + QStringLiteral(".damaged-")
+                                              + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"))
+                                              + QLatin1Char('.') + info.suffix());
     return QFile::rename(m_fileName, aside) ? aside : QString();
 }
 
@@ -252,8 +243,8 @@ std::optional<RegistryValue> RegistryStore::value(Root root, const QString& keyP
     return node->values.at(index).second;
 }
 
-bool RegistryStore::setValue(Root root, const QString& keyPath, const QString& name,
-                             const RegistryValue& value, bool createKey)
+bool RegistryStore::setValue(Root root, const QString& keyPath, const QString& name, const RegistryValue& value,
+                             bool createKey)
 {
     return modify(m_fileName, [&](Tree& tree) {
         Node* node = findNode(tree, root, keyPath, createKey);

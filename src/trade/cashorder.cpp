@@ -23,7 +23,7 @@ Currency money(const Record& record, const char* name)
     return RecordAccess::get(record, QString::fromLatin1(name)).toCurrency();
 }
 
-} // namespace
+}   // namespace
 
 CashOrder::CashOrder(const QString& typeName, const QString& typeTitle, const QString& typeListCaption,
                      const Texts& texts, QObject* container)
@@ -44,8 +44,10 @@ GridDefinition CashOrder::gridDefinition() const
     GridDefinition grid;
     const Globals& g = globals();
     grid.columns.append(GridColumn::of(QStringLiteral("Date"), QStringLiteral("Дата"), {}, 0, QStringLiteral("Date")));
-    grid.columns.append(GridColumn::of(QStringLiteral("Number"), QStringLiteral("Номер"), g.pic_number, 0, QStringLiteral("number")));
-    grid.columns.append(GridColumn::of(QStringLiteral("name"), m_texts.counterpartyHeader, {}, 3, QStringLiteral("name")));
+    grid.columns.append(
+        GridColumn::of(QStringLiteral("Number"), QStringLiteral("Номер"), g.pic_number, 0, QStringLiteral("number")));
+    grid.columns.append(
+        GridColumn::of(QStringLiteral("name"), m_texts.counterpartyHeader, {}, 3, QStringLiteral("name")));
     grid.columns.append(GridColumn::of(QStringLiteral("Total"), QStringLiteral("Сумма"), g.pic_total));
     GridColumn cashType = GridColumn::of(QStringLiteral("CashType"), QStringLiteral("Оплата"));
     cashType.cellControl = QStringLiteral("cbocashtype");

@@ -14,8 +14,8 @@ public:
 
     // The texts in which a receipt and a payment differ.
     struct Texts {
-        QString counterpartyHeader;   // list column of `name`
-        QString missingCounterparty;  // refusal of an empty `name`
+        QString counterpartyHeader;    // list column of `name`
+        QString missingCounterparty;   // refusal of an empty `name`
     };
 
     CashOrder(const QString& typeName, const QString& typeTitle, const QString& typeListCaption, const Texts& texts,

@@ -20,7 +20,7 @@ __int128 roundedQuotient(__int128 numerator, __int128 denominator)
     return numerator < 0 ? -quotient : quotient;
 }
 
-} // namespace
+}   // namespace
 
 Currency CashTax::contained(Currency sum, Currency rate, int decimals)
 {

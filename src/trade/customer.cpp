@@ -6,8 +6,7 @@
 
 namespace {
 
-
-} // namespace
+}   // namespace
 
 Customer::Customer(QObject* container) : Document(container)
 {
@@ -34,7 +33,7 @@ GridRowStyle Customer::rowStyle(const Record& row)
     const Value bits = RecordAccess::get(row, QStringLiteral("bits"));
     GridRowStyle style;
     if (hasBit(bits, kBlockedBit))
-        style.foreground = GridRowStyle::Colour{255, 0, 0};
+        style.foreground = GridRowStyle::Colour {255, 0, 0};
     style.bold = hasBit(bits, kOwnerBit);
     return style;
 }
@@ -42,8 +41,10 @@ GridRowStyle Customer::rowStyle(const Record& row)
 GridDefinition Customer::gridDefinition()
 {
     GridDefinition grid;
-    grid.columns.append(GridColumn::of(QStringLiteral("ShortName"), QStringLiteral("Кратко"), {}, 2, QStringLiteral("ShortName")));
-    grid.columns.append(GridColumn::of(QStringLiteral("name"), QStringLiteral("Наименование"), {}, 3, QStringLiteral("Name")));
+    grid.columns.append(
+        GridColumn::of(QStringLiteral("ShortName"), QStringLiteral("Кратко"), {}, 2, QStringLiteral("ShortName")));
+    grid.columns.append(
+        GridColumn::of(QStringLiteral("name"), QStringLiteral("Наименование"), {}, 3, QStringLiteral("Name")));
     grid.columns.append(GridColumn::of(QStringLiteral("address"), QStringLiteral("Адрес"), {}, 3));
     grid.columns.append(GridColumn::of(QStringLiteral("phones"), QStringLiteral("Телефон"), {}, 3));
     grid.rowStyle = &Customer::rowStyle;

@@ -33,11 +33,11 @@ Currency DataEntryMath::workingTotal(TempCursor& working)
 
 Currency DataEntryMath::sumOf(TempCursor& cursor, const QString& field)
 {
-    return Currency::fromRaw(TempCursor::privateDatabase()
-                                 .scalar(Sql::format("SELECT COALESCE(SUM(%1), 0) FROM %2 WHERE %3 = 0",
-                                                     {Sql::id(field), Sql::id(cursor.name()),
-                                                      Sql::id(TableSchema::kDeleted)}))
-                                 .value_or(0));
+    return Currency::fromRaw(
+        TempCursor::privateDatabase()
+            .scalar(Sql::format("SELECT COALESCE(SUM(%1), 0) FROM %2 WHERE %3 = 0",
+                                {Sql::id(field), Sql::id(cursor.name()), Sql::id(TableSchema::kDeleted)}))
+            .value_or(0));
 }
 
 qint64 DataEntryMath::rowWhere(TempCursor& cursor, const QString& field, const Value& value)
@@ -77,7 +77,7 @@ QList<GridColumn> DataEntryMath::entryColumns(bool secondQuantities)
 {
     const Globals& g = globals();
     const QString z = QStringLiteral("@Z ");
-    QList<GridColumn> columns{
+    QList<GridColumn> columns {
         GridColumn::of(QStringLiteral("name"), QStringLiteral("Наименование"), {}, 3, QStringLiteral("Name")),
         GridColumn::of(QStringLiteral("unit"), QStringLiteral("Ед.изм.")),
         GridColumn::of(QStringLiteral("Price"), QStringLiteral("Цена"), z + g.pic_price),

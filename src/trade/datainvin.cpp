@@ -22,12 +22,10 @@ DataInvIn::Window& installedWindow()
 
 QList<FieldSchema> rowFields()
 {
-    QList<FieldSchema> fields{FieldSchema(QStringLiteral("itemid"), T::Text, 10),
-                              FieldSchema(QStringLiteral("groupid"), T::Text, 10),
-                              FieldSchema(QStringLiteral("partname"), T::Text, 20),
-                              FieldSchema(QStringLiteral("itemname"), T::Text, 50),
-                              FieldSchema(QStringLiteral("name"), T::Text, 254),
-                              FieldSchema(QStringLiteral("unit"), T::Text, 10)};
+    QList<FieldSchema> fields {
+        FieldSchema(QStringLiteral("itemid"), T::Text, 10),   FieldSchema(QStringLiteral("groupid"), T::Text, 10),
+        FieldSchema(QStringLiteral("partname"), T::Text, 20), FieldSchema(QStringLiteral("itemname"), T::Text, 50),
+        FieldSchema(QStringLiteral("name"), T::Text, 254),    FieldSchema(QStringLiteral("unit"), T::Text, 10)};
     for (const char* money : {"nds", "tax", "amount", "amount2", "price", "cost", "remainder", "remainder2", "ndssum",
                               "taxsum", "summa", "oamount", "oamount2"})
         fields << FieldSchema(QString::fromLatin1(money), T::Currency);
@@ -39,10 +37,10 @@ QList<FieldSchema> rowFields()
 
 const QStringList& sharedFields()
 {
-    static const QStringList fields{QStringLiteral("itemid"),  QStringLiteral("batch"),   QStringLiteral("amount"),
-                                    QStringLiteral("amount2"), QStringLiteral("price"),   QStringLiteral("summa"),
-                                    QStringLiteral("ndssum"),  QStringLiteral("cost"),    QStringLiteral("name"),
-                                    QStringLiteral("unit"),    QStringLiteral("oamount"), QStringLiteral("oamount2")};
+    static const QStringList fields {QStringLiteral("itemid"),  QStringLiteral("batch"),   QStringLiteral("amount"),
+                                     QStringLiteral("amount2"), QStringLiteral("price"),   QStringLiteral("summa"),
+                                     QStringLiteral("ndssum"),  QStringLiteral("cost"),    QStringLiteral("name"),
+                                     QStringLiteral("unit"),    QStringLiteral("oamount"), QStringLiteral("oamount2")};
     return fields;
 }
 
@@ -54,7 +52,7 @@ Sql padded(const Sql& column, int width)
 
 QString moreThan() { return QStringLiteral("Количество"); }
 
-} // namespace
+}   // namespace
 
 void DataInvIn::setWindow(Window window) { installedWindow() = std::move(window); }
 
@@ -94,11 +92,26 @@ Sql DataInvIn::offerSelect(const Sql& conditions) const
     const Sql itemname = padded(Sql::id("i", "name"), 50);
     return Sql::format("SELECT d.%1, i.%2, %3 AS %4, %5 AS %6, i.%7, i.%8, i.%9 AS %10, i.%11 AS %12, "
                        "i.%13 AS %14, d.%15, d.%16, d.%14 AS %17, d.%18, i.%19 AS %20 ",
-                       {Sql::id("itemid"), Sql::id("groupid"), partname, Sql::id("partname"), itemname,
-                        Sql::id("itemname"), Sql::id("name"), Sql::id("unit"), Sql::id("Nds"), Sql::id("nds"),
-                        Sql::id("Tax"), Sql::id("tax"), Sql::id(QStringLiteral("Price%1").arg(priceColumn())),
-                        Sql::id("price"), Sql::id("remainder"), Sql::id("batch"), Sql::id("batchprice"),
-                        Sql::id("ship"), Sql::id("Minprice"), Sql::id("minprice")})
+                       {Sql::id("itemid"),
+                        Sql::id("groupid"),
+                        partname,
+                        Sql::id("partname"),
+                        itemname,
+                        Sql::id("itemname"),
+                        Sql::id("name"),
+                        Sql::id("unit"),
+                        Sql::id("Nds"),
+                        Sql::id("nds"),
+                        Sql::id("Tax"),
+                        Sql::id("tax"),
+                        Sql::id(QStringLiteral("Price%1").arg(priceColumn())),
+                        Sql::id("price"),
+                        Sql::id("remainder"),
+                        Sql::id("batch"),
+                        Sql::id("batchprice"),
+                        Sql::id("ship"),
+                        Sql::id("Minprice"),
+                        Sql::id("minprice")})
         + Sql::format("FROM %1 d JOIN %2 i ON i.%3 = d.%3 AND i.%4 = 0 JOIN %5 p ON p.%6 = i.%6 AND p.%4 = 0 "
                       "WHERE d.%4 = 0 AND %7 ORDER BY UPPER(%8)%9, UPPER(%10)%9, d.%11",
                       {Sql::id("SupData"), Sql::id("Item"), Sql::id("itemid"), Sql::id("_deleted"), Sql::id("Part"),
@@ -176,9 +189,9 @@ bool DataInvIn::appendMissingBatches()
     QList<Sql> columns;
     for (const FieldSchema& field : rowFields())
         columns << Sql::id(field.name());
-    if (local.run(Sql::format("INSERT INTO %1 (%2) SELECT %2 FROM %3 ORDER BY %4",
-                              {Sql::id(m_rows->name()), Sql::join(columns), Sql::id(extra->name()),
-                               Sql::id("_recno")})))
+    if (local.run(
+            Sql::format("INSERT INTO %1 (%2) SELECT %2 FROM %3 ORDER BY %4",
+                        {Sql::id(m_rows->name()), Sql::join(columns), Sql::id(extra->name()), Sql::id("_recno")})))
         return true;
     return m_failure.note(local);
 }
@@ -244,7 +257,7 @@ bool DataInvIn::setPrice(qint64 row, const Currency& price)
     const Currency minprice = m_rows->field(QStringLiteral("minprice")).toCurrency();
     const Currency batchprice = m_rows->field(QStringLiteral("batchprice")).toCurrency();
     const Currency costprice = batchprice + m_rows->field(QStringLiteral("ship")).toCurrency();
-    const QList<std::pair<Currency, QString>> questions{
+    const QList<std::pair<Currency, QString>> questions {
         {minprice, QStringLiteral("Цена ниже минимальной цены ")},
         {costprice, QStringLiteral("Цена ниже себестоимости ")},
         {batchprice, QStringLiteral("Цена ниже закупа ")},
@@ -256,7 +269,7 @@ bool DataInvIn::setPrice(qint64 row, const Currency& price)
                 || ui->MBox(text + TradeRules::Price(Value(limit)),
                             MessageIcon::Information + MessageButtons::OkCancel + MessageButtons::SecondDefault,
                             caption())
-                       != UserInterface::Ok))
+                    != UserInterface::Ok))
             return false;
     }
     return m_rows->goTo(row) && m_rows->replace(QStringLiteral("price"), Value(price)) && calculate(row);
@@ -305,7 +318,7 @@ bool DataInvIn::calculate(qint64 row)
     const Currency whole = amount + m_rows->field(QStringLiteral("amount2")).toCurrency();
     const Currency summa = amount * m_rows->field(QStringLiteral("price")).toCurrency();
     const Currency ndssum = DataEntryMath::containedTax(summa, m_rows->field(QStringLiteral("nds")).toCurrency());
-    Record changed{{QStringLiteral("summa"), Value(summa)}, {QStringLiteral("ndssum"), Value(ndssum)}};
+    Record changed {{QStringLiteral("summa"), Value(summa)}, {QStringLiteral("ndssum"), Value(ndssum)}};
     if (amount != Currency())
         changed.insert(QStringLiteral("cost"), Value(DataEntryMath::perUnit(summa - ndssum, whole)));
     if (!m_rows->replace(changed))
@@ -321,8 +334,8 @@ bool DataInvIn::calculateBackwards(qint64 row)
     const Currency amount = m_rows->field(QStringLiteral("amount")).toCurrency();
     const Currency whole = amount + m_rows->field(QStringLiteral("amount2")).toCurrency();
     const Currency summa = m_rows->field(QStringLiteral("summa")).toCurrency();
-    Record changed{{QStringLiteral("ndssum"),
-                    Value(DataEntryMath::containedTax(summa, m_rows->field(QStringLiteral("nds")).toCurrency()))}};
+    Record changed {{QStringLiteral("ndssum"),
+                     Value(DataEntryMath::containedTax(summa, m_rows->field(QStringLiteral("nds")).toCurrency()))}};
     if (amount != Currency())
         changed.insert(QStringLiteral("price"), Value(DataEntryMath::perUnit(summa, whole)));
     if (!m_rows->replace(changed))

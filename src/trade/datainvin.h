@@ -5,8 +5,8 @@
 #pragma once
 
 #include "core/currency.h"
-#include "engine/sql.h"
 #include "documents/gridcolumn.h"
+#include "engine/sql.h"
 #include "trade/dataentryfailure.h"
 
 #include <QList>

@@ -1,8 +1,8 @@
 #include "trade/datasupin.h"
 
 #include "app/userinterface.h"
-#include "documents/documenttables.h"
 #include "core/globals.h"
+#include "documents/documenttables.h"
 #include "engine/tempcursor.h"
 #include "trade/dataentryfailure.h"
 #include "trade/dataentrymath.h"
@@ -21,12 +21,10 @@ DataSupIn::Window& installedWindow()
 
 QList<FieldSchema> rowFields()
 {
-    QList<FieldSchema> fields{FieldSchema(QStringLiteral("itemid"), T::Text, 10),
-                              FieldSchema(QStringLiteral("sort"), T::Text, 50),
-                              FieldSchema(QStringLiteral("name"), T::Text, 254),
-                              FieldSchema(QStringLiteral("unit"), T::Text, 10),
-                              FieldSchema(QStringLiteral("nds"), T::Currency),
-                              FieldSchema(QStringLiteral("tax"), T::Currency)};
+    QList<FieldSchema> fields {
+        FieldSchema(QStringLiteral("itemid"), T::Text, 10), FieldSchema(QStringLiteral("sort"), T::Text, 50),
+        FieldSchema(QStringLiteral("name"), T::Text, 254),  FieldSchema(QStringLiteral("unit"), T::Text, 10),
+        FieldSchema(QStringLiteral("nds"), T::Currency),    FieldSchema(QStringLiteral("tax"), T::Currency)};
     for (const char* money : {"amount", "price", "cost", "remainder", "ndssum", "taxsum", "summa"})
         fields << FieldSchema(QString::fromLatin1(money), T::Currency);
     fields << FieldSchema(QStringLiteral("batch"), T::Integer) << FieldSchema(QStringLiteral("oamount"), T::Currency);
@@ -36,14 +34,14 @@ QList<FieldSchema> rowFields()
 // The fields a row and a working line share, copied by name both ways.
 const QStringList& sharedFields()
 {
-    static const QStringList fields{QStringLiteral("itemid"), QStringLiteral("name"),      QStringLiteral("unit"),
-                                    QStringLiteral("amount"), QStringLiteral("price"),     QStringLiteral("cost"),
-                                    QStringLiteral("remainder"), QStringLiteral("ndssum"), QStringLiteral("summa"),
-                                    QStringLiteral("batch"),  QStringLiteral("oamount")};
+    static const QStringList fields {QStringLiteral("itemid"),    QStringLiteral("name"),   QStringLiteral("unit"),
+                                     QStringLiteral("amount"),    QStringLiteral("price"),  QStringLiteral("cost"),
+                                     QStringLiteral("remainder"), QStringLiteral("ndssum"), QStringLiteral("summa"),
+                                     QStringLiteral("batch"),     QStringLiteral("oamount")};
     return fields;
 }
 
-} // namespace
+}   // namespace
 
 void DataSupIn::setWindow(Window window) { installedWindow() = std::move(window); }
 
@@ -75,13 +73,12 @@ bool DataSupIn::build()
         return m_failure.note(QStringLiteral("Данные документа не подключены."));
     Database& db = items->database();
     const Sql pad = Sql::format("SUBSTR(%1 || '%2', 1, 50)", {Sql::id("name"), Sql::raw(QString(50, QChar(' ')))});
-    const Sql select =
-        Sql::format("SELECT %1, %2 AS %3, %4, %5, %6 AS %7, %8 AS %9 FROM %10 WHERE %11 = 0 AND %12 = %13 "
-                    "AND %14 = %15 ORDER BY UPPER(%2)%16, %17",
-                    {Sql::id("itemid"), pad, Sql::id("sort"), Sql::id("name"), Sql::id("unit"), Sql::id("Nds"),
-                     Sql::id("nds"), Sql::id("Tax"), Sql::id("tax"), Sql::id("Item"), Sql::id("_deleted"),
-                     Sql::id("excluded"), Sql::logical(false), Sql::id("unlimited"), Sql::logical(false),
-                     Sql::raw(db.backend().collate()), Sql::id("_recno")});
+    const Sql select = Sql::format(
+        "SELECT %1, %2 AS %3, %4, %5, %6 AS %7, %8 AS %9 FROM %10 WHERE %11 = 0 AND %12 = %13 "
+        "AND %14 = %15 ORDER BY UPPER(%2)%16, %17",
+        {Sql::id("itemid"), pad, Sql::id("sort"), Sql::id("name"), Sql::id("unit"), Sql::id("Nds"), Sql::id("nds"),
+         Sql::id("Tax"), Sql::id("tax"), Sql::id("Item"), Sql::id("_deleted"), Sql::id("excluded"), Sql::logical(false),
+         Sql::id("unlimited"), Sql::logical(false), Sql::raw(db.backend().collate()), Sql::id("_recno")});
     m_rows.reset();
     m_rows = TempCursor::copyOf(db, select, QStringLiteral("_DataSupIn_"), rowFields());
     if (!m_rows)
@@ -106,10 +103,11 @@ bool DataSupIn::mergeWorkingLines()
     for (const QString& field : sharedFields())
         assignments << Sql::format("%1 = w.%1", {Sql::id(field)});
     Database& local = TempCursor::privateDatabase();
-    if (local.run(Sql::format("UPDATE %1 SET %2 FROM (SELECT * FROM %3 WHERE %4 IN (SELECT MAX(%4) FROM %3 GROUP BY %5)) "
-                              "w WHERE w.%5 = %1.%5",
-                              {Sql::id(m_rows->name()), Sql::join(assignments),
-                               Sql::id(m_document.data()->cursor()->name()), Sql::id("_recno"), Sql::id("itemid")})))
+    if (local.run(
+            Sql::format("UPDATE %1 SET %2 FROM (SELECT * FROM %3 WHERE %4 IN (SELECT MAX(%4) FROM %3 GROUP BY %5)) "
+                        "w WHERE w.%5 = %1.%5",
+                        {Sql::id(m_rows->name()), Sql::join(assignments), Sql::id(m_document.data()->cursor()->name()),
+                         Sql::id("_recno"), Sql::id("itemid")})))
         return true;
     return m_failure.note(local);
 }
@@ -153,7 +151,7 @@ bool DataSupIn::setAmount(qint64 row, const Currency& amount)
         newRemainder = remainder + (amount - remembered);
     }
     return m_rows->replace(
-               Record{{QStringLiteral("amount"), Value(amount)}, {QStringLiteral("remainder"), Value(newRemainder)}})
+               Record {{QStringLiteral("amount"), Value(amount)}, {QStringLiteral("remainder"), Value(newRemainder)}})
         && calculate(row);
 }
 
@@ -171,7 +169,7 @@ bool DataSupIn::calculate(qint64 row)
     const Currency amount = m_rows->field(QStringLiteral("amount")).toCurrency();
     const Currency summa = amount * m_rows->field(QStringLiteral("price")).toCurrency();
     const Currency ndssum = DataEntryMath::containedTax(summa, m_rows->field(QStringLiteral("nds")).toCurrency());
-    Record changed{{QStringLiteral("summa"), Value(summa)}, {QStringLiteral("ndssum"), Value(ndssum)}};
+    Record changed {{QStringLiteral("summa"), Value(summa)}, {QStringLiteral("ndssum"), Value(ndssum)}};
     if (amount != Currency())
         changed.insert(QStringLiteral("cost"), Value(DataEntryMath::perUnit(summa - ndssum, amount)));
     if (!m_rows->replace(changed))
@@ -186,8 +184,8 @@ bool DataSupIn::calculateBackwards(qint64 row)
         return false;
     const Currency amount = m_rows->field(QStringLiteral("amount")).toCurrency();
     const Currency summa = m_rows->field(QStringLiteral("summa")).toCurrency();
-    Record changed{{QStringLiteral("ndssum"),
-                    Value(DataEntryMath::containedTax(summa, m_rows->field(QStringLiteral("nds")).toCurrency()))}};
+    Record changed {{QStringLiteral("ndssum"),
+                     Value(DataEntryMath::containedTax(summa, m_rows->field(QStringLiteral("nds")).toCurrency()))}};
     if (amount != Currency())
         changed.insert(QStringLiteral("price"), Value(DataEntryMath::perUnit(summa, amount)));
     if (!m_rows->replace(changed))

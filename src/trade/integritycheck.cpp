@@ -7,7 +7,7 @@ namespace {
 
 QString amount(qint64 raw) { return Currency::fromRaw(raw).toDecimal().toShortest(); }
 
-} // namespace
+}   // namespace
 
 QStringList IntegrityCheck::differences()
 {
@@ -23,12 +23,12 @@ QStringList IntegrityCheck::differences()
 
 void IntegrityCheck::remainders(QStringList& found)
 {
-    const Sql sql = Sql::format(
-        "SELECT d.batch, d.amount, d.remainder, COALESCE((SELECT SUM(l.amount) FROM %1 l JOIN %2 h "
-                       "ON h.docid = l.docid WHERE l.batch = d.batch AND l._deleted = 0 AND h._deleted = 0 AND "
-                       "h.archive = 0), 0) AS sold FROM %3 d WHERE d._deleted = 0 AND d.batch <> 0 AND d.docid <> '' "
-                       "ORDER BY d.batch",
-        {Sql::id("InvData"), Sql::id("Invoice"), Sql::id("SupData")});
+    const Sql sql =
+        Sql::format("SELECT d.batch, d.amount, d.remainder, COALESCE((SELECT SUM(l.amount) FROM %1 l JOIN %2 h "
+                    "ON h.docid = l.docid WHERE l.batch = d.batch AND l._deleted = 0 AND h._deleted = 0 AND "
+                    "h.archive = 0), 0) AS sold FROM %3 d WHERE d._deleted = 0 AND d.batch <> 0 AND d.docid <> '' "
+                    "ORDER BY d.batch",
+                    {Sql::id("InvData"), Sql::id("Invoice"), Sql::id("SupData")});
     auto query = m_db.run(sql);
     if (!query) {
         found << QStringLiteral("Запрос остатков партий не выполнен: ") + m_db.lastError();
@@ -40,7 +40,8 @@ void IntegrityCheck::remainders(QStringList& found)
         const qint64 remainder = query->value(2).toLongLong();
         if (remainder != expected)
             found << QStringLiteral("Партия %1: остаток %2, а поставлено без продаж %3")
-                         .arg(batch).arg(amount(remainder), amount(expected));
+                         .arg(batch)
+                         .arg(amount(remainder), amount(expected));
         if (remainder < 0)
             found << QStringLiteral("Партия %1: остаток %2 меньше нуля").arg(batch).arg(amount(remainder));
     }
@@ -52,7 +53,9 @@ void IntegrityCheck::repeatedBatches(QStringList& found)
                                       "GROUP BY batch HAVING COUNT(*) > 1 ORDER BY batch",
                                       {Sql::id("SupData")}));
     while (query && query->next())
-        found << QStringLiteral("Партия %1 выдана %2 раз").arg(query->value(0).toLongLong()).arg(query->value(1).toLongLong());
+        found << QStringLiteral("Партия %1 выдана %2 раз")
+                     .arg(query->value(0).toLongLong())
+                     .arg(query->value(1).toLongLong());
 }
 
 void IntegrityCheck::orphanLines(const QString& lines, const QString& header, QStringList& found)
@@ -70,8 +73,8 @@ void IntegrityCheck::orphanLines(const QString& lines, const QString& header, QS
 
 void IntegrityCheck::repeatedNumbers(const QString& table, QStringList& found)
 {
-    const Sql month = m_db.kind() == SqlBackend::Kind::PostgreSQL ? Sql("TO_CHAR(date, 'YYYY-MM')")
-                                                                  : Sql("SUBSTR(date, 1, 7)");
+    const Sql month =
+        m_db.kind() == SqlBackend::Kind::PostgreSQL ? Sql("TO_CHAR(date, 'YYYY-MM')") : Sql("SUBSTR(date, 1, 7)");
     auto query = m_db.run(Sql::format("SELECT ownerid, number, %1 AS month, COUNT(*) FROM %2 WHERE _deleted = 0 "
                                       "AND number <> 0 AND date IS NOT NULL GROUP BY ownerid, number, %1 "
                                       "HAVING COUNT(*) > 1 ORDER BY 1, 2, 3",

@@ -26,7 +26,9 @@ Invoice::Invoice(QObject* container) : MyDocument(container)
 bool Invoice::Default()
 {
     setField(QStringLiteral("ownerid"),
-             Value(Profiles::GetDefault(QStringLiteral("Common"), QStringLiteral("Owner"), Value(QString())).toText().trimmed()));
+             Value(Profiles::GetDefault(QStringLiteral("Common"), QStringLiteral("Owner"), Value(QString()))
+                       .toText()
+                       .trimmed()));
     setField(QStringLiteral("date"), Value(QDate::currentDate()));
     if (std::optional<TradeRules> rules = TradeRules::forWorkAreas())
         setField(QStringLiteral("number"), Value(rules->GetNewDocumentNumber(QStringLiteral("Invoice"), record())));
@@ -81,7 +83,8 @@ GridDefinition Invoice::gridDefinition()
         GridColumn::of(QStringLiteral("Date"), QStringLiteral("Дата"), QString(), 0, QStringLiteral("Date")),
         GridColumn::of(QStringLiteral("Number"), QStringLiteral("Номер"), g.pic_number, 0, QStringLiteral("number")),
         GridColumn::of(QStringLiteral("name"), QStringLiteral("Клиент"), QString(), 3, QStringLiteral("name")),
-        GridColumn::of(QStringLiteral("Total"), QStringLiteral("Сумма"), QStringLiteral("@Z ") + g.pic_total, 0, QString()),
+        GridColumn::of(QStringLiteral("Total"), QStringLiteral("Сумма"), QStringLiteral("@Z ") + g.pic_total, 0,
+                       QString()),
     };
     grid.summary = summaryColumn();
     return grid;

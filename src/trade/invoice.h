@@ -3,8 +3,8 @@
 // the save's locks, list columns.
 #pragma once
 
-#include "documents/mydocument.h"
 #include "documents/gridcolumn.h"
+#include "documents/mydocument.h"
 
 #include <QList>
 

@@ -20,7 +20,7 @@ const QString kRemainder = QStringLiteral("remainder");
 
 QString quoted(const QString& name) { return QChar('"') + name.trimmed() + QChar('"'); }
 
-} // namespace
+}   // namespace
 
 InvoiceItem::~InvoiceItem() { InvoiceItem::Unlock(); }
 
@@ -41,7 +41,8 @@ void InvoiceItem::addError(const QString& text) const
 bool InvoiceItem::Load()
 {
     Contents* lines = contents();
-    const std::optional<ItemFacts> facts = ItemFacts::find(*database(), lines->field(QStringLiteral("itemid")).toText());
+    const std::optional<ItemFacts> facts =
+        ItemFacts::find(*database(), lines->field(QStringLiteral("itemid")).toText());
     lines->setField(QStringLiteral("name"), Value::memo(facts ? facts->name : QString()));
     lines->setField(QStringLiteral("unit"), Value(facts ? facts->unit : QString()));
     lines->setField(kAmount, Value(lines->field(kAmount).toCurrency() - lines->field(kAmount2).toCurrency()));
@@ -60,8 +61,8 @@ std::optional<InvoiceItem::BatchLine> InvoiceItem::readBatch(qint64 batch)
         addError(database()->lastError());
     if (!row || row->isEmpty())
         return std::nullopt;
-    return BatchLine{row->at(0).toLongLong(), Currency::fromRaw(row->at(1).toLongLong()),
-                     Currency::fromRaw(row->at(2).toLongLong())};
+    return BatchLine {row->at(0).toLongLong(), Currency::fromRaw(row->at(1).toLongLong()),
+                      Currency::fromRaw(row->at(2).toLongLong())};
 }
 
 // One statement locks the batch line and moves the quantity when the batch allows it:
@@ -76,8 +77,8 @@ std::optional<bool> InvoiceItem::moveRemainder(qint64 batch, qint64 recno, const
     const Sql assignment = Sql::format(take ? "%1 = %1 - %2" : "%1 = %1 + %2", {remainder, Sql::money(quantity)});
     const Sql allowed = take ? Sql::format("%1 >= %2", {remainder, Sql::money(quantity)})
                              : Sql::format("%1 + %2 <= %3", {remainder, Sql::money(quantity), Sql::id(kAmount)});
-    const Sql condition = Sql::format("%1 = %2 AND %3 = 0 AND %4", {Sql::id(kBatch), Sql::integer(batch),
-                                                                    Sql::id(TableSchema::kDeleted), allowed});
+    const Sql condition = Sql::format("%1 = %2 AND %3 = 0 AND %4",
+                                      {Sql::id(kBatch), Sql::integer(batch), Sql::id(TableSchema::kDeleted), allowed});
     const std::optional<bool> moved = db.lockRowUpdating(kSupData, recno, assignment, condition);
     if (!moved && db.failure() != Database::Failure::Busy) {
         addError(db.lastError());   // a full disk or a broken lock file is no lock to wait for
@@ -86,7 +87,7 @@ std::optional<bool> InvoiceItem::moveRemainder(qint64 batch, qint64 recno, const
     if (!moved) {
         addError(fString(QStringLiteral("Нет возможности заблокировать таблицу \"%1\". Попробуйте выполнить эту "
                                         "операцию позже."),
-                         ValueList{Value(DocumentTables::description(kSupData))}));
+                         ValueList {Value(DocumentTables::description(kSupData))}));
         return std::nullopt;
     }
     // Held already, the new hold goes at once: the one hold is enough.
@@ -146,9 +147,9 @@ bool InvoiceItem::Retrieve()
 {
     Contents* lines = contents();
     const qint64 batch = lines->field(kBatch).toInt();
-    const std::optional<ItemFacts> facts =
-        batch != 0 ? ItemFacts::find(*database(), lines->field(QStringLiteral("itemid")).toText(), batch)
-                   : std::nullopt;
+    const std::optional<ItemFacts> facts = batch != 0
+        ? ItemFacts::find(*database(), lines->field(QStringLiteral("itemid")).toText(), batch)
+        : std::nullopt;
     if (!facts || facts->batchRow == 0)
         return true;
     return moveBatch(*facts, batch, lines->field(kAmount).toCurrency(), false);

@@ -45,5 +45,5 @@ private:
     std::optional<ItemFacts> saleFacts(const QString& itemid, qint64 batch);
 
     std::map<qint64, LockGuard> m_lockedRows;   // the batch rows held, by record number
-    SaleFacts m_saleFacts;   // for the lines of the save under way; cleared by Unlock
+    SaleFacts m_saleFacts;                      // for the lines of the save under way; cleared by Unlock
 };

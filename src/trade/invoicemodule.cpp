@@ -3,7 +3,4 @@
 #include "app/kernel.h"
 #include "trade/invoice.h"
 
-void registerInvoiceTypes(Kernel& kernel)
-{
-    BaseClass::make<Invoice>(&kernel);
-}
+void registerInvoiceTypes(Kernel& kernel) { BaseClass::make<Invoice>(&kernel); }

@@ -3,8 +3,7 @@
 #include "documents/recordaccess.h"
 
 InvOptn::InvOptn(Record& record)
-    : m_record(record),
-      m_doctype(int(RecordAccess::get(record, QStringLiteral("doctype")).toInt())),
+    : m_record(record), m_doctype(int(RecordAccess::get(record, QStringLiteral("doctype")).toInt())),
       m_cashtype(int(RecordAccess::get(record, QStringLiteral("cashtype")).toInt()))
 {
 }

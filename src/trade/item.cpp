@@ -10,8 +10,7 @@
 
 namespace {
 
-
-} // namespace
+}   // namespace
 
 Item::Item(QObject* container) : Document(container)
 {
@@ -58,8 +57,7 @@ QString Item::packingOf(const Value& pack, const Value& box)
 
 void Item::Packing()
 {
-    setField(QStringLiteral("packing"),
-             Value(packingOf(field(QStringLiteral("pack")), field(QStringLiteral("box")))));
+    setField(QStringLiteral("packing"), Value(packingOf(field(QStringLiteral("pack")), field(QStringLiteral("box")))));
     if (form())
         DocumentWindows::current().refreshDocumentWindow(form(), *this);
 }

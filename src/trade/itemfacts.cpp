@@ -9,9 +9,9 @@ std::optional<ItemFacts> ItemFacts::find(Database& db, const QString& itemid, qi
         return std::nullopt;
     const Sql batchRow = batch == 0
         ? Sql("0")
-        : Sql::format("(SELECT d.%1 FROM %2 d WHERE d.%3 = %4 AND d.%5 = 0 ORDER BY d.%1 LIMIT 1)",
-                      {Sql::id("_recno"), Sql::id("SupData"), Sql::id("batch"), Sql::integer(batch),
-                       Sql::id("_deleted")});
+        : Sql::format(
+            "(SELECT d.%1 FROM %2 d WHERE d.%3 = %4 AND d.%5 = 0 ORDER BY d.%1 LIMIT 1)",
+            {Sql::id("_recno"), Sql::id("SupData"), Sql::id("batch"), Sql::integer(batch), Sql::id("_deleted")});
     const std::optional<QVariantList> row =
         db.firstRow(Sql::format("SELECT i.%1, i.%2, i.%3, %4 FROM %5 i WHERE i.%6 = %7 AND i.%8 = 0 "
                                 "ORDER BY i.%9 LIMIT 1",

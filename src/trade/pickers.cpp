@@ -7,7 +7,6 @@
 
 namespace {
 
-
 // The key of the row the user took, or nullopt when the list was left without a choice.
 std::optional<PickersCursor*> choose(const PickersSetup& setup, PickersCursor& cursor)
 {
@@ -16,17 +15,18 @@ std::optional<PickersCursor*> choose(const PickersSetup& setup, PickersCursor& c
     return &cursor;
 }
 
-} // namespace
+}   // namespace
 
 PickersSetup Pickers::customerSetup()
 {
     PickersSetup setup;
     setup.caption = QStringLiteral("Выбор клиента");
     setup.layoutKey = QStringLiteral("CustView.1");
-    setup.columns = {GridColumn::of(QStringLiteral("shortname"), QStringLiteral("Кратко"), {}, 2, QStringLiteral("shortname"), 100),
-                     GridColumn::of(QStringLiteral("name"), QStringLiteral("Клиент"), {}, 3, QStringLiteral("name"), 200),
-                     GridColumn::of(QStringLiteral("address"), QStringLiteral("Адрес"), {}, 3, {}, 200),
-                     GridColumn::of(QStringLiteral("phones"), QStringLiteral("Телефоны"), {}, 3, {}, 200)};
+    setup.columns = {
+        GridColumn::of(QStringLiteral("shortname"), QStringLiteral("Кратко"), {}, 2, QStringLiteral("shortname"), 100),
+        GridColumn::of(QStringLiteral("name"), QStringLiteral("Клиент"), {}, 3, QStringLiteral("name"), 200),
+        GridColumn::of(QStringLiteral("address"), QStringLiteral("Адрес"), {}, 3, {}, 200),
+        GridColumn::of(QStringLiteral("phones"), QStringLiteral("Телефоны"), {}, 3, {}, 200)};
     setup.geometry.widthLess = 100;
     setup.geometry.heightLess = 20;
     setup.geometry.centred = true;
@@ -38,7 +38,8 @@ PickersSetup Pickers::groupSetup()
     PickersSetup setup;
     setup.caption = QStringLiteral("Выбор группы");
     setup.layoutKey = QStringLiteral("GetGroup.View.1");
-    setup.columns = {GridColumn::of(QStringLiteral("name"), QStringLiteral("Группа"), {}, 3, QStringLiteral("name"), 180)};
+    setup.columns = {
+        GridColumn::of(QStringLiteral("name"), QStringLiteral("Группа"), {}, 3, QStringLiteral("name"), 180)};
     setup.geometry.width = 200;
     setup.geometry.height = 200;
     return setup;
@@ -49,10 +50,11 @@ PickersSetup Pickers::itemSetup()
     PickersSetup setup;
     setup.caption = QStringLiteral("Выбор товара");
     setup.layoutKey = QStringLiteral("GetItem.View.1");
-    setup.columns = {GridColumn::of(QStringLiteral("name"), QStringLiteral("Товар"), {}, 3, QStringLiteral("name"), 180),
-                     GridColumn::of(QStringLiteral("unit"), QStringLiteral("Ед.изм")),
-                     GridColumn::of(QStringLiteral("packing"), QStringLiteral("Фасовка")),
-                     GridColumn::of(QStringLiteral("Price1"), QStringLiteral("Цена"), QStringLiteral("@Z ") + globals().pic_price)};
+    setup.columns = {
+        GridColumn::of(QStringLiteral("name"), QStringLiteral("Товар"), {}, 3, QStringLiteral("name"), 180),
+        GridColumn::of(QStringLiteral("unit"), QStringLiteral("Ед.изм")),
+        GridColumn::of(QStringLiteral("packing"), QStringLiteral("Фасовка")),
+        GridColumn::of(QStringLiteral("Price1"), QStringLiteral("Цена"), QStringLiteral("@Z ") + globals().pic_price)};
     setup.geometry.widthLess = 200;
     setup.geometry.heightLess = 150;
     setup.geometry.centred = true;
@@ -83,7 +85,8 @@ Value Pickers::getitem(const Value& itemid, const Value& groupid)
 {
     if (groupid.toText().trimmed().isEmpty()) {
         if (UserInterface* ui = UserInterface::current())
-            ui->messageBox(QStringLiteral("Группа не выбрана"), MessageIcon::Information, QStringLiteral("Выбор товара"));
+            ui->messageBox(QStringLiteral("Группа не выбрана"), MessageIcon::Information,
+                           QStringLiteral("Выбор товара"));
         return itemid;
     }
     // The SORT order begins with the group: the group's items, by name.

@@ -11,7 +11,7 @@ QString freshAlias()
     return QStringLiteral("_pick%1").arg(++counter);
 }
 
-} // namespace
+}   // namespace
 
 PickersCursor::PickersCursor(const QString& tableName, const QString& order, const QString& scopeField,
                              const Value& scopeKey)
@@ -61,7 +61,7 @@ bool PickersCursor::startOn(const QString& keyField, const Value& key)
 {
     if (!m_table)
         return false;
-    if (!key.toText().trimmed().isEmpty() && m_table->locate(Record{{keyField, key}}) && onRow())
+    if (!key.toText().trimmed().isEmpty() && m_table->locate(Record {{keyField, key}}) && onRow())
         return true;
     goTop();
     return false;

@@ -22,15 +22,19 @@ QList<PickersEntry> entriesOf(const QString& tableName, const QString& order, co
         return entries;
     t.scan([&](const Table& row) {
         if (!wanted || wanted(row))
-            entries.append({row.field(QStringLiteral("name")).toText().trimmed(), row.field(keyField).toText().trimmed()});
+            entries.append(
+                {row.field(QStringLiteral("name")).toText().trimmed(), row.field(keyField).toText().trimmed()});
         return true;
     });
     return entries;
 }
 
-} // namespace
+}   // namespace
 
-QStringList PickersLookups::supplyTypes() { return QStringLiteral("Остатки,Поставка,Возврат,Резерв").split(QChar(',')); }
+QStringList PickersLookups::supplyTypes()
+{
+    return QStringLiteral("Остатки,Поставка,Возврат,Резерв").split(QChar(','));
+}
 
 QStringList PickersLookups::invoiceTypes()
 {
@@ -61,11 +65,11 @@ QList<PickersEntry> PickersLookups::groups()
 
 QList<PickersEntry> PickersLookups::producerGroups()
 {
-    QList<PickersEntry> entries{{QStringLiteral("(без указания)"), QString()}};
-    entries += entriesOf(QStringLiteral("support"), QStringLiteral("DATATYPE"), QStringLiteral("uniqueid"),
-                         [](const Table& row) {
-                             return row.field(QStringLiteral("datatype")).toText().trimmed() == QLatin1String("TmGroup");
-                         });
+    QList<PickersEntry> entries {{QStringLiteral("(без указания)"), QString()}};
+    entries += entriesOf(
+        QStringLiteral("support"), QStringLiteral("DATATYPE"), QStringLiteral("uniqueid"), [](const Table& row) {
+            return row.field(QStringLiteral("datatype")).toText().trimmed() == QLatin1String("TmGroup");
+        });
     return entries;
 }
 
@@ -76,14 +80,15 @@ QList<PickersEntry> PickersLookups::priceTypes()
     const TableSchema* item = db ? db->schema(QStringLiteral("Item")) : nullptr;
     if (!item)
         return entries;
-    static const QRegularExpression priceName(QStringLiteral("^price(\\d+)$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression priceName(QStringLiteral("^price(\\d+)$"),
+                                              QRegularExpression::CaseInsensitiveOption);
     for (const FieldSchema& field : item->fields()) {
         const QRegularExpressionMatch match = priceName.match(field.name());
         const int n = match.hasMatch() ? match.captured(1).toInt() : 0;
         if (field.type() != FieldSchema::Type::Currency || n <= 0)
             continue;
-        const Value text = Profiles::GetGlobalProfile(QStringLiteral("Price"), field.name(),
-                                                      Value(QStringLiteral("Цена %1").arg(n)));
+        const Value text =
+            Profiles::GetGlobalProfile(QStringLiteral("Price"), field.name(), Value(QStringLiteral("Цена %1").arg(n)));
         entries.append({text.toText(), QString::number(n)});
     }
     return entries;
@@ -103,8 +108,7 @@ QStringList PickersLookups::units()
         return true;
     });
     QStringList sorted(seen.begin(), seen.end());
-    std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
-        return QString::localeAwareCompare(a, b) < 0;
-    });
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QString& a, const QString& b) { return QString::localeAwareCompare(a, b) < 0; });
     return sorted;
 }

@@ -4,7 +4,7 @@ namespace {
 
 PickersWindows* g_current = nullptr;
 
-} // namespace
+}   // namespace
 
 PickersWindows::~PickersWindows()
 {

@@ -6,7 +6,7 @@ namespace {
 
 constexpr qsizetype kChunk = 500;   // values bound in one query
 
-} // namespace
+}   // namespace
 
 void SaleFacts::clear()
 {
@@ -77,10 +77,9 @@ bool SaleFacts::loadBatches(const QList<qint64>& batches)
         QList<Sql> placeholders;
         for (qint64 batch : batches.mid(from, kChunk))
             placeholders << Sql::integer(batch);
-        QSqlQuery* query =
-            m_db->runPrepared(Sql::format("SELECT %1, MIN(%2) FROM %3 WHERE %1 IN (%4) AND %5 = 0 GROUP BY %1",
-                                          {Sql::id("batch"), Sql::id("_recno"), Sql::id("SupData"),
-                                           Sql::join(placeholders), Sql::id("_deleted")}));
+        QSqlQuery* query = m_db->runPrepared(Sql::format(
+            "SELECT %1, MIN(%2) FROM %3 WHERE %1 IN (%4) AND %5 = 0 GROUP BY %1",
+            {Sql::id("batch"), Sql::id("_recno"), Sql::id("SupData"), Sql::join(placeholders), Sql::id("_deleted")}));
         if (!query)
             return false;
         while (query->next())

@@ -29,8 +29,8 @@ private:
     bool loadBatches(const QList<qint64>& batches);
 
     Database* m_db = nullptr;
-    QHash<QString, ItemFacts> m_items;    // key: the trimmed item key; live items only
+    QHash<QString, ItemFacts> m_items;   // key: the trimmed item key; live items only
     QSet<QString> m_askedItems;
-    QHash<qint64, qint64> m_batchRows;    // batch number → record number of its supply line
+    QHash<qint64, qint64> m_batchRows;   // batch number → record number of its supply line
     QSet<qint64> m_askedBatches;
 };

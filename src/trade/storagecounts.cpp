@@ -19,13 +19,13 @@ std::optional<qint64> count(const Sql& sql)
     return query->value(0).toLongLong();
 }
 
-} // namespace
+}   // namespace
 
 std::optional<qint64> StorageCounts::itemsOfGroup(const QString& groupid)
 {
-    return count(Sql::format("SELECT COUNT(*) FROM %1 WHERE %2 = %3 AND %4 = 0",
-                             {Sql::id("Item"), Sql::id("groupid"), Sql::text(groupid.trimmed()),
-                              Sql::id(TableSchema::kDeleted)}));
+    return count(Sql::format(
+        "SELECT COUNT(*) FROM %1 WHERE %2 = %3 AND %4 = 0",
+        {Sql::id("Item"), Sql::id("groupid"), Sql::text(groupid.trimmed()), Sql::id(TableSchema::kDeleted)}));
 }
 
 std::optional<qint64> StorageCounts::linesOfItem(const QString& linesTable, const QString& headerTable,

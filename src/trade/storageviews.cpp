@@ -4,7 +4,7 @@ namespace {
 
 StorageViews* g_current = nullptr;
 
-} // namespace
+}   // namespace
 
 StorageViews::~StorageViews()
 {

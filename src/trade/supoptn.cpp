@@ -5,10 +5,8 @@
 #include "documents/traderules.h"
 
 SupOptn::SupOptn(Record& record)
-    : m_record(record),
-      m_doctype(int(RecordAccess::get(record, QStringLiteral("doctype")).toInt())),
-      m_cashtype(int(RecordAccess::get(record, QStringLiteral("cashtype")).toInt())),
-      m_remembered(m_doctype)
+    : m_record(record), m_doctype(int(RecordAccess::get(record, QStringLiteral("doctype")).toInt())),
+      m_cashtype(int(RecordAccess::get(record, QStringLiteral("cashtype")).toInt())), m_remembered(m_doctype)
 {
 }
 
@@ -21,8 +19,8 @@ bool SupOptn::leaveType()
         return true;
     m_doctype = m_remembered;
     if (UserInterface* ui = UserInterface::current())
-        ui->MBox(QStringLiteral("Невозможно перевести поставку в резерв, так как часть товара поставки продана"), MessageIcon::Information,
-                 caption());
+        ui->MBox(QStringLiteral("Невозможно перевести поставку в резерв, так как часть товара поставки продана"),
+                 MessageIcon::Information, caption());
     return false;
 }
 

@@ -25,7 +25,10 @@ Supply::Supply(QObject* container) : MyDocument(container)
 
 bool Supply::Default()
 {
-    setField(QStringLiteral("ownerid"), Value(Profiles::GetDefault(QStringLiteral("Common"), QStringLiteral("Owner"), Value(QString())).toText().trimmed()));
+    setField(QStringLiteral("ownerid"),
+             Value(Profiles::GetDefault(QStringLiteral("Common"), QStringLiteral("Owner"), Value(QString()))
+                       .toText()
+                       .trimmed()));
     setField(QStringLiteral("date"), Value(QDate::currentDate()));
     if (std::optional<TradeRules> rules = TradeRules::forWorkAreas())
         setField(QStringLiteral("number"), Value(rules->GetNewDocumentNumber(QStringLiteral("Supply"), record())));
@@ -52,7 +55,8 @@ bool Supply::Tested()
     if (field(QStringLiteral("doctype")).toInt() == 4) {
         std::optional<TradeRules> rules = TradeRules::forWorkAreas();
         if (rules && !rules->CanSupplyBeReserved(field(QStringLiteral("docid")).toText()))
-            return refuse(QStringLiteral("Невозможно перевести поставку в резерв, так как часть товара поставки продана"));
+            return refuse(
+                QStringLiteral("Невозможно перевести поставку в резерв, так как часть товара поставки продана"));
     }
     return true;
 }
@@ -74,7 +78,7 @@ GridDefinition Supply::gridDefinition()
                                              RecordAccess::get(row, QStringLiteral("archive")));
         GridRowStyle style;
         if (!(colour == normal))
-            style.foreground = GridRowStyle::Colour{colour.red, colour.green, colour.blue};
+            style.foreground = GridRowStyle::Colour {colour.red, colour.green, colour.blue};
         return style;
     };
     return grid;

@@ -2,8 +2,8 @@
 // stock-kept items become numbered batches; defaults, save checks, list columns.
 #pragma once
 
-#include "documents/mydocument.h"
 #include "documents/gridcolumn.h"
+#include "documents/mydocument.h"
 
 #include <QList>
 

@@ -17,7 +17,7 @@ const QString kRemainder = QStringLiteral("remainder");
 
 QString quoted(const QString& name) { return QChar('"') + name.trimmed() + QChar('"'); }
 
-} // namespace
+}   // namespace
 
 Contents* SupplyItem::contents() const { return qobject_cast<Contents*>(parent()); }
 
@@ -60,10 +60,10 @@ std::optional<Currency> SupplyItem::workingAmount(qint64 batch) const
     TempCursor* working = contents()->cursor();
     if (!working)
         return std::nullopt;
-    auto query = TempCursor::privateDatabase().run(
-        Sql::format("SELECT %1 FROM %2 WHERE %3 = %4 ORDER BY %5 DESC LIMIT 1",
-                    {Sql::id(kAmount), Sql::id(working->name()), Sql::id(kBatch), Sql::integer(batch),
-                     Sql::id(TableSchema::kRecno)}));
+    auto query =
+        TempCursor::privateDatabase().run(Sql::format("SELECT %1 FROM %2 WHERE %3 = %4 ORDER BY %5 DESC LIMIT 1",
+                                                      {Sql::id(kAmount), Sql::id(working->name()), Sql::id(kBatch),
+                                                       Sql::integer(batch), Sql::id(TableSchema::kRecno)}));
     if (!query || !query->next())
         return std::nullopt;
     return Currency::fromRaw(query->value(0).toLongLong());
@@ -91,8 +91,8 @@ bool SupplyItem::Save()
     }
     const qint64 drawn = rules.NewBatch();
     if (drawn == 0) {
-        addError(QStringLiteral("Номер новой партии товара ") + quoted(facts->name)
-                 + QStringLiteral(" не получен: ") + database()->lastError());
+        addError(QStringLiteral("Номер новой партии товара ") + quoted(facts->name) + QStringLiteral(" не получен: ")
+                 + database()->lastError());
         return false;
     }
     lines->setField(kRemainder, Value(amount));
@@ -110,7 +110,7 @@ std::optional<SupplyItem::BatchSold> SupplyItem::batchSold() const
     const Currency sales = TradeRules(*database()).GetBatchSales(batch);
     if (sales <= Currency())
         return std::nullopt;
-    return BatchSold{batch, facts->name, sales};
+    return BatchSold {batch, facts->name, sales};
 }
 
 bool SupplyItem::Retrieve()

@@ -14,13 +14,9 @@ namespace {
 
 // Init registers the type with its container, the kernel; a type whose table is not
 // open refuses (with its message) and is left out.
-template <class T>
-void add(Kernel& kernel)
-{
-    BaseClass::make<T>(&kernel);
-}
+template <class T> void add(Kernel& kernel) { BaseClass::make<T>(&kernel); }
 
-} // namespace
+}   // namespace
 
 void TradeModule::registerStock(Kernel& kernel)
 {

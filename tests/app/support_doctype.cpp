@@ -1,7 +1,6 @@
 #include "support_doctype.h"
 
-DocType::DocType(const QString& name, const QString& title, QObject* parent)
-    : QObject(parent), name(name), title(title)
+DocType::DocType(const QString& name, const QString& title, QObject* parent) : QObject(parent), name(name), title(title)
 {
 }
 

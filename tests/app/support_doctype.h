@@ -21,12 +21,16 @@ public:
     QString title;
     QString clsid;
     bool granted = true;
-    QString ownWindow;     // the window name MyWindow answers true for
-    QStringList calls;     // "Open()", "Print(N:1)"
+    QString ownWindow;   // the window name MyWindow answers true for
+    QStringList calls;   // "Open()", "Print(N:1)"
 
-    static QStringList& log(); // calls of every DocType, "ORDER.Open()"
+    static QStringList& log();   // calls of every DocType, "ORDER.Open()"
 
-    Q_INVOKABLE bool Grant(const Value& action) { Q_UNUSED(action); return granted; }
+    Q_INVOKABLE bool Grant(const Value& action)
+    {
+        Q_UNUSED(action);
+        return granted;
+    }
     Q_INVOKABLE bool MyWindow(const QString& window) { return !ownWindow.isEmpty() && window == ownWindow; }
     Q_INVOKABLE Value New() { return record(QStringLiteral("New()")); }
     Q_INVOKABLE Value Open() { return record(QStringLiteral("Open()")); }

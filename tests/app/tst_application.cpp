@@ -61,8 +61,8 @@ private Q_SLOTS:
         QTest::newRow("nothing open") << 0 << false << 0 << true << "";
         QTest::newRow("level 3 takes three") << 3 << false << 3 << true << "";
         QTest::newRow("level that does not fall") << 2 << true << 1 << false << "Невозможно откатить изменения.";
-        QTest::newRow("sixth attempt ends") << 9 << false << 6 << false
-                                            << "Ошибка отката транзакций. Полностью перезагрузите программу.";
+        QTest::newRow("sixth attempt ends")
+            << 9 << false << 6 << false << "Ошибка отката транзакций. Полностью перезагрузите программу.";
     }
 
     void rollback()
@@ -89,7 +89,7 @@ private Q_SLOTS:
             QCOMPARE(ui.messages().first().title, QString("Ошибка"));
         }
         if (level > 0 && goesOn)
-            QCOMPARE(ui.notices(), (QStringList{"Отмена прошлых изменений ...", " "}));
+            QCOMPARE(ui.notices(), (QStringList {"Отмена прошлых изменений ...", " "}));
     }
 
     void shutdown_data()
@@ -104,8 +104,8 @@ private Q_SLOTS:
         QTest::newRow("declined") << QByteArray() << false << 7 << true << false << false;
         QTest::newRow("ExitConfirm off") << QByteArray("ExitConfirm=No\r\n") << false << 7 << false << true << true;
         QTest::newRow("not asked when told") << QByteArray() << true << 7 << false << true << true;
-        QTest::newRow("Quit off returns to the host") << QByteArray("Quit=.F.\r\nExitConfirm=OFF\r\n") << false << 7
-                                                     << false << true << false;
+        QTest::newRow("Quit off returns to the host")
+            << QByteArray("Quit=.F.\r\nExitConfirm=OFF\r\n") << false << 7 << false << true << false;
     }
 
     void shutdown()
@@ -140,10 +140,10 @@ private Q_SLOTS:
         QCOMPARE(application.ended(), processEnds);
         QCOMPARE(application.returnedToHost(), done && !processEnds);
         QCOMPARE(ui.cleanups(), done ? 1 : 0);
-        QCOMPARE(ui.infoTexts(), done ? QStringList{"Завершение работы программы ..."} : QStringList());
+        QCOMPARE(ui.infoTexts(), done ? QStringList {"Завершение работы программы ..."} : QStringList());
         if (done && !processEnds)
             QVERIFY(!application.errorHandler().trapping());
-        QVERIFY(kernelSeen.isNull()); // released at the latest when the pass ends
+        QVERIFY(kernelSeen.isNull());   // released at the latest when the pass ends
     }
 
     void closingTheMainWindowGoesThroughShutdown()
@@ -222,7 +222,7 @@ private Q_SLOTS:
         });
         QCOMPARE(application.main(), 0);
         QCOMPARE(application.passes(), 2);
-        QCOMPARE(counts, (QList<int>{1, 1})); // SETUP registered before the modules
+        QCOMPARE(counts, (QList<int> {1, 1}));   // SETUP registered before the modules
         QVERIFY(ui.mainWindowShown());
         QCOMPARE(globals().localini, m_dir->filePath("Config.INI"));
         // The built-in components are on record now.
@@ -285,12 +285,16 @@ private Q_SLOTS:
         QTest::addColumn<bool>("registered");
         QTest::addColumn<int>("questions");
         QTest::addColumn<bool>("dialog");
-        QTest::newRow("file found") << "comp.ocx" << "" << QList<int>{} << "" << true << 0 << false;
-        QTest::newRow("missing, declined") << "gone.ocx" << "" << QList<int>{7} << "" << false << 1 << false;
-        QTest::newRow("missing, default found") << "gone.ocx" << "comp.ocx" << QList<int>{6} << "" << true << 1 << false;
-        QTest::newRow("missing, dialog cancelled") << "gone.ocx" << "gone2.ocx" << QList<int>{6} << "" << false << 1 << true;
-        QTest::newRow("missing, file chosen") << "gone.ocx" << "gone2.ocx" << QList<int>{6} << "comp.ocx" << true << 1
-                                              << true;
+        QTest::newRow("file found") << "comp.ocx"
+                                    << "" << QList<int> {} << "" << true << 0 << false;
+        QTest::newRow("missing, declined") << "gone.ocx"
+                                           << "" << QList<int> {7} << "" << false << 1 << false;
+        QTest::newRow("missing, default found") << "gone.ocx"
+                                                << "comp.ocx" << QList<int> {6} << "" << true << 1 << false;
+        QTest::newRow("missing, dialog cancelled") << "gone.ocx"
+                                                   << "gone2.ocx" << QList<int> {6} << "" << false << 1 << true;
+        QTest::newRow("missing, file chosen") << "gone.ocx"
+                                              << "gone2.ocx" << QList<int> {6} << "comp.ocx" << true << 1 << true;
     }
 
     void regOCX()
@@ -319,7 +323,7 @@ private Q_SLOTS:
             QCOMPARE(ui.messages().first().code, 68);
             QCOMPARE(ui.messages().first().title, QString("Установка"));
         }
-        QCOMPARE(ui.fileRequests(), dialog ? QStringList{"OCX|Компонента OCX"} : QStringList());
+        QCOMPARE(ui.fileRequests(), dialog ? QStringList {"OCX|Компонента OCX"} : QStringList());
         QCOMPARE(Registry::regread("HKCR\\" + classId, Value("")).isEmpty(), !registered);
         if (registered) {
             QCOMPARE(Registry::regread("HKCR\\Test.Component\\CLSID", Value("")), Value(classId));

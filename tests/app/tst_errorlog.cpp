@@ -52,28 +52,27 @@ private Q_SLOTS:
 
     void entryLayout()
     {
-        const QByteArray expected =
-            "\r\n 05.03.2004 14:05 --------------------------------------------------"
-            "\r\n Error   :1705"
-            "\r\n Message :Нет доступа к файлу"
-            "\r\n Source  :USE BASE"
-            "\r\n Line #  :77"
-            "\r\n Method  :Save"
-            "\r\n"
-            "\r\n Program stack :"
-            "\r\n main"
-            "\r\n mainloop"
-            "\r\n Kernel.Shell"
-            "\r\n"
-            "\r\n AERROR array"
-            "\r\n 1\t1705"
-            "\r\n 2\tНет доступа к файлу"
-            "\r\n 3\tBASE.DBF"
-            "\r\n 4\t.NULL."
-            "\r\n 5\t.NULL."
-            "\r\n 6\t.NULL."
-            "\r\n 7\t.NULL."
-            "\r\n";
+        const QByteArray expected = "\r\n 05.03.2004 14:05 --------------------------------------------------"
+                                    "\r\n Error   :1705"
+                                    "\r\n Message :Нет доступа к файлу"
+                                    "\r\n Source  :USE BASE"
+                                    "\r\n Line #  :77"
+                                    "\r\n Method  :Save"
+                                    "\r\n"
+                                    "\r\n Program stack :"
+                                    "\r\n main"
+                                    "\r\n mainloop"
+                                    "\r\n Kernel.Shell"
+                                    "\r\n"
+                                    "\r\n AERROR array"
+                                    "\r\n 1\t1705"
+                                    "\r\n 2\tНет доступа к файлу"
+                                    "\r\n 3\tBASE.DBF"
+                                    "\r\n 4\t.NULL."
+                                    "\r\n 5\t.NULL."
+                                    "\r\n 6\t.NULL."
+                                    "\r\n 7\t.NULL."
+                                    "\r\n";
         QCOMPARE(ErrorLog::entry(1705, "Save", 77, sample(), DateTimes::make(QDate(2004, 3, 5), QTime(14, 5, 59))),
                  expected);
     }
@@ -118,7 +117,7 @@ private Q_SLOTS:
                 failure = std::current_exception();
             }
             const ErrorDetail detail = ErrorDetail::of(failure);
-            QCOMPARE(detail.stack, (QStringList{"main", "Kernel.Shell", "INVOICE.Save"}));
+            QCOMPARE(detail.stack, (QStringList {"main", "Kernel.Shell", "INVOICE.Save"}));
             QCOMPARE(detail.method, QString("INVOICE.Save"));
             QCOMPARE(detail.message, QString("disk full"));
             QCOMPARE(detail.number, ErrorDetail::kProgramError);

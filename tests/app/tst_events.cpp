@@ -35,14 +35,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("method");
         QTest::addColumn<QString>("description");
         QTest::addColumn<bool>("asks");
-        QTest::newRow("three fields") << "Print(1);Печать;YES" << true << "Print(1)" << "Печать" << true;
-        QTest::newRow("runs of separators") << "Print;;;Печать;;on" << true << "Print" << "Печать" << true;
-        QTest::newRow("flag true in small letters") << "List;Список;true" << true << "List" << "Список" << true;
-        QTest::newRow("flag no") << "List;Список;NO" << true << "List" << "Список" << false;
-        QTest::newRow("flag prefix") << "List;Список;Yesterday" << true << "List" << "Список" << true;
-        QTest::newRow("method only") << "Open" << true << "Open" << "" << false;
-        QTest::newRow("empty") << "" << false << "" << "" << false;
-        QTest::newRow("blank method") << "  ;Описание" << false << "" << "" << false;
+        QTest::newRow("three fields") << "Print(1);Печать;YES" << true << "Print(1)"
+                                      << "Печать" << true;
+        QTest::newRow("runs of separators") << "Print;;;Печать;;on" << true << "Print"
+                                            << "Печать" << true;
+        QTest::newRow("flag true in small letters") << "List;Список;true" << true << "List"
+                                                    << "Список" << true;
+        QTest::newRow("flag no") << "List;Список;NO" << true << "List"
+                                 << "Список" << false;
+        QTest::newRow("flag prefix") << "List;Список;Yesterday" << true << "List"
+                                     << "Список" << true;
+        QTest::newRow("method only") << "Open" << true << "Open"
+                                     << "" << false;
+        QTest::newRow("empty") << "" << false << ""
+                               << "" << false;
+        QTest::newRow("blank method") << "  ;Описание" << false << ""
+                                      << "" << false;
     }
 
     void parseEntry()
@@ -79,8 +87,8 @@ private Q_SLOTS:
         events.localevents = local;
         events.Load();
         QCOMPARE(events.rows().size(), 2);
-        QCOMPARE(events.rows().at(0), (Events::Row{40, "Print(1)", "Печать", true}));
-        QCOMPARE(events.rows().at(1), (Events::Row{42, "List", "Список", false}));
+        QCOMPARE(events.rows().at(0), (Events::Row {40, "Print(1)", "Печать", true}));
+        QCOMPARE(events.rows().at(1), (Events::Row {42, "List", "Список", false}));
         // Loading again replaces the whole table.
         events.Add(Value(43), Value("Find"));
         events.Load();
@@ -92,7 +100,7 @@ private Q_SLOTS:
         globals().tables = QStringLiteral("/nonexistent/");
         Events events;
         events.Load();
-        QCOMPARE(events.rows(), QList<Events::Row>{Events::Row{}});
+        QCOMPARE(events.rows(), QList<Events::Row> {Events::Row {}});
     }
 
     void addRemoveGet()
@@ -103,7 +111,7 @@ private Q_SLOTS:
         QVERIFY(!events.Add(Value(40), Value("")));
         QVERIFY(events.Add(Value(40), Value("Open"), Value(5), Value(true)));
         QCOMPARE(events.rows().size(), 1);
-        QCOMPARE(events.rows().first(), (Events::Row{40, "Open", "", true}));
+        QCOMPARE(events.rows().first(), (Events::Row {40, "Open", "", true}));
         QVERIFY(!events.Add(Value(40), Value("Other")));
         QCOMPARE(events.rows().first().method, QString("Open"));
         QVERIFY(events.Add(Value(41), Value("Print"), Value("Печать")));
@@ -120,7 +128,7 @@ private Q_SLOTS:
         events.Remove(Value("PRINT(2)"));
         QCOMPARE(events.rows().size(), 1);
         events.Remove(Value(40));
-        QCOMPARE(events.rows(), QList<Events::Row>{Events::Row{}});
+        QCOMPARE(events.rows(), QList<Events::Row> {Events::Row {}});
         QVERIFY(!events.GetEvent(Value(40), method, description, asks));
     }
 };

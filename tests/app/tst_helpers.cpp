@@ -6,8 +6,8 @@
 #include "app/helperfunctions.h"
 #include "app/keyboardlayout.h"
 #include "app/modifierkeys.h"
-#include "app/networkshare.h"
 #include "app/networkresources.h"
+#include "app/networkshare.h"
 #include "app/objecthelpers.h"
 #include "app/scriptedinterface.h"
 #include "app/systemnetworkresources.h"
@@ -65,7 +65,7 @@ bool writeFile(const QString& name, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-} // namespace
+}   // namespace
 
 class TestHelpers : public QObject {
     Q_OBJECT
@@ -84,8 +84,9 @@ private Q_SLOTS:
 
         QVERIFY(!TableHelpers::MyLock({QStringLiteral("Customer"), QStringLiteral("Supply"), QStringLiteral("Item")}));
         QCOMPARE(face.ui.messages().size(), 1);
-        QCOMPARE(face.ui.messages().first().text,
-                 QStringLiteral("Не могу заблокировать таблицу \"Supply\". Попробуйте выполнить Ваши действия позднее."));
+        QCOMPARE(
+            face.ui.messages().first().text,
+            QStringLiteral("Не могу заблокировать таблицу \"Supply\". Попробуйте выполнить Ваши действия позднее."));
         QCOMPARE(face.ui.messages().first().title, QStringLiteral("Блокировка таблицы \"Supply\""));
         QCOMPARE(face.ui.messages().first().code, 16);
         QVERIFY(!test.db().locks().isTableLocked(QStringLiteral("Customer")));
@@ -117,7 +118,7 @@ private Q_SLOTS:
         WorkAreas::instance().select(QStringLiteral("Customer"));
         QVERIFY(TableHelpers::MyLock());
         QVERIFY(TableHelpers::MyLock({QStringLiteral("Customer")}));   // held twice now
-        TableHelpers::MyUnLock();                                       // every hold goes
+        TableHelpers::MyUnLock();                                      // every hold goes
         QVERIFY(other->lockTable(QStringLiteral("Customer")));
 
         // A refused single table gives back what we held on it before.
@@ -187,16 +188,26 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("share");
-        QTest::newRow("file on share") << "\\\\srv\\data\\base\\x.dbf" << "\\\\srv\\data";
-        QTest::newRow("share") << "\\\\srv\\data" << "\\\\srv\\data";
-        QTest::newRow("share with end") << "\\\\srv\\data\\" << "\\\\srv\\data";
-        QTest::newRow("server only") << "\\\\srv\\" << "";
-        QTest::newRow("bare server") << "\\\\srv" << "";
-        QTest::newRow("three at start") << "\\\\\\srv\\data" << "";
-        QTest::newRow("drive") << "C:\\base" << "C:";
-        QTest::newRow("drive alone") << "d:" << "d:";
-        QTest::newRow("relative") << "base\\x.dbf" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("file on share") << "\\\\srv\\data\\base\\x.dbf"
+                                       << "\\\\srv\\data";
+        QTest::newRow("share") << "\\\\srv\\data"
+                               << "\\\\srv\\data";
+        QTest::newRow("share with end") << "\\\\srv\\data\\"
+                                        << "\\\\srv\\data";
+        QTest::newRow("server only") << "\\\\srv\\"
+                                     << "";
+        QTest::newRow("bare server") << "\\\\srv"
+                                     << "";
+        QTest::newRow("three at start") << "\\\\\\srv\\data"
+                                        << "";
+        QTest::newRow("drive") << "C:\\base"
+                               << "C:";
+        QTest::newRow("drive alone") << "d:"
+                                     << "d:";
+        QTest::newRow("relative") << "base\\x.dbf"
+                                  << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void netName()
     {
@@ -214,19 +225,25 @@ private Q_SLOTS:
         QTest::addColumn<bool>("result");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("connected");
-        const QStringList shares{QStringLiteral("\\\\SRV\\DATA")};
-        QTest::newRow("connected") << "\\\\srv\\data\\base" << shares << 0 << true << "" << "\\\\SRV\\DATA";
-        QTest::newRow("already connected") << "\\\\srv\\data" << shares << 85 << true << "" << "\\\\SRV\\DATA";
-        QTest::newRow("no shares") << "\\\\srv\\data" << QStringList() << 0 << false
-                                   << "Сервер \\\\SRV не доступен." << "";
-        QTest::newRow("denied") << "\\\\srv\\data" << shares << 5 << false
-                                << "Доступ запрещен к ресурсу \\\\SRV\\DATA" << "\\\\SRV\\DATA";
+        const QStringList shares {QStringLiteral("\\\\SRV\\DATA")};
+        QTest::newRow("connected") << "\\\\srv\\data\\base" << shares << 0 << true << ""
+                                   << "\\\\SRV\\DATA";
+        QTest::newRow("already connected") << "\\\\srv\\data" << shares << 85 << true << ""
+                                           << "\\\\SRV\\DATA";
+        QTest::newRow("no shares") << "\\\\srv\\data" << QStringList() << 0 << false << "Сервер \\\\SRV не доступен."
+                                   << "";
+        QTest::newRow("denied") << "\\\\srv\\data" << shares << 5 << false << "Доступ запрещен к ресурсу \\\\SRV\\DATA"
+                                << "\\\\SRV\\DATA";
         QTest::newRow("bad name") << "\\\\srv\\data" << shares << 67 << false
-                                  << "Ошибочный сетевой ресурс \\\\SRV\\DATA" << "\\\\SRV\\DATA";
+                                  << "Ошибочный сетевой ресурс \\\\SRV\\DATA"
+                                  << "\\\\SRV\\DATA";
         QTest::newRow("password") << "\\\\srv\\data" << shares << 86 << false
-                                  << "Не правильный пароль доступа к ресурсу \\\\SRV\\DATA" << "\\\\SRV\\DATA";
-        QTest::newRow("not a share") << "\\\\srv\\" << shares << 0 << false << "" << "";
-        QTest::newRow("drive") << "C:\\Data" << QStringList() << 0 << true << "" << "";
+                                  << "Не правильный пароль доступа к ресурсу \\\\SRV\\DATA"
+                                  << "\\\\SRV\\DATA";
+        QTest::newRow("not a share") << "\\\\srv\\" << shares << 0 << false << ""
+                                     << "";
+        QTest::newRow("drive") << "C:\\Data" << QStringList() << 0 << true << ""
+                               << "";
     }
     void setNetName()
     {
@@ -245,7 +262,7 @@ private Q_SLOTS:
         NetworkShare::setResources(nullptr);
 
         QCOMPARE(answered, result);
-        QCOMPARE(fake.connected, connected.isEmpty() ? QStringList() : QStringList{connected});
+        QCOMPARE(fake.connected, connected.isEmpty() ? QStringList() : QStringList {connected});
         QCOMPARE(face.ui.messages().size(), message.isEmpty() ? 0 : 1);
         if (!message.isEmpty()) {
             QCOMPARE(face.ui.messages().first().text, message);
@@ -258,13 +275,14 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString mounts = dir.filePath(QStringLiteral("mounts"));
-        QVERIFY(writeFile(mounts, "/dev/sda1 / ext4 rw 0 0\n"
-                                  "//srv/data /mnt/data cifs rw 0 0\n"
-                                  "//Srv/My\\040Docs /mnt/docs cifs rw 0 0\n"
-                                  "//other/x /mnt/x nfs rw 0 0\n"));
+        QVERIFY(writeFile(mounts,
+                          "/dev/sda1 / ext4 rw 0 0\n"
+                          "//srv/data /mnt/data cifs rw 0 0\n"
+                          "//Srv/My\\040Docs /mnt/docs cifs rw 0 0\n"
+                          "//other/x /mnt/x nfs rw 0 0\n"));
         SystemNetworkResources system(mounts);
         QCOMPARE(system.shares(QStringLiteral("\\\\SRV")),
-                 (QStringList{QStringLiteral("\\\\SRV\\DATA"), QStringLiteral("\\\\SRV\\MY DOCS")}));
+                 (QStringList {QStringLiteral("\\\\SRV\\DATA"), QStringLiteral("\\\\SRV\\MY DOCS")}));
         QVERIFY(system.shares(QStringLiteral("\\\\OTHER")).isEmpty());
         QCOMPARE(system.connect(QStringLiteral("\\\\SRV\\DATA")), int(NetworkResources::Connected));
         QCOMPARE(system.connect(QStringLiteral("\\\\SRV\\NONE")), int(NetworkResources::BadNetName));
@@ -295,11 +313,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
         QTest::addColumn<bool>("same");
-        QTest::newRow("end separator") << "/tmp/Data" << "/tmp/Data/" << true;
-        QTest::newRow("backslashes") << "/tmp/Data" << "\\tmp\\Data\\" << true;
-        QTest::newRow("dots") << "/tmp/x/../Data" << "/tmp/Data" << true;
-        QTest::newRow("letter case") << "/tmp/Data" << "/tmp/DATA" << false;
-        QTest::newRow("other") << "/tmp/Data" << "/tmp/Data2" << false;
+        QTest::newRow("end separator") << "/tmp/Data"
+                                       << "/tmp/Data/" << true;
+        QTest::newRow("backslashes") << "/tmp/Data"
+                                     << "\\tmp\\Data\\" << true;
+        QTest::newRow("dots") << "/tmp/x/../Data"
+                              << "/tmp/Data" << true;
+        QTest::newRow("letter case") << "/tmp/Data"
+                                     << "/tmp/DATA" << false;
+        QTest::newRow("other") << "/tmp/Data"
+                               << "/tmp/Data2" << false;
         QTest::newRow("relative") << "Data" << QDir::currentPath() + "/Data" << true;
     }
     void compareDir()
@@ -322,14 +345,16 @@ private Q_SLOTS:
         const QString impossible = dir.filePath(QStringLiteral("file/sub"));
         QVERIFY(!FileHelpers::Mkdir(impossible));
         QCOMPARE(face.ui.messages().size(), 1);
-        QCOMPARE(face.ui.messages().first().text, QStringLiteral("Невозможно создать подкаталог \"%1\".").arg(impossible));
+        QCOMPARE(face.ui.messages().first().text,
+                 QStringLiteral("Невозможно создать подкаталог \"%1\".").arg(impossible));
         QCOMPARE(face.ui.messages().first().code, 48);
         QCOMPARE(face.ui.messages().first().title, face.ui.mainCaption());
     }
 
     void systemFolders()
     {
-        for (const QString& folder : {FileHelpers::TempDir(), FileHelpers::WindowsDir(), FileHelpers::WindowsSystemDir()})
+        for (const QString& folder :
+             {FileHelpers::TempDir(), FileHelpers::WindowsDir(), FileHelpers::WindowsSystemDir()})
             QVERIFY2(folder.endsWith(QDir::separator()), qPrintable(folder));
         QVERIFY(FileHelpers::CompareDir(FileHelpers::TempDir(), QDir::tempPath()));
     }
@@ -346,8 +371,9 @@ private Q_SLOTS:
 
         const QString before = QDir::currentPath();
         face.ui.answerFile(dir.filePath(QStringLiteral("Reports/list.frx")));
-        QCOMPARE(FileHelpers::GetFileEx(dir.filePath(QStringLiteral("Reports/old.frx")), QString(), QStringLiteral("Форма")),
-                 dir.filePath(QStringLiteral("Reports/list.frx")));
+        QCOMPARE(
+            FileHelpers::GetFileEx(dir.filePath(QStringLiteral("Reports/old.frx")), QString(), QStringLiteral("Форма")),
+            dir.filePath(QStringLiteral("Reports/list.frx")));
         QCOMPARE(face.ui.fileExRequests().first(),
                  dir.filePath(QStringLiteral("Reports")) + QStringLiteral("|old.frx|frx|Форма"));
         QCOMPARE(FileHelpers::GetFileEx(QStringLiteral("/no/such/folder/x.dbf")), QString());
@@ -426,9 +452,10 @@ private Q_SLOTS:
         QVERIFY(!call("GetUserName", {}).toText().isEmpty());
         QVERIFY(!call("GetComputerName", {}).toText().isEmpty());
         QCOMPARE(call("LocalGet", {Value("none"), Value(4)}), Value(4));   // CONFIG not open
-        for (const char* name : {"MyLock", "MyUnLock", "UnUse", "ReUse", "Path", "Mkdir", "CompareDir", "TextTo",
-                                 "WriteText", "TextOff", "SetNetName", "IsAlt", "ENG", "RUS", "RestoreLayout",
-                                 "LocalSet", "GlobalGet", "GlobalSet", "DateLocalGet", "MBox", "Notify", "Nothing"})
+        for (const char* name :
+             {"MyLock",    "MyUnLock",  "UnUse",        "ReUse", "Path",   "Mkdir",  "CompareDir",    "TextTo",
+              "WriteText", "TextOff",   "SetNetName",   "IsAlt", "ENG",    "RUS",    "RestoreLayout", "LocalSet",
+              "GlobalGet", "GlobalSet", "DateLocalGet", "MBox",  "Notify", "Nothing"})
             QVERIFY2(FunctionLibrary::instance().find(QLatin1String(name)), name);
     }
 };

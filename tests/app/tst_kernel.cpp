@@ -23,7 +23,11 @@ private:
     {
         m_ui = std::make_unique<ScriptedInterface>();
         m_kernel = std::make_unique<Kernel>(m_ui.get());
-        auto add = [this](DocType* type) { m_kernel->adopt(type->name, type); m_kernel->Reg(type); return type; };
+        auto add = [this](DocType* type) {
+            m_kernel->adopt(type->name, type);
+            m_kernel->Reg(type);
+            return type;
+        };
         add(new DocType("SETUP", ""));
         add(new DocType("ORDER", "Приходные ордера"));
         add(new FindingType("SUPPLY", "Поставки"));
@@ -50,37 +54,39 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("chooser");
         QTest::addColumn<Value>("result");
         const QStringList none;
-        const QStringList listers{"1. Приходные ордера", "2. Поставки"};
-        QTest::newRow("code not a number") << Value("11") << Value() << QList<int>{} << ""
+        const QStringList listers {"1. Приходные ордера", "2. Поставки"};
+        QTest::newRow("code not a number") << Value("11") << Value() << QList<int> {} << ""
                                            << "Недопустимый тип кода операции" << none << Value(false);
-        QTest::newRow("document of another kind") << Value(11) << Value(QDate(2004, 3, 5)) << QList<int>{} << ""
+        QTest::newRow("document of another kind") << Value(11) << Value(QDate(2004, 3, 5)) << QList<int> {} << ""
                                                   << "Ошибочный тип документа" << none << Value(false);
-        QTest::newRow("name in small letters") << Value(11) << Value("order") << QList<int>{} << "ORDER.Open()" << ""
-                                               << none << Value(true);
-        QTest::newRow("name must be whole") << Value(11) << Value("ORD") << QList<int>{2} << "SUPPLY.Open()" << ""
-                                            << listers << Value(true);
-        QTest::newRow("index") << Value(3) << Value(3) << QList<int>{} << "" << "Недопустимый код операции" << none
-                               << Value(false);
-        QTest::newRow("index of supply") << Value(10) << Value(3) << QList<int>{} << "SUPPLY.New()" << "" << none
-                                         << Value(true);
-        QTest::newRow("index out of range asks") << Value(11) << Value(99) << QList<int>{1} << "ORDER.Open()" << ""
-                                                 << listers << Value(true);
-        QTest::newRow("zero counts as none") << Value(11) << Value(0) << QList<int>{2} << "SUPPLY.Open()" << ""
-                                             << listers << Value(true);
-        QTest::newRow("unknown code") << Value(77) << Value("ORDER") << QList<int>{} << ""
+        QTest::newRow("name in small letters") << Value(11) << Value("order") << QList<int> {} << "ORDER.Open()"
+                                               << "" << none << Value(true);
+        QTest::newRow("name must be whole") << Value(11) << Value("ORD") << QList<int> {2} << "SUPPLY.Open()"
+                                            << "" << listers << Value(true);
+        QTest::newRow("index") << Value(3) << Value(3) << QList<int> {} << ""
+                               << "Недопустимый код операции" << none << Value(false);
+        QTest::newRow("index of supply") << Value(10) << Value(3) << QList<int> {} << "SUPPLY.New()"
+                                         << "" << none << Value(true);
+        QTest::newRow("index out of range asks") << Value(11) << Value(99) << QList<int> {1} << "ORDER.Open()"
+                                                 << "" << listers << Value(true);
+        QTest::newRow("zero counts as none") << Value(11) << Value(0) << QList<int> {2} << "SUPPLY.Open()"
+                                             << "" << listers << Value(true);
+        QTest::newRow("unknown code") << Value(77) << Value("ORDER") << QList<int> {} << ""
                                       << "Недопустимый код операции" << none << Value(false);
-        QTest::newRow("list always asks") << Value(14) << Value("ORDER") << QList<int>{2} << "SUPPLY.List()" << ""
-                                          << listers << Value(true);
-        QTest::newRow("chooser cancelled") << Value(14) << Value() << QList<int>{0} << "" << "" << listers
-                                           << Value(false);
-        QTest::newRow("one candidate, no chooser") << Value(34) << Value() << QList<int>{} << "" << "" << none
-                                                   << Value("found");
-        QTest::newRow("no candidate") << Value(22) << Value() << QList<int>{} << ""
-                                      << "Доступных документов по операции \"Печать формы\" нет." << none << Value(false);
-        QTest::newRow("type lacks the method") << Value(12) << Value("ORDER") << QList<int>{} << ""
+        QTest::newRow("list always asks") << Value(14) << Value("ORDER") << QList<int> {2} << "SUPPLY.List()"
+                                          << "" << listers << Value(true);
+        QTest::newRow("chooser cancelled") << Value(14) << Value() << QList<int> {0} << ""
+                                           << "" << listers << Value(false);
+        QTest::newRow("one candidate, no chooser") << Value(34) << Value() << QList<int> {} << ""
+                                                   << "" << none << Value("found");
+        QTest::newRow("no candidate") << Value(22) << Value() << QList<int> {} << ""
+                                      << "Доступных документов по операции \"Печать формы\" нет." << none
+                                      << Value(false);
+        QTest::newRow("type lacks the method") << Value(12) << Value("ORDER") << QList<int> {} << ""
                                                << "Документ не поддерживает эту операцию." << none << Value(false);
-        QTest::newRow("method with missing argument") << Value(20) << Value("order") << QList<int>{} << "ORDER.Print(.NULL.)"
-                                                      << "" << none << Value(true);
+        QTest::newRow("method with missing argument")
+            << Value(20) << Value("order") << QList<int> {} << "ORDER.Print(.NULL.)"
+            << "" << none << Value(true);
     }
 
     void dispatch()
@@ -95,7 +101,7 @@ private Q_SLOTS:
         for (int choice : choices)
             m_ui->chooseLine(choice);
         QCOMPARE(m_kernel->Shell(code, document), result);
-        QCOMPARE(DocType::log(), called.isEmpty() ? QStringList() : QStringList{called});
+        QCOMPARE(DocType::log(), called.isEmpty() ? QStringList() : QStringList {called});
         QCOMPARE(m_ui->messages().isEmpty() ? QString() : m_ui->messages().first().text, message);
         if (!message.isEmpty())
             QCOMPARE(m_ui->messages().first().code, 48);
@@ -152,7 +158,7 @@ private Q_SLOTS:
         QCOMPARE(m_ui->choices().size(), asks ? 1 : 0);
         if (asks)
             QCOMPARE(m_ui->choices().first().description, QString("Печать"));
-        QCOMPARE(DocType::log(), QStringList{called});
+        QCOMPARE(DocType::log(), QStringList {called});
     }
 
     void kernelOwnCodes()
@@ -175,7 +181,7 @@ private Q_SLOTS:
         QCOMPARE(m_kernel->New(Value("ORDER")), Value(true));
         QCOMPARE(m_kernel->Open(Value(2)), Value(true));
         QCOMPARE(m_kernel->Find(), Value("found"));
-        QCOMPARE(DocType::log(), (QStringList{"ORDER.New()", "ORDER.Open()"}));
+        QCOMPARE(DocType::log(), (QStringList {"ORDER.New()", "ORDER.Open()"}));
     }
 
     void activeWindowGivesTheType()
@@ -184,7 +190,7 @@ private Q_SLOTS:
         window.setProperty("parentobject", QVariant::fromValue<QObject*>(m_kernel->document(3)));
         m_ui->setActiveWindow(&window);
         m_kernel->Shell(Value(11));
-        QCOMPARE(DocType::log(), QStringList{"SUPPLY.Open()"});
+        QCOMPARE(DocType::log(), QStringList {"SUPPLY.Open()"});
 
         // Minimised: the frontmost window's owner is asked through MyWindow.
         DocType::log().clear();
@@ -192,14 +198,14 @@ private Q_SLOTS:
         m_ui->setFrontmostWindowName("orderlist");
         static_cast<DocType*>(m_kernel->document(2))->ownWindow = "orderlist";
         m_kernel->Shell(Value(11));
-        QCOMPARE(DocType::log(), QStringList{"ORDER.Open()"});
+        QCOMPARE(DocType::log(), QStringList {"ORDER.Open()"});
 
         // A window inside a type object belongs to that object.
         DocType::log().clear();
         QObject inner(m_kernel->document(3));
         m_ui->setActiveWindow(&inner);
         m_kernel->Shell(Value(10));
-        QCOMPARE(DocType::log(), QStringList{"SUPPLY.New()"});
+        QCOMPARE(DocType::log(), QStringList {"SUPPLY.New()"});
         QCOMPARE(m_ui->choices().size(), 0);
     }
 
@@ -231,11 +237,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("result");
-        QTest::newRow("file in use") << 108 << 4 << "Файл BASE.DBF заблокирован" << "Ошибка" << 4;
-        QTest::newRow("access denied, abort resumes") << 1705 << 3 << "Файл BASE.DBF заблокирован" << "Ошибка" << 5;
-        QTest::newRow("row in use") << 109 << 5
-                                    << "Текущая запись заблокирована. Попробуйте повторить запись или сгоните с записи того, кто ее блокирует."
-                                    << "Ошибка" << 5;
+        QTest::newRow("file in use") << 108 << 4 << "Файл BASE.DBF заблокирован"
+                                     << "Ошибка" << 4;
+        QTest::newRow("access denied, abort resumes") << 1705 << 3 << "Файл BASE.DBF заблокирован"
+                                                      << "Ошибка" << 5;
+        QTest::newRow("row in use")
+            << 109 << 5
+            << "Текущая запись заблокирована. Попробуйте повторить запись или сгоните с записи того, кто ее блокирует."
+            << "Ошибка" << 5;
         QTest::newRow("other") << 12 << 5 << "Возникла ошибка при выполнении программы\n( Нет такой переменной )"
                                << "Ошибка # 12   " << 5;
     }

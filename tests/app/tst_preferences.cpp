@@ -29,8 +29,16 @@ struct TestWindow : WindowDescription {
     int state() const override { return st; }
     std::optional<bool> forceNormalView() const override { return force; }
     bool isSizable() const override { return sizable; }
-    void setPosition(int top, int left) override { t = top; l = left; }
-    void setSize(int height, int width) override { h = height; w = width; }
+    void setPosition(int top, int left) override
+    {
+        t = top;
+        l = left;
+    }
+    void setSize(int height, int width) override
+    {
+        h = height;
+        w = width;
+    }
     void setState(int state) override { st = state; }
 };
 
@@ -71,7 +79,11 @@ struct TestToolBar : ToolBarDescription {
     int dockPosition() const override { return dock; }
     bool isDocked() const override { return docked; }
     bool isVisible() const override { return visible; }
-    void setPosition(int top, int left) override { t = top; l = left; }
+    void setPosition(int top, int left) override
+    {
+        t = top;
+        l = left;
+    }
     void setDockState(bool d) override { docked = d; }
     void setDockPosition(int position) override { dock = position; }
     void setShown(bool shown) override { visible = shown; }
@@ -105,12 +117,12 @@ qint64 configRows(TestDatabase& test)
 Record rowOf(TestDatabase& test, const QString& user, const QString& name)
 {
     Table table(test.db(), QStringLiteral("CONFIG"));
-    return table.locate({{QStringLiteral("userid"), user}, {QStringLiteral("clsid"), name}}) ? table.record() : Record();
+    return table.locate({{QStringLiteral("userid"), user}, {QStringLiteral("clsid"), name}}) ? table.record()
+                                                                                             : Record();
 }
 
 // Adds the rows of a data function once for each backend, the backend in front.
-template <typename AddRows>
-void perBackend(AddRows addRows)
+template <typename AddRows> void perBackend(AddRows addRows)
 {
     for (const QString& backend : {QStringLiteral("sqlite"), QStringLiteral("postgres")})
         addRows(backend, [&backend](const char* name) { return backend + QLatin1Char('/') + QLatin1String(name); });
@@ -129,7 +141,7 @@ bool makeReadOnly(TestDatabase& test)
     return bool(test.db().run(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY")));
 }
 
-} // namespace
+}   // namespace
 
 class TestPreferences : public QObject {
     Q_OBJECT
@@ -146,30 +158,30 @@ private Q_SLOTS:
         const QDateTime moment = DateTimes::make(day, QTime(14, 5, 30));
         perBackend([&](const QString& b, auto row) {
             QTest::newRow(qPrintable(row("whole"))) << b << Value(5) << Value() << "I" << Value(qint64(5));
-            QTest::newRow(qPrintable(row("whole number"))) << b << Value::number("7.000") << Value() << "I"
-                                                           << Value(qint64(7));
-            QTest::newRow(qPrintable(row("fraction"))) << b << Value::number("2.5") << Value() << "N"
-                                                       << Value::number("2.5");
-            QTest::newRow(qPrintable(row("negative fraction"))) << b << Value::number("-0.0001") << Value() << "N"
-                                                                << Value::number("-0.0001");
-            QTest::newRow(qPrintable(row("currency"))) << b << Value(Currency::fromRaw(123456)) << Value() << "Y"
-                                                       << Value(Currency::fromRaw(123456));
-            QTest::newRow(qPrintable(row("text trimmed"))) << b << Value("  Петров  ") << Value() << "C"
-                                                           << Value("Петров");
-            QTest::newRow(qPrintable(row("memo is text"))) << b << Value::memo("длинный текст") << Value() << "C"
-                                                           << Value("длинный текст");
+            QTest::newRow(qPrintable(row("whole number")))
+                << b << Value::number("7.000") << Value() << "I" << Value(qint64(7));
+            QTest::newRow(qPrintable(row("fraction")))
+                << b << Value::number("2.5") << Value() << "N" << Value::number("2.5");
+            QTest::newRow(qPrintable(row("negative fraction")))
+                << b << Value::number("-0.0001") << Value() << "N" << Value::number("-0.0001");
+            QTest::newRow(qPrintable(row("currency")))
+                << b << Value(Currency::fromRaw(123456)) << Value() << "Y" << Value(Currency::fromRaw(123456));
+            QTest::newRow(qPrintable(row("text trimmed")))
+                << b << Value("  Петров  ") << Value() << "C" << Value("Петров");
+            QTest::newRow(qPrintable(row("memo is text")))
+                << b << Value::memo("длинный текст") << Value() << "C" << Value("длинный текст");
             QTest::newRow(qPrintable(row("logical"))) << b << Value(true) << Value() << "L" << Value(true);
             QTest::newRow(qPrintable(row("date"))) << b << Value(day) << Value() << "D" << Value(day);
             QTest::newRow(qPrintable(row("date-time"))) << b << Value(moment) << Value() << "T" << Value(moment);
             QTest::newRow(qPrintable(row("forced text"))) << b << Value(5) << Value("C") << "C" << Value("5");
-            QTest::newRow(qPrintable(row("forced currency"))) << b << Value(5) << Value("y") << "Y"
-                                                              << Value(Currency::fromInt(5));
-            QTest::newRow(qPrintable(row("forced whole"))) << b << Value::number("2.5") << Value("I") << "N"
-                                                           << Value::number("2.5");
-            QTest::newRow(qPrintable(row("unknown type: default"))) << b << Value(5) << Value("X") << "X"
-                                                                    << Value("default");
-            QTest::newRow(qPrintable(row("blank force: own type"))) << b << Value(true) << Value("  ") << "L"
-                                                                    << Value(true);
+            QTest::newRow(qPrintable(row("forced currency")))
+                << b << Value(5) << Value("y") << "Y" << Value(Currency::fromInt(5));
+            QTest::newRow(qPrintable(row("forced whole")))
+                << b << Value::number("2.5") << Value("I") << "N" << Value::number("2.5");
+            QTest::newRow(qPrintable(row("unknown type: default")))
+                << b << Value(5) << Value("X") << "X" << Value("default");
+            QTest::newRow(qPrintable(row("blank force: own type")))
+                << b << Value(true) << Value("  ") << "L" << Value(true);
         });
     }
     void variableTypes()
@@ -276,8 +288,9 @@ private Q_SLOTS:
     {
         OPEN_TEST_DATABASE(test);
         Areas areas(test);
-        const QueryParameters saved{QDate(2004, 1, 1), QDate(2004, 3, 31), QStringLiteral("_OWNER0001"),
-                                    QStringLiteral("_CUST00001"), QString(), QStringLiteral("_ITEM00001")};
+        const QueryParameters saved {
+            QDate(2004, 1, 1), QDate(2004, 3, 31),          QStringLiteral("_OWNER0001"), QStringLiteral("_CUST00001"),
+            QString(),         QStringLiteral("_ITEM00001")};
         QVERIFY(Preferences::SaveQueryPref(QStringLiteral("Остатки"), saved));
         QVERIFY(Preferences::SaveQueryPref(QStringLiteral("Остатки"), saved));
         QCOMPARE(configRows(test), qint64(1));
@@ -315,8 +328,8 @@ private Q_SLOTS:
             QTest::newRow(qPrintable(row("minimised keeps place"))) << b << 1 << false << true << first << 1 << 77;
             QTest::newRow(qPrintable(row("force normal, maximised"))) << b << 2 << true << true << first << 0 << 120;
             QTest::newRow(qPrintable(row("force normal, normal"))) << b << 0 << true << true << moved << 0 << 120;
-            QTest::newRow(qPrintable(row("fixed border"))) << b << 2 << false << false
-                                                           << QRect(25, 15, 1, 1) << 0 << 120;
+            QTest::newRow(qPrintable(row("fixed border")))
+                << b << 2 << false << false << QRect(25, 15, 1, 1) << 0 << 120;
         });
     }
     void windowLayout()
@@ -357,10 +370,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("comment");
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("list");
-        QTest::newRow("own clsid") << "grid" << "form" << "note" << "grid" << "grid";
-        QTest::newRow("container's clsid") << " " << "form" << "note" << "note" << "form";
-        QTest::newRow("comment") << "" << "" << "note" << "note" << "note";
-        QTest::newRow("none") << "" << "" << "" << "" << "";
+        QTest::newRow("own clsid") << "grid"
+                                   << "form"
+                                   << "note"
+                                   << "grid"
+                                   << "grid";
+        QTest::newRow("container's clsid") << " "
+                                           << "form"
+                                           << "note"
+                                           << "note"
+                                           << "form";
+        QTest::newRow("comment") << ""
+                                 << ""
+                                 << "note"
+                                 << "note"
+                                 << "note";
+        QTest::newRow("none") << ""
+                              << ""
+                              << ""
+                              << ""
+                              << "";
     }
     void identifiers()
     {
@@ -435,9 +464,9 @@ private Q_SLOTS:
         QCOMPARE(reopened.columns[0].searchStyle, 1);
         QVERIFY(reopened.columns[0].resizable);
         QCOMPARE(reopened.columns[1].visible, false);
-        QCOMPARE(reopened.columns[1].width, 0);        // hidden: no width and no resizing
+        QCOMPARE(reopened.columns[1].width, 0);   // hidden: no width and no resizing
         QVERIFY(!reopened.columns[1].resizable);
-        QCOMPARE(reopened.columns[2].width, 42);       // 31 / 1.5 = 20.67 → 21, × 2
+        QCOMPARE(reopened.columns[2].width, 42);   // 31 / 1.5 = 20.67 → 21, × 2
         QCOMPARE(customers->recNo(), qint64(2));
     }
 

@@ -63,18 +63,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("total");
         QTest::addColumn<int>("round");
         QTest::addColumn<QString>("third");   // 1/3 as a field without picture shows it
-        QTest::newRow("nothing set") << QByteArray() << QChar(',') << 2 << "999 999 999.99" << "999 999 999.99" << 2
-                                     << "0,33";
+        QTest::newRow("nothing set") << QByteArray() << QChar(',') << 2 << "999 999 999.99"
+                                     << "999 999 999.99" << 2 << "0,33";
         QTest::newRow("point and three decimals")
-            << QByteArray("Point=.\r\nDecimal=3\r\n") << QChar('.') << 3 << "999 999 999.99" << "999 999 999.99" << 2
-            << "0.333";
-        QTest::newRow("only Summa keeps totals")
-            << QByteArray("Summa=99 999.9\r\n") << QChar(',') << 2 << "99 999.9" << "999 999 999.99" << 2 << "0,33";
+            << QByteArray("Point=.\r\nDecimal=3\r\n") << QChar('.') << 3 << "999 999 999.99"
+            << "999 999 999.99" << 2 << "0.333";
+        QTest::newRow("only Summa keeps totals") << QByteArray("Summa=99 999.9\r\n") << QChar(',') << 2 << "99 999.9"
+                                                 << "999 999 999.99" << 2 << "0,33";
         QTest::newRow("Summa, Total and Round")
             << QByteArray("Summa=9 999.99\r\nTotal=99 999.99\r\nRound=0\r\n") << QChar(',') << 2 << "9 999.99"
             << "99 999.99" << 0 << "0,33";
         QTest::newRow("negative decimals mean none")
-            << QByteArray("Decimal=-1\r\n") << QChar(',') << 0 << "999 999 999.99" << "999 999 999.99" << 2 << "0";
+            << QByteArray("Decimal=-1\r\n") << QChar(',') << 0 << "999 999 999.99"
+            << "999 999 999.99" << 2 << "0";
     }
 
     void formats()
@@ -172,10 +173,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("font");
         QTest::addColumn<int>("size");
         QTest::newRow("nothing set") << QByteArray() << "Амбар" << false << qint64(0xFFFFFF) << "Tahoma" << 8;
-        QTest::newRow("everything set")
-            << QByteArray("[Desktop]\r\nCaption=Склад\r\nIcon=none.ico\r\nWallPaper=paper.png\r\nBackColor=255\r\n"
-                          "[Font]\r\nName=Arial\r\nSize=10\r\n")
-            << "Склад" << true << qint64(255) << "Arial" << 10;
+        QTest::newRow("everything set") << QByteArray(
+            "[Desktop]\r\nCaption=Склад\r\nIcon=none.ico\r\nWallPaper=paper.png\r\nBackColor=255\r\n"
+            "[Font]\r\nName=Arial\r\nSize=10\r\n")
+                                        << "Склад" << true << qint64(255) << "Arial" << 10;
         QTest::newRow("the settings dialog's -1, a missing wallpaper")
             << QByteArray("[Desktop]\r\nWallPaper=gone.png\r\nBackColor=-1\r\n") << "Амбар" << false << qint64(-1)
             << "Tahoma" << 8;

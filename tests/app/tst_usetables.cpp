@@ -44,7 +44,8 @@ public:
         DataConnection::instance().close();
         if (server) {
             if (std::unique_ptr<Database> db = inspect())
-                (void)db->run(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(SqlBackend::quote(server->schema)));   // teardown
+                (void)db->run(
+                    QStringLiteral("DROP SCHEMA %1 CASCADE").arg(SqlBackend::quote(server->schema)));   // teardown
         }
         QDir::setCurrent(QDir::tempPath());
     }
@@ -52,7 +53,8 @@ public:
     // A connection of its own that does not go through BASE.INF, which a case may break.
     std::unique_ptr<Database> inspect() const
     {
-        const ConnectionOptions options = server ? TestServer::options(server->schema) : ConnectionOptions::sqlite(folder);
+        const ConnectionOptions options =
+            server ? TestServer::options(server->schema) : ConnectionOptions::sqlite(folder);
         QString reason;
         return Database::open(options, &reason);
     }
@@ -82,7 +84,8 @@ public:
             lines << name + ':' + (f.open(QIODevice::ReadOnly) ? f.readAll().toHex() : QByteArray("-"));
         }
         // Opening a missing SQLite file would create it.
-        std::unique_ptr<Database> db = server || QFile::exists(file(SqliteBackend::kDatabaseFile)) ? inspect() : nullptr;
+        std::unique_ptr<Database> db =
+            server || QFile::exists(file(SqliteBackend::kDatabaseFile)) ? inspect() : nullptr;
         if (!db)
             return lines << "no database";
         for (const QString& table : db->catalogue().names()) {
@@ -130,12 +133,12 @@ QString shown(const ScriptedInterface::Message& m)
     return QStringLiteral("%1|%2|%3").arg(m.code).arg(m.title, m.text);
 }
 
-} // namespace
+}   // namespace
 
-#define MAKE_FIRM(var)                                                                 \
-    QFETCH(QString, backend);                                                          \
-    SKIP_OR_FAIL_WITHOUT_SERVER(backend);                                              \
-    Firm var(backend);                                                                 \
+#define MAKE_FIRM(var)                                                                                                 \
+    QFETCH(QString, backend);                                                                                          \
+    SKIP_OR_FAIL_WITHOUT_SERVER(backend);                                                                              \
+    Firm var(backend);                                                                                                 \
     QVERIFY2(var.created, qPrintable(var.error))
 
 class TestUseTables : public QObject {
@@ -166,16 +169,18 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("messages");
         const QString notFound = QStringLiteral("48|Подключение данных|База данных (\"BASE\") не найдена по "
                                                 "указанному пути \"data/\".");
-        QTest::newRow("no BASE.INF") << "no BASE.INF" << QStringList{notFound};
-        QTest::newRow("no database file") << "no database file" << QStringList{notFound};
+        QTest::newRow("no BASE.INF") << "no BASE.INF" << QStringList {notFound};
+        QTest::newRow("no database file") << "no database file" << QStringList {notFound};
         QTest::newRow("BASE.INF names no server")
-            << "no server" << QStringList{"16|Подключение данных|В файле BASE.INF в разделе [Database] не указан "
-                                          "сервер PostgreSQL (ключ Host).",
-                                          notFound};
+            << "no server"
+            << QStringList {"16|Подключение данных|В файле BASE.INF в разделе [Database] не указан "
+                            "сервер PostgreSQL (ключ Host).",
+                            notFound};
         QTest::newRow("bad port") << "bad port"
-                                  << QStringList{"16|Подключение данных|В файле BASE.INF в разделе [Database] неверный "
-                                                 "номер порта «x» (ключ Port): нужно число от 1 до 65535.",
-                                                 notFound};
+                                  << QStringList {
+                                         "16|Подключение данных|В файле BASE.INF в разделе [Database] неверный "
+                                         "номер порта «x» (ключ Port): нужно число от 1 до 65535.",
+                                         notFound};
     }
 
     // A folder that is not a data folder is refused before the database is touched, and
@@ -235,8 +240,9 @@ private Q_SLOTS:
             QVERIFY(QFile::remove(firm.file("BASE.INF")));
             QVERIFY(QDir().mkdir(firm.file("BASE.INF")));
         } else {
-            firm.write("BASE.INF", damage == "garbage" ? QByteArray("\x7f\x01 no settings here\n[Elsewhere]\na=b\n")
-                                                       : QByteArray());
+            firm.write("BASE.INF",
+                       damage == "garbage" ? QByteArray("\x7f\x01 no settings here\n[Elsewhere]\na=b\n")
+                                           : QByteArray());
         }
         ScriptedInterface ui;
         QCOMPARE(UseTables::uses(&ui), connects);
@@ -278,9 +284,10 @@ private Q_SLOTS:
         ScriptedInterface ui;
         QVERIFY(!UseTables::uses(&ui));
         QCOMPARE(ui.messages().size(), 1);
-        QCOMPARE(shown(ui.messages().first()),
-                 QString("48|Подключение|Сервер //NOSUCHSERVER-AMBAR не доступен.\nПуть (//nosuchserver-ambar/share/data/) "
-                         "не найден."));
+        QCOMPARE(
+            shown(ui.messages().first()),
+            QString("48|Подключение|Сервер //NOSUCHSERVER-AMBAR не доступен.\nПуть (//nosuchserver-ambar/share/data/) "
+                    "не найден."));
     }
 
     void damagedDatabase_data()
@@ -291,7 +298,8 @@ private Q_SLOTS:
         for (const char* backend : {"sqlite", "postgres"}) {
             QTest::addRow("%s: table missing", backend) << backend << "table missing" << false;
         }
-        QTest::newRow("sqlite: read-only file") << "sqlite" << "read-only" << true;
+        QTest::newRow("sqlite: read-only file") << "sqlite"
+                                                << "read-only" << true;
     }
 
     // Each damage gives its message and leaves the data as it was.
@@ -316,7 +324,8 @@ private Q_SLOTS:
             QCOMPARE(ui.messages().size(), 1);
             QVERIFY(WorkAreas::instance().aliases().isEmpty());
         } else {
-            QCOMPARE(shown(first), QString("16|Подключение данных|Таблица Настройки пользователей открыта только для чтения"));
+            QCOMPARE(shown(first),
+                     QString("16|Подключение данных|Таблица Настройки пользователей открыта только для чтения"));
             QCOMPARE(ui.messages().size(), names.size());
             QCOMPARE(WorkAreas::instance().aliases().size(), names.size());
         }
@@ -489,7 +498,8 @@ private Q_SLOTS:
         QCOMPARE(shown(ui.messages().at(0)),
                  QString("16|Ошибка № 1526|Ошибка :\tТаблица Item открыта другим пользователем монопольно\n"
                          "Метод :\t\"Use\"\nСтрока :\t"));
-        QCOMPARE(shown(ui.messages().at(1)), QString("48|Подключение данных|Возникла ошибка при подключении таблицы Item"));
+        QCOMPARE(shown(ui.messages().at(1)),
+                 QString("48|Подключение данных|Возникла ошибка при подключении таблицы Item"));
         QVERIFY(WorkAreas::instance().aliases().isEmpty());
         other->unuseTable("Item", LockSpace::Mode::Exclusive);
         QVERIFY(UseTables::uses(&ui));

@@ -18,7 +18,7 @@ QString bytes(std::initializer_list<int> list)
     return s;
 }
 
-} // namespace
+}   // namespace
 
 class TestBinaryText : public QObject {
     Q_OBJECT
@@ -117,10 +117,7 @@ private Q_SLOTS:
         QCOMPARE(SWord(Value(2004)), bytes({0xD4, 0x07}));
     }
 
-    void hugeLengthIsRefused()
-    {
-        QVERIFY_THROWS_EXCEPTION(ExpressionError, B2C(Value(1), Value(qint64(1) << 40)));
-    }
+    void hugeLengthIsRefused() { QVERIFY_THROWS_EXCEPTION(ExpressionError, B2C(Value(1), Value(qint64(1) << 40))); }
 };
 
 QTEST_APPLESS_MAIN(TestBinaryText)

@@ -13,10 +13,7 @@
 
 namespace {
 
-QString fixture(const QString& relative)
-{
-    return TestFixtures::path(relative);
-}
+QString fixture(const QString& relative) { return TestFixtures::path(relative); }
 
 Value num(const char* text) { return Value::number(QString::fromLatin1(text)); }
 
@@ -27,8 +24,8 @@ QByteArray readFile(const QString& path)
 }
 
 // Copies a fixture and its memo file into `dir` under the names given.
-QString copyFixture(const QTemporaryDir& dir, const QString& table, const QString& memo,
-                    const QString& tableName, const QString& memoName = QString())
+QString copyFixture(const QTemporaryDir& dir, const QString& table, const QString& memo, const QString& tableName,
+                    const QString& memoName = QString())
 {
     QFile::copy(fixture(table), dir.filePath(tableName));
     QFile::setPermissions(dir.filePath(tableName), QFile::ReadOwner | QFile::WriteOwner);
@@ -63,7 +60,7 @@ bool readSummary(const QString& path, int* records, QString* type, QList<Summary
     return true;
 }
 
-} // namespace
+}   // namespace
 
 class TestDbfFixtures : public QObject {
     Q_OBJECT
@@ -84,7 +81,8 @@ private Q_SLOTS:
         int records = 0;
         QString type;
         QList<SummaryField> expected;
-        QVERIFY(readSummary(fixture("dbf/" + QString(table).replace(".dbf", "_summary.txt")), &records, &type, &expected));
+        QVERIFY(
+            readSummary(fixture("dbf/" + QString(table).replace(".dbf", "_summary.txt")), &records, &type, &expected));
         DbfTable t;
         QVERIFY2(t.open(fixture("dbf/" + table)), qPrintable(t.errorString()));
         QCOMPARE(QStringLiteral("%1").arg(t.version(), 2, 16, QChar('0')), type);
@@ -149,7 +147,8 @@ private Q_SLOTS:
                                      << Value(DateTimes::make(QDate(2006, 4, 20), QTime(17, 13, 5)));
         QTest::newRow("30 blank datetime") << "dbase_30.dbf" << 0 << "FLAGDATE" << Value::emptyDateTime();
         QTest::newRow("30 blank date") << "dbase_30.dbf" << 0 << "EXHSTART" << Value::emptyDate();
-        QTest::newRow("30 fpt memo") << "dbase_30.dbf" << 0 << "CLASSES" << Value::memo("Domestic Life\r\nWeddings\r\n");
+        QTest::newRow("30 fpt memo") << "dbase_30.dbf" << 0 << "CLASSES"
+                                     << Value::memo("Domestic Life\r\nWeddings\r\n");
         QTest::newRow("30 empty memo") << "dbase_30.dbf" << 0 << "APPNOTES" << Value::memo("");
         QTest::newRow("f5 fox memo") << "dbase_f5.dbf" << 0 << "OBSE" << Value::memo("");
         QTest::newRow("f5 accent") << "dbase_f5.dbf" << 0 << "COMN" << Value("baix penedès");
@@ -245,7 +244,7 @@ private Q_SLOTS:
         QVERIFY2(back.open(path), qPrintable(back.errorString()));
         QCOMPARE(back.memo()->blockSize(), 64);
         QCOMPARE(back.recordCount(), qint64(35));
-        QCOMPARE(back.value(0, classes), Value::memo(QString(1000, '?'))); // Windows-1252 has no я
+        QCOMPARE(back.value(0, classes), Value::memo(QString(1000, '?')));   // Windows-1252 has no я
         QCOMPARE(back.value(0, "CAPTION"), Value("???????"));
         QCOMPARE(back.value(1, "ACQVALUE"), num("1234.5"));
         QVERIFY(back.isDeleted(3));
@@ -279,13 +278,16 @@ private Q_SLOTS:
         QTest::addColumn<int>("fields");
         QTest::addColumn<QString>("field");
         QTest::addColumn<Value>("first");
-        QTest::newRow("no header terminator") << "continents_no_header_record_terminator.dbf" << 7 << 1 << "name" << Value("North America");
-        QTest::newRow("wrong extended text field") << "wrong-exented-character-field.dbf" << 16 << 10 << "ID" << Value("GeoFlg0061");
+        QTest::newRow("no header terminator")
+            << "continents_no_header_record_terminator.dbf" << 7 << 1 << "name" << Value("North America");
+        QTest::newRow("wrong extended text field")
+            << "wrong-exented-character-field.dbf" << 16 << 10 << "ID" << Value("GeoFlg0061");
         QTest::newRow("null flags with memo") << "testfile.dbf" << 13 << 11 << "D_FLAG" << Value();
         QTest::newRow("null flags memo text") << "testfile.dbf" << 13 << 11 << "CHECKNAME" << Value("xBC1_041");
         QTest::newRow("varchar with length bits") << "56-testdata.dbf" << 1 << 13 << "KMMC" << Value("TEST");
         QTest::newRow("garbage field flags") << "a3.dbf" << 1 << 17 << "F" << Value("МОСКАЛЕНКО");
-        QTest::newRow("header length short of the data") << "myfileafter-corrupted.dbf" << 1 << 21 << "AMOUNT" << Value(Decimal());
+        QTest::newRow("header length short of the data")
+            << "myfileafter-corrupted.dbf" << 1 << 21 << "AMOUNT" << Value(Decimal());
         QTest::newRow("garbage in a number") << "060.dbf" << 1 << 13 << "CHARGE" << Value(Decimal());
     }
     void malformedFixtures()

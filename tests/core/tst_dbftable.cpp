@@ -58,7 +58,7 @@ QList<DbfField> fieldsOfTypes(const QByteArray& types)
     return fields;
 }
 
-} // namespace
+}   // namespace
 
 class TestDbfTable : public QObject {
     Q_OBJECT
@@ -134,11 +134,11 @@ private Q_SLOTS:
         const QByteArray memo = readFile(dir.filePath("FORM.FRT"));
         QCOMPARE(int(uchar(dbf[0])), 0x30);
         QCOMPARE(int(uchar(dbf[29])), 0xC9);
-        QCOMPARE(dbf.size(), 32 + 32 + 1 + 263 + 5 + 1);  // header, backlink, one record, end mark
+        QCOMPARE(dbf.size(), 32 + 32 + 1 + 263 + 5 + 1);   // header, backlink, one record, end mark
         QCOMPARE(dbf[32 + 32], '\x0D');
         QCOMPARE(dbf.back(), '\x1A');
         QCOMPARE(qFromBigEndian<quint16>(memo.constData() + 6), quint16(64));
-        QCOMPARE(memo.size(), 512 + 128);                    // 8 + 100 bytes in two blocks
+        QCOMPARE(memo.size(), 512 + 128);   // 8 + 100 bytes in two blocks
         QCOMPARE(qFromBigEndian<quint32>(memo.constData()), quint32(10));
         QCOMPARE(qFromLittleEndian<quint32>(dbf.constData() + 32 + 32 + 1 + 263 + 1), quint32(8));
     }
@@ -165,7 +165,8 @@ private Q_SLOTS:
         QVERIFY(t.create(dir.filePath("r.dbf"),
                          {DbfField::make("C", 'C', 5), DbfField::make("N", 'N', 8, 2), DbfField::make("I", 'I'),
                           DbfField::make("D", 'D'), DbfField::make("L", 'L'), DbfField::make("M", 'M')}));
-        QVERIFY(t.appendRecord({Value("keep"), num("1.5"), Value(7), Value(QDate(2020, 1, 2)), Value(true), Value::memo("m")}));
+        QVERIFY(t.appendRecord(
+            {Value("keep"), num("1.5"), Value(7), Value(QDate(2020, 1, 2)), Value(true), Value::memo("m")}));
         const ValueList before = t.record(0);
         QVERIFY(!t.setValue(0, t.fieldIndex(field), value));
         QVERIFY(!t.errorString().isEmpty());

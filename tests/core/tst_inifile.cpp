@@ -22,17 +22,14 @@ QByteArray utf16le(const QString& text)
     return bytes;
 }
 
-} // namespace
+}   // namespace
 
 class TestIniFile : public QObject {
     Q_OBJECT
 private:
     QTemporaryDir* m_dir = nullptr;
 
-    QString path(const QString& name = QStringLiteral("test.ini")) const
-    {
-        return m_dir->filePath(name);
-    }
+    QString path(const QString& name = QStringLiteral("test.ini")) const { return m_dir->filePath(name); }
     void writeBytes(const QByteArray& bytes, const QString& name = QStringLiteral("test.ini"))
     {
         QFile file(path(name));
@@ -65,30 +62,54 @@ private Q_SLOTS:
         QTest::addColumn<bool>("present");
         QTest::addColumn<QString>("expected");
         const QString none;
-        QTest::newRow("names ignore case") << utf8("[Boot]\r\nTables=C:\\Data\r\n") << "bOOT" << "TABLES" << true << "C:\\Data";
-        QTest::newRow("blanks around value") << utf8("[S]\r\n  Key  =   some value  \r\n") << "S" << "Key" << true << "some value";
-        QTest::newRow("tabs around value") << utf8("[S]\r\n\tKey\t=\tv\t\r\n") << "S" << "Key" << true << "v";
-        QTest::newRow("double quotes removed") << utf8("[S]\r\nKey = \"  padded  \"\r\n") << "S" << "Key" << true << "  padded  ";
-        QTest::newRow("single quotes removed") << utf8("[S]\r\nKey='x'\r\n") << "S" << "Key" << true << "x";
-        QTest::newRow("unmatched quote kept") << utf8("[S]\r\nKey=\"x\r\n") << "S" << "Key" << true << "\"x";
-        QTest::newRow("mixed quotes kept") << utf8("[S]\r\nKey=\"x'\r\n") << "S" << "Key" << true << "\"x'";
-        QTest::newRow("text after first equals") << utf8("[S]\r\nKey=a=b\r\n") << "S" << "Key" << true << "a=b";
-        QTest::newRow("semicolon inside value") << utf8("[S]\r\nKey=a ; b\r\n") << "S" << "Key" << true << "a ; b";
-        QTest::newRow("empty value is present") << utf8("[S]\r\nKey=\r\n") << "S" << "Key" << true << "";
-        QTest::newRow("line without equals") << utf8("[S]\r\nFlag\r\n") << "S" << "flag" << true << "";
-        QTest::newRow("semicolon comment") << utf8("[S]\r\n;Key=1\r\n") << "S" << "Key" << false << none;
-        QTest::newRow("hash comment") << utf8("[S]\r\n  #Key=1\r\n") << "S" << "Key" << false << none;
-        QTest::newRow("missing key") << utf8("[S]\r\nOther=1\r\n") << "S" << "Key" << false << none;
-        QTest::newRow("missing section") << utf8("[S]\r\nKey=1\r\n") << "T" << "Key" << false << none;
-        QTest::newRow("key before any section") << utf8("Key=1\r\n[S]\r\n") << "S" << "Key" << false << none;
-        QTest::newRow("key of the next section") << utf8("[S]\r\n[T]\r\nKey=1\r\n") << "S" << "Key" << false << none;
-        QTest::newRow("first duplicate wins") << utf8("[S]\r\nKey=1\r\nkey=2\r\n") << "S" << "Key" << true << "1";
-        QTest::newRow("repeated section") << utf8("[S]\r\nA=1\r\n[T]\r\n[s]\r\nKey=2\r\n") << "S" << "Key" << true << "2";
-        QTest::newRow("blanks in header") << utf8("[ Boot ]\r\nX=1\r\n") << "Boot" << "X" << true << "1";
-        QTest::newRow("cyrillic names ignore case") << QStringLiteral("[Цены]\r\nЦена1=Опт\r\n").toUtf8() << "ЦЕНЫ" << "цена1" << true << "Опт";
-        QTest::newRow("LF line ends") << utf8("[S]\nKey=v\n") << "S" << "Key" << true << "v";
-        QTest::newRow("CR line ends") << utf8("[S]\rKey=v\r") << "S" << "Key" << true << "v";
-        QTest::newRow("no final line end") << utf8("[S]\r\nKey=v") << "S" << "Key" << true << "v";
+        QTest::newRow("names ignore case") << utf8("[Boot]\r\nTables=C:\\Data\r\n") << "bOOT"
+                                           << "TABLES" << true << "C:\\Data";
+        QTest::newRow("blanks around value") << utf8("[S]\r\n  Key  =   some value  \r\n") << "S"
+                                             << "Key" << true << "some value";
+        QTest::newRow("tabs around value") << utf8("[S]\r\n\tKey\t=\tv\t\r\n") << "S"
+                                           << "Key" << true << "v";
+        QTest::newRow("double quotes removed") << utf8("[S]\r\nKey = \"  padded  \"\r\n") << "S"
+                                               << "Key" << true << "  padded  ";
+        QTest::newRow("single quotes removed") << utf8("[S]\r\nKey='x'\r\n") << "S"
+                                               << "Key" << true << "x";
+        QTest::newRow("unmatched quote kept") << utf8("[S]\r\nKey=\"x\r\n") << "S"
+                                              << "Key" << true << "\"x";
+        QTest::newRow("mixed quotes kept") << utf8("[S]\r\nKey=\"x'\r\n") << "S"
+                                           << "Key" << true << "\"x'";
+        QTest::newRow("text after first equals") << utf8("[S]\r\nKey=a=b\r\n") << "S"
+                                                 << "Key" << true << "a=b";
+        QTest::newRow("semicolon inside value") << utf8("[S]\r\nKey=a ; b\r\n") << "S"
+                                                << "Key" << true << "a ; b";
+        QTest::newRow("empty value is present") << utf8("[S]\r\nKey=\r\n") << "S"
+                                                << "Key" << true << "";
+        QTest::newRow("line without equals") << utf8("[S]\r\nFlag\r\n") << "S"
+                                             << "flag" << true << "";
+        QTest::newRow("semicolon comment") << utf8("[S]\r\n;Key=1\r\n") << "S"
+                                           << "Key" << false << none;
+        QTest::newRow("hash comment") << utf8("[S]\r\n  #Key=1\r\n") << "S"
+                                      << "Key" << false << none;
+        QTest::newRow("missing key") << utf8("[S]\r\nOther=1\r\n") << "S"
+                                     << "Key" << false << none;
+        QTest::newRow("missing section") << utf8("[S]\r\nKey=1\r\n") << "T"
+                                         << "Key" << false << none;
+        QTest::newRow("key before any section") << utf8("Key=1\r\n[S]\r\n") << "S"
+                                                << "Key" << false << none;
+        QTest::newRow("key of the next section") << utf8("[S]\r\n[T]\r\nKey=1\r\n") << "S"
+                                                 << "Key" << false << none;
+        QTest::newRow("first duplicate wins") << utf8("[S]\r\nKey=1\r\nkey=2\r\n") << "S"
+                                              << "Key" << true << "1";
+        QTest::newRow("repeated section") << utf8("[S]\r\nA=1\r\n[T]\r\n[s]\r\nKey=2\r\n") << "S"
+                                          << "Key" << true << "2";
+        QTest::newRow("blanks in header") << utf8("[ Boot ]\r\nX=1\r\n") << "Boot"
+                                          << "X" << true << "1";
+        QTest::newRow("cyrillic names ignore case") << QStringLiteral("[Цены]\r\nЦена1=Опт\r\n").toUtf8() << "ЦЕНЫ"
+                                                    << "цена1" << true << "Опт";
+        QTest::newRow("LF line ends") << utf8("[S]\nKey=v\n") << "S"
+                                      << "Key" << true << "v";
+        QTest::newRow("CR line ends") << utf8("[S]\rKey=v\r") << "S"
+                                      << "Key" << true << "v";
+        QTest::newRow("no final line end") << utf8("[S]\r\nKey=v") << "S"
+                                           << "Key" << true << "v";
     }
     void readRules()
     {
@@ -137,43 +158,54 @@ private Q_SLOTS:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QByteArray>("expected");
         const QString none;
-        QTest::newRow("new file gets CR LF") << false << QByteArray() << false << "Boot" << "Tables" << "C:\\Data"
-            << utf8("[Boot]\r\nTables=C:\\Data\r\n");
-        QTest::newRow("new file is UTF-8 without BOM") << false << QByteArray() << false << "Цены" << "Цена1" << "Опт"
-            << QStringLiteral("[Цены]\r\nЦена1=Опт\r\n").toUtf8();
+        QTest::newRow("new file gets CR LF") << false << QByteArray() << false << "Boot"
+                                             << "Tables"
+                                             << "C:\\Data" << utf8("[Boot]\r\nTables=C:\\Data\r\n");
+        QTest::newRow("new file is UTF-8 without BOM") << false << QByteArray() << false << "Цены"
+                                                       << "Цена1"
+                                                       << "Опт" << QStringLiteral("[Цены]\r\nЦена1=Опт\r\n").toUtf8();
         QTest::newRow("key keeps its place, case and comments")
-            << true << utf8("; settings\r\n[Boot]\r\nTables = C:\\Old ; note\r\nQuit=Yes\r\n") << false << "BOOT" << "tables" << "D:\\New"
-            << utf8("; settings\r\n[Boot]\r\nTables = D:\\New\r\nQuit=Yes\r\n");
+            << true << utf8("; settings\r\n[Boot]\r\nTables = C:\\Old ; note\r\nQuit=Yes\r\n") << false << "BOOT"
+            << "tables"
+            << "D:\\New" << utf8("; settings\r\n[Boot]\r\nTables = D:\\New\r\nQuit=Yes\r\n");
         QTest::newRow("new key before trailing blanks")
-            << true << utf8("[A]\r\nX=1\r\n\r\n[B]\r\nY=2\r\n") << false << "a" << "Z" << "3"
-            << utf8("[A]\r\nX=1\r\nZ=3\r\n\r\n[B]\r\nY=2\r\n");
-        QTest::newRow("new key in an empty section")
-            << true << utf8("[A]\r\n\r\n[B]\r\n") << false << "A" << "Z" << "3"
-            << utf8("[A]\r\nZ=3\r\n\r\n[B]\r\n");
-        QTest::newRow("new section at the end")
-            << true << utf8("[A]\r\nX=1\r\n") << false << "B" << "Y" << "2"
-            << utf8("[A]\r\nX=1\r\n\r\n[B]\r\nY=2\r\n");
-        QTest::newRow("LF file keeps LF")
-            << true << utf8("[A]\nX=1\n") << false << "A" << "Y" << "2" << utf8("[A]\nX=1\nY=2\n");
-        QTest::newRow("last line without line end")
-            << true << utf8("[A]\r\nX=1") << false << "A" << "Y" << "2" << utf8("[A]\r\nX=1\r\nY=2\r\n");
-        QTest::newRow("line without equals gets one")
-            << true << utf8("[A]\r\nFlag\r\n") << false << "A" << "flag" << "1" << utf8("[A]\r\nFlag=1\r\n");
-        QTest::newRow("blanks at the ends are quoted")
-            << true << utf8("[A]\r\n") << false << "A" << "K" << " padded " << utf8("[A]\r\nK=\" padded \"\r\n");
-        QTest::newRow("quoted value keeps its quotes")
-            << true << utf8("[A]\r\n") << false << "A" << "K" << "'x'" << utf8("[A]\r\nK=\"'x'\"\r\n");
-        QTest::newRow("UTF-8 BOM kept")
-            << true << utf8("\xEF\xBB\xBF[A]\r\nX=1\r\n") << false << "A" << "Y" << "Привет"
-            << QByteArray("\xEF\xBB\xBF") + QStringLiteral("[A]\r\nX=1\r\nY=Привет\r\n").toUtf8();
-        QTest::newRow("remove keeps the rest")
-            << true << utf8("[A]\r\n;c\r\nX=1\r\nY=2\r\n") << true << "A" << "x" << none << utf8("[A]\r\n;c\r\nY=2\r\n");
-        QTest::newRow("remove every duplicate")
-            << true << utf8("[A]\r\nX=1\r\nX=2\r\n[a]\r\nX=3\r\n") << true << "A" << "X" << none << utf8("[A]\r\n[a]\r\n");
-        QTest::newRow("remove a missing key")
-            << true << utf8("[A]\r\nX=1\r\n") << true << "A" << "Y" << none << utf8("[A]\r\nX=1\r\n");
-        QTest::newRow("remove the last line without line end")
-            << true << utf8("[A]\r\nX=1\r\nY=2") << true << "A" << "Y" << none << utf8("[A]\r\nX=1");
+            << true << utf8("[A]\r\nX=1\r\n\r\n[B]\r\nY=2\r\n") << false << "a"
+            << "Z"
+            << "3" << utf8("[A]\r\nX=1\r\nZ=3\r\n\r\n[B]\r\nY=2\r\n");
+        QTest::newRow("new key in an empty section") << true << utf8("[A]\r\n\r\n[B]\r\n") << false << "A"
+                                                     << "Z"
+                                                     << "3" << utf8("[A]\r\nZ=3\r\n\r\n[B]\r\n");
+        QTest::newRow("new section at the end") << true << utf8("[A]\r\nX=1\r\n") << false << "B"
+                                                << "Y"
+                                                << "2" << utf8("[A]\r\nX=1\r\n\r\n[B]\r\nY=2\r\n");
+        QTest::newRow("LF file keeps LF") << true << utf8("[A]\nX=1\n") << false << "A"
+                                          << "Y"
+                                          << "2" << utf8("[A]\nX=1\nY=2\n");
+        QTest::newRow("last line without line end") << true << utf8("[A]\r\nX=1") << false << "A"
+                                                    << "Y"
+                                                    << "2" << utf8("[A]\r\nX=1\r\nY=2\r\n");
+        QTest::newRow("line without equals gets one") << true << utf8("[A]\r\nFlag\r\n") << false << "A"
+                                                      << "flag"
+                                                      << "1" << utf8("[A]\r\nFlag=1\r\n");
+        QTest::newRow("blanks at the ends are quoted") << true << utf8("[A]\r\n") << false << "A"
+                                                       << "K"
+                                                       << " padded " << utf8("[A]\r\nK=\" padded \"\r\n");
+        QTest::newRow("quoted value keeps its quotes") << true << utf8("[A]\r\n") << false << "A"
+                                                       << "K"
+                                                       << "'x'" << utf8("[A]\r\nK=\"'x'\"\r\n");
+        QTest::newRow("UTF-8 BOM kept") << true << utf8("\xEF\xBB\xBF[A]\r\nX=1\r\n") << false << "A"
+                                        << "Y"
+                                        << "Привет"
+                                        << QByteArray("\xEF\xBB\xBF")
+                + QStringLiteral("[A]\r\nX=1\r\nY=Привет\r\n").toUtf8();
+        QTest::newRow("remove keeps the rest") << true << utf8("[A]\r\n;c\r\nX=1\r\nY=2\r\n") << true << "A"
+                                               << "x" << none << utf8("[A]\r\n;c\r\nY=2\r\n");
+        QTest::newRow("remove every duplicate") << true << utf8("[A]\r\nX=1\r\nX=2\r\n[a]\r\nX=3\r\n") << true << "A"
+                                                << "X" << none << utf8("[A]\r\n[a]\r\n");
+        QTest::newRow("remove a missing key") << true << utf8("[A]\r\nX=1\r\n") << true << "A"
+                                              << "Y" << none << utf8("[A]\r\nX=1\r\n");
+        QTest::newRow("remove the last line without line end") << true << utf8("[A]\r\nX=1\r\nY=2") << true << "A"
+                                                               << "Y" << none << utf8("[A]\r\nX=1");
     }
     void writes()
     {
@@ -186,8 +218,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, expected);
         if (fileExists)
             writeBytes(initial);
-        const bool done = remove ? IniFile::removeKey(path(), section, key)
-                                 : IniFile::write(path(), section, key, value);
+        const bool done =
+            remove ? IniFile::removeKey(path(), section, key) : IniFile::write(path(), section, key, value);
         QVERIFY(done);
         QCOMPARE(readBytes(), expected);
         const std::optional<QString> readBack = IniFile::read(path(), section, key);
@@ -208,9 +240,10 @@ private Q_SLOTS:
         QCOMPARE(*ini.value("ЦЕНЫ", "цена1"), QStringLiteral("Опт"));
 
         QVERIFY(IniFile::write(path(), "Boot", "Owner", QStringLiteral("Ёлка №1 € «»")));
-        QCOMPARE(readBytes(), QByteArray("[Boot]\r\nTitle=\xCE\xCE\xCE \xD0\xEE\xEC\xE0\xF8\xEA\xE0\r\n"
-                                         "Owner=\xA8\xEB\xEA\xE0 \xB9\x31 \x88 \xAB\xBB\r\n"
-                                         "[\xD6\xE5\xED\xFB]\r\n\xD6\xE5\xED\xE0\x31=\xCE\xEF\xF2\r\n"));
+        QCOMPARE(readBytes(),
+                 QByteArray("[Boot]\r\nTitle=\xCE\xCE\xCE \xD0\xEE\xEC\xE0\xF8\xEA\xE0\r\n"
+                            "Owner=\xA8\xEB\xEA\xE0 \xB9\x31 \x88 \xAB\xBB\r\n"
+                            "[\xD6\xE5\xED\xFB]\r\n\xD6\xE5\xED\xE0\x31=\xCE\xEF\xF2\r\n"));
 
         // A character the file's encoding lacks would come back as another one: refused.
         QVERIFY(!IniFile::write(path(), "Boot", "Owner", QStringLiteral("漢字")));
@@ -240,17 +273,38 @@ private Q_SLOTS:
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
-        QTest::newRow("CR LF in value") << "Boot" << "Title" << "x\r\n[Boot]\r\nTables=C:\\";
-        QTest::newRow("LF in value") << "Boot" << "Title" << "x\ny";
-        QTest::newRow("null inside value") << "Boot" << "Title" << QStringLiteral("x") + QChar(0) + "y";
-        QTest::newRow("equals in key") << "Boot" << "A=B" << "1";
-        QTest::newRow("line break in key") << "Boot" << "A\nB" << "1";
-        QTest::newRow("comment key") << "Boot" << ";A" << "1";
-        QTest::newRow("bracket key") << "Boot" << "[A" << "1";
-        QTest::newRow("empty key") << "Boot" << " " << "1";
-        QTest::newRow("bracket in section") << "Bo]ot" << "A" << "1";
-        QTest::newRow("line break in section") << "Boot\r\n" << "A" << "1";
-        QTest::newRow("empty section") << "" << "A" << "1";
+        QTest::newRow("CR LF in value") << "Boot"
+                                        << "Title"
+                                        << "x\r\n[Boot]\r\nTables=C:\\";
+        QTest::newRow("LF in value") << "Boot"
+                                     << "Title"
+                                     << "x\ny";
+        QTest::newRow("null inside value") << "Boot"
+                                           << "Title" << QStringLiteral("x") + QChar(0) + "y";
+        QTest::newRow("equals in key") << "Boot"
+                                       << "A=B"
+                                       << "1";
+        QTest::newRow("line break in key") << "Boot"
+                                           << "A\nB"
+                                           << "1";
+        QTest::newRow("comment key") << "Boot"
+                                     << ";A"
+                                     << "1";
+        QTest::newRow("bracket key") << "Boot"
+                                     << "[A"
+                                     << "1";
+        QTest::newRow("empty key") << "Boot"
+                                   << " "
+                                   << "1";
+        QTest::newRow("bracket in section") << "Bo]ot"
+                                            << "A"
+                                            << "1";
+        QTest::newRow("line break in section") << "Boot\r\n"
+                                               << "A"
+                                               << "1";
+        QTest::newRow("empty section") << ""
+                                       << "A"
+                                       << "1";
     }
     void unsafeWritesRefused()
     {
@@ -278,7 +332,7 @@ private Q_SLOTS:
         QFETCH(QString, value);
         QFETCH(QString, expected);
         QVERIFY(IniFile::write(path(), "A", "Long", value));
-        QVERIFY(readBytes().contains(value.toUtf8())); // the file keeps it whole
+        QVERIFY(readBytes().contains(value.toUtf8()));   // the file keeps it whole
         QCOMPARE(*IniFile::read(path(), "A", "Long"), expected);
     }
 
@@ -286,7 +340,7 @@ private Q_SLOTS:
     {
         QVERIFY(IniFile::write(path(), "A", "X", "1"));
         QCOMPARE(*IniFile::read(path(), "A", "X"), QString("1"));
-        writeBytes("[A]\r\nX=2\r\n"); // another program rewrites the file, same size
+        writeBytes("[A]\r\nX=2\r\n");   // another program rewrites the file, same size
         QCOMPARE(*IniFile::read(path(), "A", "X"), QString("2"));
         QVERIFY(IniFile::write(path(), "A", "Y", "3"));
         QCOMPARE(readBytes(), QByteArray("[A]\r\nX=2\r\nY=3\r\n"));
@@ -311,15 +365,17 @@ private Q_SLOTS:
         }
         QCOMPARE(IniFile::readKeys(path(), "Keys").size(), kWriters * kKeysEach);
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
-                 QStringList({"test.ini"})); // no lock or temporary file left behind
+                 QStringList({"test.ini"}));   // no lock or temporary file left behind
     }
 
     void namesFromTheCurrentFolder_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("onDisk");
-        QTest::newRow("relative") << "rel.ini" << "rel.ini";
-        QTest::newRow("backslash folder") << "sub\\b.ini" << "sub/b.ini";
+        QTest::newRow("relative") << "rel.ini"
+                                  << "rel.ini";
+        QTest::newRow("backslash folder") << "sub\\b.ini"
+                                          << "sub/b.ini";
     }
     void namesFromTheCurrentFolder()
     {

@@ -24,8 +24,8 @@ private Q_SLOTS:
         QTest::newRow("negative rounds to zero") << Value::number("-0.001") << Value(2) << "0,00";
         QTest::newRow("negative decimals count 0") << Value::number("3.7") << Value(-2) << "4";
         QTest::newRow("currency") << Value(*Currency::parse("1234.5678")) << Value(2) << "1234,57";
-        QTest::newRow("more than twenty characters") << Value::number("123456789012345678901.25")
-                                                     << Value(2) << "123456789012345678901,25";
+        QTest::newRow("more than twenty characters")
+            << Value::number("123456789012345678901.25") << Value(2) << "123456789012345678901,25";
         QTest::newRow("beyond ten places") << Value::number("1.5") << Value(12) << "1,500000000000";
     }
     void numbers()
@@ -47,20 +47,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<ValueList>("values");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("table not connected") << "Таблица %1 не подключена" << ValueList{Value("Invoice")}
-                                             << "Таблица Invoice не подключена";
-        QTest::newRow("every occurrence") << "%1-%1" << ValueList{Value(5)} << "5-5";
-        QTest::newRow("fewer values") << "%1 %2 %3" << ValueList{Value("a")} << "a %2 %3";
-        QTest::newRow("logical") << "Режим %1" << ValueList{Value(true)} << "Режим ON";
-        QTest::newRow("number with fraction") << "%1" << ValueList{Value::number("12.5")} << "12,500";
-        QTest::newRow("date") << "на %1" << ValueList{Value(QDate(2004, 3, 5))} << "на 05.03.2004";
-        QTest::newRow("pass by pass") << "%1" << ValueList{Value("<%2>"), Value("x")} << "<x>";
-        QTest::newRow("later value not re-read") << "%2" << ValueList{Value("a"), Value("%1")} << "%1";
-        QTest::newRow("nine values")
-            << "%9%8%7%6%5%4%3%2%1"
-            << ValueList{Value(1), Value(2), Value(3), Value(4), Value(5), Value(6), Value(7), Value(8), Value(9)}
-            << "987654321";
-        QTest::newRow("no values") << "100%1" << ValueList{} << "100%1";
+        QTest::newRow("table not connected")
+            << "Таблица %1 не подключена" << ValueList {Value("Invoice")} << "Таблица Invoice не подключена";
+        QTest::newRow("every occurrence") << "%1-%1" << ValueList {Value(5)} << "5-5";
+        QTest::newRow("fewer values") << "%1 %2 %3" << ValueList {Value("a")} << "a %2 %3";
+        QTest::newRow("logical") << "Режим %1" << ValueList {Value(true)} << "Режим ON";
+        QTest::newRow("number with fraction") << "%1" << ValueList {Value::number("12.5")} << "12,500";
+        QTest::newRow("date") << "на %1" << ValueList {Value(QDate(2004, 3, 5))} << "на 05.03.2004";
+        QTest::newRow("pass by pass") << "%1" << ValueList {Value("<%2>"), Value("x")} << "<x>";
+        QTest::newRow("later value not re-read") << "%2" << ValueList {Value("a"), Value("%1")} << "%1";
+        QTest::newRow("nine values") << "%9%8%7%6%5%4%3%2%1"
+                                     << ValueList {Value(1), Value(2), Value(3), Value(4), Value(5),
+                                                   Value(6), Value(7), Value(8), Value(9)}
+                                     << "987654321";
+        QTest::newRow("no values") << "100%1" << ValueList {} << "100%1";
     }
     void placeholders()
     {
@@ -70,10 +70,7 @@ private Q_SLOTS:
         QCOMPARE(fString(pattern, values), expected);
     }
 
-    void placeholdersFromArguments()
-    {
-        QCOMPARE(fString("%1 из %2", 3, QString("10")), QString("3 из 10"));
-    }
+    void placeholdersFromArguments() { QCOMPARE(fString("%1 из %2", 3, QString("10")), QString("3 из 10")); }
 
     void runawayGrowthIsRefused()
     {
@@ -81,8 +78,7 @@ private Q_SLOTS:
         const QString many1 = QString("%1").repeated(1000);
         const QString many2 = QString("%2").repeated(1000);
         const QString many3 = QString("%3").repeated(1000);
-        QVERIFY_THROWS_EXCEPTION(ExpressionError,
-                                 fString(many1, ValueList{Value(many2), Value(many3), Value("xyz")}));
+        QVERIFY_THROWS_EXCEPTION(ExpressionError, fString(many1, ValueList {Value(many2), Value(many3), Value("xyz")}));
     }
 };
 

@@ -115,30 +115,52 @@ private Q_SLOTS:
         QTest::addColumn<Value>("value");
         QTest::addColumn<QString>("picture");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("@! upper") << Value("абв abc") << "@!" << "АБВ ABC";
-        QTest::newRow("@R inserts literals") << Value("1234567") << "@R 999-99-99" << "123-45-67";
-        QTest::newRow("literal in place of a char") << Value("123456789") << "999-99-99" << "123-56-89";
-        QTest::newRow("@R short data") << Value("12") << "@R 99-99" << "12-  ";
-        QTest::newRow("padded") << Value("ab") << "XXXXX" << "ab   ";
-        QTest::newRow("trailing blanks fit") << Value("ab      ") << "XXX" << "ab ";
+        QTest::newRow("@! upper") << Value("абв abc") << "@!"
+                                  << "АБВ ABC";
+        QTest::newRow("@R inserts literals") << Value("1234567") << "@R 999-99-99"
+                                             << "123-45-67";
+        QTest::newRow("literal in place of a char") << Value("123456789") << "999-99-99"
+                                                    << "123-56-89";
+        QTest::newRow("@R short data") << Value("12") << "@R 99-99"
+                                       << "12-  ";
+        QTest::newRow("padded") << Value("ab") << "XXXXX"
+                                << "ab   ";
+        QTest::newRow("trailing blanks fit") << Value("ab      ") << "XXX"
+                                             << "ab ";
         // A text longer than its template is cut to it; asterisks are for numbers.
-        QTest::newRow("too wide cut") << Value("abcdef") << "XXX" << "abc";
-        QTest::newRow("russian cut") << Value("Иванов Иван") << "XXXXXX" << "Иванов";
-        QTest::newRow("@R cut") << Value("abc") << "@R XX" << "ab";
-        QTest::newRow("@R ! slots cut") << Value("abcdefgh") << "@R !!!!!!" << "ABCDEF";
-        QTest::newRow("@R literals cut") << Value("1234567") << "@R 99-99" << "12-34";
-        QTest::newRow("literal in place cut") << Value("123456789") << "99-99" << "12-45";
-        QTest::newRow("@! keeps literals") << Value("12") << "@! 9-x9" << "1-x ";
-        QTest::newRow("@! raises the data") << Value("abcd") << "@R! XX-xX" << "AB-xC";
+        QTest::newRow("too wide cut") << Value("abcdef") << "XXX"
+                                      << "abc";
+        QTest::newRow("russian cut") << Value("Иванов Иван") << "XXXXXX"
+                                     << "Иванов";
+        QTest::newRow("@R cut") << Value("abc") << "@R XX"
+                                << "ab";
+        QTest::newRow("@R ! slots cut") << Value("abcdefgh") << "@R !!!!!!"
+                                        << "ABCDEF";
+        QTest::newRow("@R literals cut") << Value("1234567") << "@R 99-99"
+                                         << "12-34";
+        QTest::newRow("literal in place cut") << Value("123456789") << "99-99"
+                                              << "12-45";
+        QTest::newRow("@! keeps literals") << Value("12") << "@! 9-x9"
+                                           << "1-x ";
+        QTest::newRow("@! raises the data") << Value("abcd") << "@R! XX-xX"
+                                            << "AB-xC";
         QTest::newRow("@! micro sign stays") << Value(QString::fromUtf8("µg")) << "@!" << QString::fromUtf8("µG");
-        QTest::newRow("date template cut") << Value(QDate(2004, 3, 5)) << "99.99" << "05.03";
-        QTest::newRow("! slot") << Value("abc") << "!XX" << "Abc";
-        QTest::newRow("@T") << Value("  abc  ") << "@T" << "abc";
-        QTest::newRow("@J") << Value("ab") << "@J XXXXX" << "   ab";
-        QTest::newRow("@I") << Value("ab") << "@I XXXXXX" << "  ab  ";
-        QTest::newRow("@S ignored") << Value("abcdefghij") << "@S3 XXXXXXXXXX" << "abcdefghij";
-        QTest::newRow("memo") << Value::memo("abc") << "@!" << "ABC";
-        QTest::newRow("no picture") << Value("as is ") << "" << "as is ";
+        QTest::newRow("date template cut") << Value(QDate(2004, 3, 5)) << "99.99"
+                                           << "05.03";
+        QTest::newRow("! slot") << Value("abc") << "!XX"
+                                << "Abc";
+        QTest::newRow("@T") << Value("  abc  ") << "@T"
+                            << "abc";
+        QTest::newRow("@J") << Value("ab") << "@J XXXXX"
+                            << "   ab";
+        QTest::newRow("@I") << Value("ab") << "@I XXXXXX"
+                            << "  ab  ";
+        QTest::newRow("@S ignored") << Value("abcdefghij") << "@S3 XXXXXXXXXX"
+                                    << "abcdefghij";
+        QTest::newRow("memo") << Value::memo("abc") << "@!"
+                              << "ABC";
+        QTest::newRow("no picture") << Value("as is ") << ""
+                                    << "as is ";
     }
     void texts()
     {
@@ -154,22 +176,38 @@ private Q_SLOTS:
         QTest::addColumn<QString>("picture");
         QTest::addColumn<QString>("expected");
         const QDate d(2004, 3, 5);
-        QTest::newRow("date") << Value(d) << "" << "05.03.2004";
-        QTest::newRow("date @E") << Value(d) << "@E" << "05.03.2004";
-        QTest::newRow("date @YL") << Value(d) << "@YL" << "5 марта 2004 г.";
-        QTest::newRow("date template") << Value(d) << "99/99/9999" << "05/03/2004";
-        QTest::newRow("empty date") << Value::emptyDate() << "@D" << "";
-        QTest::newRow("date-time") << Value(DateTimes::make(d, QTime(14, 5, 9))) << "" << "05.03.2004 14:05";
-        QTest::newRow("true") << Value(true) << "" << ".T.";
-        QTest::newRow("false") << Value(false) << "" << ".F.";
-        QTest::newRow("Y") << Value(true) << "Y" << "Y";
-        QTest::newRow("N") << Value(false) << "Y" << "N";
-        QTest::newRow("L") << Value(false) << "L" << "F";
-        QTest::newRow("null") << Value() << "999.99" << ".NULL.";
-        QTest::newRow("number default") << Value::number("12.50") << "" << "12,5";
-        QTest::newRow("negative default, two decimals") << Value::number("-0.125") << "" << "-0,13";
-        QTest::newRow("integer default") << Value(42) << "" << "42";
-        QTest::newRow("currency default") << Value(*Currency::parse("12.5")) << "" << "12,5000";
+        QTest::newRow("date") << Value(d) << ""
+                              << "05.03.2004";
+        QTest::newRow("date @E") << Value(d) << "@E"
+                                 << "05.03.2004";
+        QTest::newRow("date @YL") << Value(d) << "@YL"
+                                  << "5 марта 2004 г.";
+        QTest::newRow("date template") << Value(d) << "99/99/9999"
+                                       << "05/03/2004";
+        QTest::newRow("empty date") << Value::emptyDate() << "@D"
+                                    << "";
+        QTest::newRow("date-time") << Value(DateTimes::make(d, QTime(14, 5, 9))) << ""
+                                   << "05.03.2004 14:05";
+        QTest::newRow("true") << Value(true) << ""
+                              << ".T.";
+        QTest::newRow("false") << Value(false) << ""
+                               << ".F.";
+        QTest::newRow("Y") << Value(true) << "Y"
+                           << "Y";
+        QTest::newRow("N") << Value(false) << "Y"
+                           << "N";
+        QTest::newRow("L") << Value(false) << "L"
+                           << "F";
+        QTest::newRow("null") << Value() << "999.99"
+                              << ".NULL.";
+        QTest::newRow("number default") << Value::number("12.50") << ""
+                                        << "12,5";
+        QTest::newRow("negative default, two decimals") << Value::number("-0.125") << ""
+                                                        << "-0,13";
+        QTest::newRow("integer default") << Value(42) << ""
+                                         << "42";
+        QTest::newRow("currency default") << Value(*Currency::parse("12.5")) << ""
+                                          << "12,5000";
     }
     void otherTypes()
     {

@@ -17,7 +17,7 @@ namespace {
 Value num(const char* text) { return Value::number(QString::fromLatin1(text)); }
 Value money(const char* text) { return Value(*Currency::parse(QString::fromLatin1(text))); }
 
-} // namespace
+}   // namespace
 
 class TestProfile : public QObject {
     Q_OBJECT
@@ -74,7 +74,8 @@ private Q_SLOTS:
         QTest::newRow("negative currency") << money("-0.5") << comma << "-0,5000";
         QTest::newRow("date") << Value(QDate(2004, 3, 5)) << comma << "05.03.2004";
         QTest::newRow("empty date") << Value::emptyDate() << comma << "";
-        QTest::newRow("date-time") << Value(DateTimes::make(QDate(2004, 3, 5), QTime(14, 5, 30))) << comma << "05.03.2004 14:05";
+        QTest::newRow("date-time") << Value(DateTimes::make(QDate(2004, 3, 5), QTime(14, 5, 30))) << comma
+                                   << "05.03.2004 14:05";
         QTest::newRow("text") << Value(" Склад №1 ") << comma << " Склад №1 ";
     }
     void textForms()
@@ -86,8 +87,7 @@ private Q_SLOTS:
         QCOMPARE(XtoC(value), Value(expected));
         // The same text is what a write puts in the file.
         QVERIFY(SetLocalProfile("Boot", "Key", value));
-        const QByteArray stored = expected.trimmed() == expected ? expected.toUtf8()
-                                                                  : '"' + expected.toUtf8() + '"';
+        const QByteArray stored = expected.trimmed() == expected ? expected.toUtf8() : '"' + expected.toUtf8() + '"';
         QCOMPARE(readBytes(local()), "[Boot]\r\nKey=" + stored + "\r\n");
     }
 
@@ -139,7 +139,8 @@ private Q_SLOTS:
         QTest::newRow("Y too large to hold") << "1e20" << Y << comma << money("0");
         QTest::newRow("D") << "05.03.2004" << D << comma << Value(QDate(2004, 3, 5));
         QTest::newRow("D unreadable") << "junk" << D << comma << Value::emptyDate();
-        QTest::newRow("T") << "05.03.2004 14:05" << T << comma << Value(DateTimes::make(QDate(2004, 3, 5), QTime(14, 5)));
+        QTest::newRow("T") << "05.03.2004 14:05" << T << comma
+                           << Value(DateTimes::make(QDate(2004, 3, 5), QTime(14, 5)));
         QTest::newRow("C unchanged") << " 2,5 " << C << comma << Value(" 2,5 ");
         QTest::newRow("unknown type is text") << "Yes" << QChar(u'X') << comma << Value("Yes");
     }
@@ -155,7 +156,7 @@ private Q_SLOTS:
 
     void typedReads_data()
     {
-        QTest::addColumn<QByteArray>("line"); // the key's line in [Boot]; empty: no file
+        QTest::addColumn<QByteArray>("line");   // the key's line in [Boot]; empty: no file
         QTest::addColumn<Value>("defaultValue");
         QTest::addColumn<Value>("expected");
         const Value yes(true);
@@ -174,11 +175,11 @@ private Q_SLOTS:
         QTest::newRow("number 2,5") << QByteArray("Key=2,5") << Value(2) << num("2.5");
         QTest::newRow("number empty") << QByteArray("Key=") << Value(2) << Value(2);
         QTest::newRow("number missing key") << QByteArray("Other=1") << Value(2) << Value(2);
-        QTest::newRow("missing key: default through text")
-            << QByteArray("Other=1") << num("2.345") << num("2.35");
+        QTest::newRow("missing key: default through text") << QByteArray("Other=1") << num("2.345") << num("2.35");
         QTest::newRow("empty value: default unchanged") << QByteArray("Key=") << num("2.345") << num("2.345");
         QTest::newRow("date") << QByteArray("Key=05.03.2004") << Value::emptyDate() << Value(QDate(2004, 3, 5));
-        QTest::newRow("date missing key") << QByteArray("Other=1") << Value(QDate(2001, 1, 2)) << Value(QDate(2001, 1, 2));
+        QTest::newRow("date missing key")
+            << QByteArray("Other=1") << Value(QDate(2001, 1, 2)) << Value(QDate(2001, 1, 2));
         QTest::newRow("text quoted") << QByteArray("Key=\" C:\\Data \"") << Value(".") << Value(" C:\\Data ");
         QTest::newRow("text missing key") << QByteArray("Other=1") << Value(".") << Value(".");
         QTest::newRow("currency") << QByteArray("Key=1,5") << money("0") << money("1.5");
@@ -202,8 +203,10 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("names");
         QTest::newRow("no file") << QByteArray() << "Events" << QStringList();
         QTest::newRow("missing section") << QByteArray("[Boot]\r\nA=1\r\n") << "Events" << QStringList();
-        QTest::newRow("section without keys") << QByteArray("[Events]\r\n;A=1\r\n[Boot]\r\nB=1\r\n") << "Events" << QStringList();
-        QTest::newRow("A and B in order") << QByteArray("[Events]\r\nB=1\r\nA=\r\n") << "events" << QStringList({"B", "A"});
+        QTest::newRow("section without keys")
+            << QByteArray("[Events]\r\n;A=1\r\n[Boot]\r\nB=1\r\n") << "Events" << QStringList();
+        QTest::newRow("A and B in order")
+            << QByteArray("[Events]\r\nB=1\r\nA=\r\n") << "events" << QStringList({"B", "A"});
     }
     void keyLists()
     {
@@ -212,7 +215,7 @@ private Q_SLOTS:
         QFETCH(QStringList, names);
         if (!content.isEmpty())
             writeBytes(local(), content);
-        QStringList list{"stale"};
+        QStringList list {"stale"};
         QCOMPARE(GetLocalSection(list, section), int(names.size()));
         QCOMPARE(list, names);
         QString raw;
@@ -254,10 +257,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("tables");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("backslash") << "Data\\Main\\" << "Data/Main/BASE.INF";
-        QTest::newRow("slash") << "/srv/data/" << "/srv/data/BASE.INF";
-        QTest::newRow("no closing separator") << "Tables" << "Tables/BASE.INF";
-        QTest::newRow("empty: current folder") << "" << "BASE.INF";
+        QTest::newRow("backslash") << "Data\\Main\\"
+                                   << "Data/Main/BASE.INF";
+        QTest::newRow("slash") << "/srv/data/"
+                               << "/srv/data/BASE.INF";
+        QTest::newRow("no closing separator") << "Tables"
+                                              << "Tables/BASE.INF";
+        QTest::newRow("empty: current folder") << ""
+                                               << "BASE.INF";
     }
     void globalFileName()
     {
@@ -279,7 +286,7 @@ private Q_SLOTS:
         QCOMPARE(GetBootValue("BOOT", "TITLE", ""), Value("Склад"));
         QStringList names;
         QCOMPARE(GetGlobalSection(names, "Default"), 2);
-        QVERIFY(!QFile::exists(local())); // the local file is another file
+        QVERIFY(!QFile::exists(local()));   // the local file is another file
     }
 
     void explicitFileArgument()

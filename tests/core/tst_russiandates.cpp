@@ -7,9 +7,9 @@
 
 namespace {
 
-const QDate kMarch5(2004, 3, 5); // a Friday
+const QDate kMarch5(2004, 3, 5);   // a Friday
 
-} // namespace
+}   // namespace
 
 class TestRussianDates : public QObject {
     Q_OBJECT
@@ -35,10 +35,9 @@ private Q_SLOTS:
         QTest::newRow("short month") << d << Value("dd MMM") << "05 мар";
         QTest::newRow("year") << d << Value("yyyy") << "2004";
         QTest::newRow("quoted letters") << d << Value("'day' d''M") << "day 5'3";
-        QTest::newRow("long weekday title") << d << Value("dddd, dd MMMM yyyy г.")
-                                            << "пятница, 05 марта 2004 г.";
-        QTest::newRow("date-time uses its date") << Value(DateTimes::make(kMarch5, QTime(14, 5)))
-                                                 << Value("dd.MM.yyyy") << "05.03.2004";
+        QTest::newRow("long weekday title") << d << Value("dddd, dd MMMM yyyy г.") << "пятница, 05 марта 2004 г.";
+        QTest::newRow("date-time uses its date")
+            << Value(DateTimes::make(kMarch5, QTime(14, 5))) << Value("dd.MM.yyyy") << "05.03.2004";
         QTest::newRow("empty date") << Value::emptyDate() << Value("dd MMMM") << "";
         QTest::newRow("not a date") << Value("05.03.2004") << Value() << "";
     }
@@ -94,21 +93,51 @@ private Q_SLOTS:
         QTest::addColumn<QString>("nominative");
         QTest::addColumn<QString>("genitive");
         QTest::addColumn<QString>("weekday");
-        QTest::newRow("1") << 1 << "Январь" << "Января" << "воскресенье";
-        QTest::newRow("2") << 2 << "Февраль" << "Февраля" << "понедельник";
-        QTest::newRow("3") << 3 << "Март" << "Марта" << "вторник";
-        QTest::newRow("4") << 4 << "Апрель" << "Апреля" << "среда";
-        QTest::newRow("5") << 5 << "Май" << "Мая" << "четверг";
-        QTest::newRow("6") << 6 << "Июнь" << "Июня" << "пятница";
-        QTest::newRow("7") << 7 << "Июль" << "Июля" << "суббота";
-        QTest::newRow("8") << 8 << "Август" << "Августа" << "";
-        QTest::newRow("9") << 9 << "Сентябрь" << "Сентября" << "";
-        QTest::newRow("10") << 10 << "Октябрь" << "Октября" << "";
-        QTest::newRow("11") << 11 << "Ноябрь" << "Ноября" << "";
-        QTest::newRow("12") << 12 << "Декабрь" << "Декабря" << "";
-        QTest::newRow("0") << 0 << "" << "" << "";
-        QTest::newRow("13") << 13 << "" << "" << "";
-        QTest::newRow("-1") << -1 << "" << "" << "";
+        QTest::newRow("1") << 1 << "Январь"
+                           << "Января"
+                           << "воскресенье";
+        QTest::newRow("2") << 2 << "Февраль"
+                           << "Февраля"
+                           << "понедельник";
+        QTest::newRow("3") << 3 << "Март"
+                           << "Марта"
+                           << "вторник";
+        QTest::newRow("4") << 4 << "Апрель"
+                           << "Апреля"
+                           << "среда";
+        QTest::newRow("5") << 5 << "Май"
+                           << "Мая"
+                           << "четверг";
+        QTest::newRow("6") << 6 << "Июнь"
+                           << "Июня"
+                           << "пятница";
+        QTest::newRow("7") << 7 << "Июль"
+                           << "Июля"
+                           << "суббота";
+        QTest::newRow("8") << 8 << "Август"
+                           << "Августа"
+                           << "";
+        QTest::newRow("9") << 9 << "Сентябрь"
+                           << "Сентября"
+                           << "";
+        QTest::newRow("10") << 10 << "Октябрь"
+                            << "Октября"
+                            << "";
+        QTest::newRow("11") << 11 << "Ноябрь"
+                            << "Ноября"
+                            << "";
+        QTest::newRow("12") << 12 << "Декабрь"
+                            << "Декабря"
+                            << "";
+        QTest::newRow("0") << 0 << ""
+                           << ""
+                           << "";
+        QTest::newRow("13") << 13 << ""
+                            << ""
+                            << "";
+        QTest::newRow("-1") << -1 << ""
+                            << ""
+                            << "";
     }
     void names()
     {
@@ -137,27 +166,23 @@ private Q_SLOTS:
         QTest::addColumn<Value>("bow");
         QTest::addColumn<Value>("eow");
         const auto dt = [](int y, int m, int d, QTime t) { return Value(DateTimes::make(QDate(y, m, d), t)); };
-        QTest::newRow("sunday") << Value(QDate(2004, 3, 7)) << Value(QDate(2004, 3, 1))
-                                << Value(QDate(2004, 3, 31)) << Value(QDate(2004, 3, 1))
-                                << Value(QDate(2004, 3, 8));
-        QTest::newRow("monday") << Value(QDate(2004, 3, 1)) << Value(QDate(2004, 3, 1))
-                                << Value(QDate(2004, 3, 31)) << Value(QDate(2004, 3, 1))
-                                << Value(QDate(2004, 3, 8));
+        QTest::newRow("sunday") << Value(QDate(2004, 3, 7)) << Value(QDate(2004, 3, 1)) << Value(QDate(2004, 3, 31))
+                                << Value(QDate(2004, 3, 1)) << Value(QDate(2004, 3, 8));
+        QTest::newRow("monday") << Value(QDate(2004, 3, 1)) << Value(QDate(2004, 3, 1)) << Value(QDate(2004, 3, 31))
+                                << Value(QDate(2004, 3, 1)) << Value(QDate(2004, 3, 8));
         QTest::newRow("leap february") << Value(QDate(2004, 2, 15)) << Value(QDate(2004, 2, 1))
                                        << Value(QDate(2004, 2, 29)) << Value(QDate(2004, 2, 9))
                                        << Value(QDate(2004, 2, 16));
-        QTest::newRow("week across the year") << Value(QDate(2005, 1, 1)) << Value(QDate(2005, 1, 1))
-                                              << Value(QDate(2005, 1, 31)) << Value(QDate(2004, 12, 27))
-                                              << Value(QDate(2005, 1, 3));
+        QTest::newRow("week across the year")
+            << Value(QDate(2005, 1, 1)) << Value(QDate(2005, 1, 1)) << Value(QDate(2005, 1, 31))
+            << Value(QDate(2004, 12, 27)) << Value(QDate(2005, 1, 3));
         QTest::newRow("date-time") << dt(2004, 3, 5, QTime(14, 5)) << dt(2004, 3, 1, QTime(0, 0))
                                    << dt(2004, 3, 31, QTime(23, 59, 59)) << Value(QDate(2004, 3, 1))
                                    << Value(QDate(2004, 3, 8));
-        QTest::newRow("date text") << Value("05.03.2004") << Value(QDate(2004, 3, 1))
-                                   << Value(QDate(2004, 3, 31)) << Value(QDate(2004, 3, 1))
-                                   << Value(QDate(2004, 3, 8));
-        QTest::newRow("text that is no date") << Value("завтра") << Value::emptyDate()
-                                              << Value::emptyDate() << Value::emptyDate()
-                                              << Value::emptyDate();
+        QTest::newRow("date text") << Value("05.03.2004") << Value(QDate(2004, 3, 1)) << Value(QDate(2004, 3, 31))
+                                   << Value(QDate(2004, 3, 1)) << Value(QDate(2004, 3, 8));
+        QTest::newRow("text that is no date")
+            << Value("завтра") << Value::emptyDate() << Value::emptyDate() << Value::emptyDate() << Value::emptyDate();
     }
     void periods()
     {

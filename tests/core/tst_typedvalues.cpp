@@ -19,7 +19,7 @@ public:
     }
 };
 
-} // namespace
+}   // namespace
 
 class TestTypedValues : public QObject {
     Q_OBJECT
@@ -63,7 +63,7 @@ private Q_SLOTS:
         QVERIFY(!IsObject(Value::object(nullptr)));
         QVERIFY(!IsObject(Value("object")));
         delete object;
-        QVERIFY(!IsObject(live)); // a released object is no object any more
+        QVERIFY(!IsObject(live));   // a released object is no object any more
     }
 
     void namedObjects_data()

@@ -17,15 +17,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("delimiters");
         QTest::addColumn<int>("count");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("empty field kept") << "a;;b" << ";" << 3 << QStringList{"a", "", "b"};
-        QTest::newRow("blank default") << "one two  three" << " " << 4 << QStringList{"one", "two", "", "three"};
-        QTest::newRow("several delimiters") << "a,b;c" << ",;" << 3 << QStringList{"a", "b", "c"};
-        QTest::newRow("leading and trailing") << ";a;" << ";" << 3 << QStringList{"", "a", ""};
-        QTest::newRow("no delimiter") << "abc" << ";" << 1 << QStringList{"abc"};
-        QTest::newRow("tags line") << "Customer;custid;UPPER(name);" << ";" << 4
-                                   << QStringList{"Customer", "custid", "UPPER(name)", ""};
-        QTest::newRow("empty text") << "" << ";" << 0 << QStringList{};
-        QTest::newRow("blank text") << "   " << ";" << 0 << QStringList{};
+        QTest::newRow("empty field kept") << "a;;b"
+                                          << ";" << 3 << QStringList {"a", "", "b"};
+        QTest::newRow("blank default") << "one two  three"
+                                       << " " << 4 << QStringList {"one", "two", "", "three"};
+        QTest::newRow("several delimiters") << "a,b;c"
+                                            << ",;" << 3 << QStringList {"a", "b", "c"};
+        QTest::newRow("leading and trailing") << ";a;"
+                                              << ";" << 3 << QStringList {"", "a", ""};
+        QTest::newRow("no delimiter") << "abc"
+                                      << ";" << 1 << QStringList {"abc"};
+        QTest::newRow("tags line") << "Customer;custid;UPPER(name);"
+                                   << ";" << 4 << QStringList {"Customer", "custid", "UPPER(name)", ""};
+        QTest::newRow("empty text") << ""
+                                    << ";" << 0 << QStringList {};
+        QTest::newRow("blank text") << "   "
+                                    << ";" << 0 << QStringList {};
     }
     void fields()
     {
@@ -53,14 +60,22 @@ private Q_SLOTS:
         QTest::addColumn<int>("number");
         QTest::addColumn<QString>("delimiters");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("runs are one separator") << "10;;20;30" << 2 << ";" << "20";
-        QTest::newRow("leading number") << "a 12шт b" << 2 << " " << "12";
-        QTest::newRow("no number") << "a b" << 1 << " " << "0";
-        QTest::newRow("decimal comma") << "x 12,5" << 2 << " " << "12.5";
-        QTest::newRow("negative") << "-3 4" << 1 << " " << "-3";
-        QTest::newRow("past the end") << "1 2" << 3 << " " << "0";
-        QTest::newRow("word zero") << "1 2" << 0 << " " << "0";
-        QTest::newRow("default delimiters") << "1\t2\r\n3" << 3 << "" << "3";
+        QTest::newRow("runs are one separator") << "10;;20;30" << 2 << ";"
+                                                << "20";
+        QTest::newRow("leading number") << "a 12шт b" << 2 << " "
+                                        << "12";
+        QTest::newRow("no number") << "a b" << 1 << " "
+                                   << "0";
+        QTest::newRow("decimal comma") << "x 12,5" << 2 << " "
+                                       << "12.5";
+        QTest::newRow("negative") << "-3 4" << 1 << " "
+                                  << "-3";
+        QTest::newRow("past the end") << "1 2" << 3 << " "
+                                      << "0";
+        QTest::newRow("word zero") << "1 2" << 0 << " "
+                                   << "0";
+        QTest::newRow("default delimiters") << "1\t2\r\n3" << 3 << ""
+                                            << "3";
     }
     void wordValues()
     {
@@ -78,16 +93,32 @@ private Q_SLOTS:
         QTest::addColumn<QString>("delimiter");
         QTest::addColumn<QString>("expected");
         const QString memo = "FULLNAME=ООО Ромашка\r\nNAME=Ромашка\r\nInn=7701234567\r\nEMPTY=\r\n  Form=INVOICE.FRX";
-        QTest::newRow("key") << "NAME" << memo << "=" << "Ромашка";
-        QTest::newRow("letter case ignored") << "inn" << memo << "=" << "7701234567";
-        QTest::newRow("first line") << "FullName" << memo << "=" << "ООО Ромашка";
-        QTest::newRow("empty value") << "EMPTY" << memo << "=" << "";
-        QTest::newRow("indented") << "FORM" << memo << "=" << "INVOICE.FRX";
-        QTest::newRow("not found") << "KPP" << memo << "=" << "";
-        QTest::newRow("empty key") << "" << memo << "=" << "";
-        QTest::newRow("other delimiter") << "a" << "a: 1\nb: 2" << ":" << " 1";
-        QTest::newRow("lone line feed") << "b" << "a=1\nb=2\n" << "=" << "2";
-        QTest::newRow("value keeps delimiters") << "url" << "URL=a=b" << "=" << "a=b";
+        QTest::newRow("key") << "NAME" << memo << "="
+                             << "Ромашка";
+        QTest::newRow("letter case ignored") << "inn" << memo << "="
+                                             << "7701234567";
+        QTest::newRow("first line") << "FullName" << memo << "="
+                                    << "ООО Ромашка";
+        QTest::newRow("empty value") << "EMPTY" << memo << "="
+                                     << "";
+        QTest::newRow("indented") << "FORM" << memo << "="
+                                  << "INVOICE.FRX";
+        QTest::newRow("not found") << "KPP" << memo << "="
+                                   << "";
+        QTest::newRow("empty key") << "" << memo << "="
+                                   << "";
+        QTest::newRow("other delimiter") << "a"
+                                         << "a: 1\nb: 2"
+                                         << ":"
+                                         << " 1";
+        QTest::newRow("lone line feed") << "b"
+                                        << "a=1\nb=2\n"
+                                        << "="
+                                        << "2";
+        QTest::newRow("value keeps delimiters") << "url"
+                                                << "URL=a=b"
+                                                << "="
+                                                << "a=b";
     }
     void memoLines()
     {
@@ -103,13 +134,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("letter");
         QTest::addColumn<QString>("commandLine");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("minus") << "u" << "-uIvanov -p123" << "Ivanov";
-        QTest::newRow("slash, other case") << "P" << "/u:x,/p123;/q" << "123";
-        QTest::newRow("first of two") << "d" << "-dC:\\DATA -dD:\\OTHER" << "C:\\DATA";
-        QTest::newRow("bare switch") << "q" << "-u1 /q" << "";
-        QTest::newRow("none") << "x" << "-u1 /q" << "";
-        QTest::newRow("not a switch") << "u" << "u1 xu2" << "";
-        QTest::newRow("empty letter") << "" << "-u1" << "";
+        QTest::newRow("minus") << "u"
+                               << "-uIvanov -p123"
+                               << "Ivanov";
+        QTest::newRow("slash, other case") << "P"
+                                           << "/u:x,/p123;/q"
+                                           << "123";
+        QTest::newRow("first of two") << "d"
+                                      << "-dC:\\DATA -dD:\\OTHER"
+                                      << "C:\\DATA";
+        QTest::newRow("bare switch") << "q"
+                                     << "-u1 /q"
+                                     << "";
+        QTest::newRow("none") << "x"
+                              << "-u1 /q"
+                              << "";
+        QTest::newRow("not a switch") << "u"
+                                      << "u1 xu2"
+                                      << "";
+        QTest::newRow("empty letter") << ""
+                                      << "-u1"
+                                      << "";
     }
     void switches()
     {
@@ -123,12 +168,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("fullName");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("full") << "Иванов Иван Иванович" << "Иванов И.И.";
-        QTest::newRow("points and commas") << "Петров,П.  С." << "Петров П.С.";
-        QTest::newRow("two words") << "Сидоров Пётр" << "Сидоров П.";
-        QTest::newRow("lone surname") << "Сидоров" << "Сидоров ";
-        QTest::newRow("fourth word ignored") << "Ким Ен Сок Ли" << "Ким Е.С.";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("full") << "Иванов Иван Иванович"
+                              << "Иванов И.И.";
+        QTest::newRow("points and commas") << "Петров,П.  С."
+                                           << "Петров П.С.";
+        QTest::newRow("two words") << "Сидоров Пётр"
+                                   << "Сидоров П.";
+        QTest::newRow("lone surname") << "Сидоров"
+                                      << "Сидоров ";
+        QTest::newRow("fourth word ignored") << "Ким Ен Сок Ли"
+                                             << "Ким Е.С.";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void shortNames()
     {

@@ -47,12 +47,12 @@ private:
     QString m_schema;
 };
 
-#define SERVER_ARGUMENTS(var)                                                          \
-    QFETCH(QString, backend);                                                          \
-    SKIP_OR_FAIL_WITHOUT_SERVER(backend);                                              \
-    std::optional<ServerSchema> schema_;                                               \
-    if (backend == QLatin1String("postgres"))                                          \
-        schema_.emplace();                                                             \
+#define SERVER_ARGUMENTS(var)                                                                                          \
+    QFETCH(QString, backend);                                                                                          \
+    SKIP_OR_FAIL_WITHOUT_SERVER(backend);                                                                              \
+    std::optional<ServerSchema> schema_;                                                                               \
+    if (backend == QLatin1String("postgres"))                                                                          \
+        schema_.emplace();                                                                                             \
     const QStringList var = schema_ ? schema_->arguments() : QStringList()
 
 qint64 scalar(Database& db, const QString& sql)
@@ -78,7 +78,7 @@ QByteArray contentDigest(Database& db)
     return hash.result().toHex();
 }
 
-} // namespace
+}   // namespace
 
 class TestAmbarctlData : public QObject {
     Q_OBJECT
@@ -96,7 +96,7 @@ private Q_SLOTS:
         SERVER_ARGUMENTS(server);
         QTemporaryDir dir;
         const QString folder = dir.filePath("data");
-        Result r = ambarctl(QStringList{"init", folder, "--title", "Склад на Садовой"} + server);
+        Result r = ambarctl(QStringList {"init", folder, "--title", "Склад на Садовой"} + server);
         QVERIFY2(r.code == 0, qPrintable(r.err));
         r = ambarctl({"check", folder});
         QCOMPARE(r.code, 0);
@@ -107,7 +107,7 @@ private Q_SLOTS:
         QVERIFY(QString::fromUtf8(before).contains("Title=Склад на Садовой"));
         baseInf.close();
 
-        r = ambarctl(QStringList{"init", "--demo", folder} + server);
+        r = ambarctl(QStringList {"init", "--demo", folder} + server);
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.contains("уже есть"), qPrintable(r.err));
         QVERIFY(baseInf.open(QIODevice::ReadOnly));
@@ -143,19 +143,21 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("message");
-        QTest::newRow("init without a folder") << QStringList{"init", "--demo"} << 2 << "не указана папка";
-        QTest::newRow("seed without demo") << QStringList{"init", "@", "--seed", "3"} << 2 << "--seed";
-        QTest::newRow("seed not a number") << QStringList{"init", "--demo", "@", "--seed", "x"} << 2 << "--seed";
-        QTest::newRow("server without database") << QStringList{"init", "@", "--server", "localhost"} << 2 << "--database";
-        QTest::newRow("server keys without server") << QStringList{"init", "@", "--database", "a"} << 2 << "без --server";
-        QTest::newRow("bad port") << QStringList{"init", "@", "--server", "h", "--database", "a", "--port", "0"} << 2
+        QTest::newRow("init without a folder") << QStringList {"init", "--demo"} << 2 << "не указана папка";
+        QTest::newRow("seed without demo") << QStringList {"init", "@", "--seed", "3"} << 2 << "--seed";
+        QTest::newRow("seed not a number") << QStringList {"init", "--demo", "@", "--seed", "x"} << 2 << "--seed";
+        QTest::newRow("server without database")
+            << QStringList {"init", "@", "--server", "localhost"} << 2 << "--database";
+        QTest::newRow("server keys without server")
+            << QStringList {"init", "@", "--database", "a"} << 2 << "без --server";
+        QTest::newRow("bad port") << QStringList {"init", "@", "--server", "h", "--database", "a", "--port", "0"} << 2
                                   << "--port";
-        QTest::newRow("unknown option") << QStringList{"init", "@", "--frobnicate"} << 2 << "неизвестный параметр";
-        QTest::newRow("check without a folder") << QStringList{"check"} << 2 << "укажите";
-        QTest::newRow("check of no folder") << QStringList{"check", "@"} << 1 << "не найдена";
-        QTest::newRow("reindex of no folder") << QStringList{"reindex", "@"} << 1 << "не найдена";
-        QTest::newRow("eval of no folder") << QStringList{"eval", "--data", "@", "1"} << 1 << "не найдена";
-        QTest::newRow("alias without data") << QStringList{"eval", "--alias", "Item", "1"} << 2 << "--data";
+        QTest::newRow("unknown option") << QStringList {"init", "@", "--frobnicate"} << 2 << "неизвестный параметр";
+        QTest::newRow("check without a folder") << QStringList {"check"} << 2 << "укажите";
+        QTest::newRow("check of no folder") << QStringList {"check", "@"} << 1 << "не найдена";
+        QTest::newRow("reindex of no folder") << QStringList {"reindex", "@"} << 1 << "не найдена";
+        QTest::newRow("eval of no folder") << QStringList {"eval", "--data", "@", "1"} << 1 << "не найдена";
+        QTest::newRow("alias without data") << QStringList {"eval", "--alias", "Item", "1"} << 2 << "--data";
     }
     void refusals()
     {
@@ -177,7 +179,7 @@ private Q_SLOTS:
         SERVER_ARGUMENTS(server);
         QTemporaryDir dir;
         const QString folder = dir.filePath("demo");
-        Result r = ambarctl(QStringList{"init", "--demo", folder} + server);
+        Result r = ambarctl(QStringList {"init", "--demo", folder} + server);
         QVERIFY2(r.code == 0, qPrintable(r.err));
         r = ambarctl({"check", folder});
         QVERIFY2(r.code == 0, qPrintable(r.err));
@@ -192,15 +194,18 @@ private Q_SLOTS:
         // The catalogues.
         QCOMPARE(scalar(d, "SELECT COUNT(*) FROM \"Customer\" WHERE \"bits\" = 1073741824"), qint64(2));
         QVERIFY(scalar(d, "SELECT COUNT(*) FROM \"Customer\"") >= 50);
-        QCOMPARE(scalar(d, "SELECT COUNT(*) FROM \"Customer\" WHERE \"custid\" = '_CUSTKEY01' AND \"name\" <> ''"), qint64(1));
+        QCOMPARE(scalar(d, "SELECT COUNT(*) FROM \"Customer\" WHERE \"custid\" = '_CUSTKEY01' AND \"name\" <> ''"),
+                 qint64(1));
         QCOMPARE(scalar(d, "SELECT COUNT(*) FROM \"Part\""), qint64(8));
         QCOMPARE(scalar(d, "SELECT COUNT(*) FROM \"Item\""), qint64(300));
-        QCOMPARE(scalar(d, "SELECT COUNT(*) FROM \"Item\" WHERE \"Price1\" <= 0 OR \"Price2\" <= 0 OR \"Price3\" <= 0 "
-                           "OR \"Price4\" <= 0 OR \"Price5\" <= 0 OR \"Minprice\" <= 0 OR \"Nds\" <= 0 "
-                           "OR \"Minprice\" > \"Price5\""),
+        QCOMPARE(scalar(d,
+                        "SELECT COUNT(*) FROM \"Item\" WHERE \"Price1\" <= 0 OR \"Price2\" <= 0 OR \"Price3\" <= 0 "
+                        "OR \"Price4\" <= 0 OR \"Price5\" <= 0 OR \"Minprice\" <= 0 OR \"Nds\" <= 0 "
+                        "OR \"Minprice\" > \"Price5\""),
                  qint64(0));
-        QCOMPARE(scalar(d, "SELECT COUNT(*) FROM \"Item\" i WHERE NOT EXISTS "
-                           "(SELECT 1 FROM \"Part\" p WHERE p.\"groupid\" = i.\"groupid\")"),
+        QCOMPARE(scalar(d,
+                        "SELECT COUNT(*) FROM \"Item\" i WHERE NOT EXISTS "
+                        "(SELECT 1 FROM \"Part\" p WHERE p.\"groupid\" = i.\"groupid\")"),
                  qint64(0));
         QCOMPARE(scalar(d, "SELECT COUNT(DISTINCT \"custid\") FROM \"Customer\""),
                  scalar(d, "SELECT COUNT(*) FROM \"Customer\""));
@@ -210,23 +215,27 @@ private Q_SLOTS:
         QCOMPARE(scalar(d, "SELECT COUNT(*) FROM \"SupData\" WHERE \"batch\" <> 0"),
                  scalar(d, "SELECT COUNT(DISTINCT \"batch\") FROM \"SupData\" WHERE \"batch\" <> 0"));
         QCOMPARE(scalar(d, "SELECT COUNT(*) FROM \"SupData\" WHERE \"remainder\" < 0"), qint64(0));
-        QCOMPARE(scalar(d, "SELECT COUNT(*) FROM \"SupData\" s WHERE s.\"remainder\" <> s.\"amount\" - COALESCE("
-                           "(SELECT SUM(l.\"amount\") FROM \"InvData\" l JOIN \"Invoice\" i ON i.\"docid\" = l.\"docid\" "
-                           "WHERE l.\"batch\" = s.\"batch\" AND i.\"archive\" = 0), 0)"),
+        QCOMPARE(scalar(d,
+                        "SELECT COUNT(*) FROM \"SupData\" s WHERE s.\"remainder\" <> s.\"amount\" - COALESCE("
+                        "(SELECT SUM(l.\"amount\") FROM \"InvData\" l JOIN \"Invoice\" i ON i.\"docid\" = l.\"docid\" "
+                        "WHERE l.\"batch\" = s.\"batch\" AND i.\"archive\" = 0), 0)"),
                  qint64(0));
         QVERIFY(scalar(d, "SELECT COUNT(*) FROM \"SupData\" WHERE \"remainder\" = 0") > 0);
         // Goods leave only after they came, from batches that exist and are not reserved.
-        QCOMPARE(scalar(d, "SELECT COUNT(*) FROM \"InvData\" l JOIN \"Invoice\" i ON i.\"docid\" = l.\"docid\" "
-                           "WHERE l.\"batch\" <> 0 AND NOT EXISTS (SELECT 1 FROM \"SupData\" s JOIN \"Supply\" h "
-                           "ON h.\"docid\" = s.\"docid\" WHERE s.\"batch\" = l.\"batch\" AND s.\"itemid\" = l.\"itemid\" "
-                           "AND h.\"date\" <= i.\"date\" AND h.\"doctype\" <> 4)"),
+        QCOMPARE(scalar(d,
+                        "SELECT COUNT(*) FROM \"InvData\" l JOIN \"Invoice\" i ON i.\"docid\" = l.\"docid\" "
+                        "WHERE l.\"batch\" <> 0 AND NOT EXISTS (SELECT 1 FROM \"SupData\" s JOIN \"Supply\" h "
+                        "ON h.\"docid\" = s.\"docid\" WHERE s.\"batch\" = l.\"batch\" AND s.\"itemid\" = l.\"itemid\" "
+                        "AND h.\"date\" <= i.\"date\" AND h.\"doctype\" <> 4)"),
                  qint64(0));
         // Goods not kept in stock have no batch.
-        QCOMPARE(scalar(d, "SELECT COUNT(*) FROM \"InvData\" l JOIN \"Item\" t ON t.\"itemid\" = l.\"itemid\" "
-                           "WHERE (t.\"unlimited\" = 1) <> (l.\"batch\" = 0)"),
+        QCOMPARE(scalar(d,
+                        "SELECT COUNT(*) FROM \"InvData\" l JOIN \"Item\" t ON t.\"itemid\" = l.\"itemid\" "
+                        "WHERE (t.\"unlimited\" = 1) <> (l.\"batch\" = 0)"),
                  qint64(0));
-        QCOMPARE(scalar(d, "SELECT COUNT(*) FROM \"SupData\" s JOIN \"Item\" t ON t.\"itemid\" = s.\"itemid\" "
-                           "WHERE t.\"unlimited\" = 1"),
+        QCOMPARE(scalar(d,
+                        "SELECT COUNT(*) FROM \"SupData\" s JOIN \"Item\" t ON t.\"itemid\" = s.\"itemid\" "
+                        "WHERE t.\"unlimited\" = 1"),
                  qint64(0));
 
         // A few archived and reserve documents.
@@ -240,28 +249,33 @@ private Q_SLOTS:
         for (const char* table : {"Supply", "Invoice", "Order", "Payment"}) {
             const QString t = SqlBackend::quote(QString::fromLatin1(table));
             QVERIFY(scalar(d, QStringLiteral("SELECT COUNT(*) FROM %1").arg(t)) > 10);
-            QCOMPARE(scalar(d, QStringLiteral("SELECT COUNT(*) FROM (SELECT \"ownerid\" FROM %1 GROUP BY \"ownerid\", %2, "
-                                              "\"number\" HAVING COUNT(*) > 1) x")
-                                   .arg(t, year.arg("\"date\""))),
+            QCOMPARE(scalar(d,
+                            QStringLiteral("SELECT COUNT(*) FROM (SELECT \"ownerid\" FROM %1 GROUP BY \"ownerid\", %2, "
+                                           "\"number\" HAVING COUNT(*) > 1) x")
+                                .arg(t, year.arg("\"date\""))),
                      qint64(0));
-            QCOMPARE(scalar(d, QStringLiteral("SELECT COUNT(*) FROM (SELECT \"ownerid\" FROM %1 GROUP BY \"ownerid\", %2 "
-                                              "HAVING MAX(\"number\") <> COUNT(*) OR MIN(\"number\") <> 1) x")
-                                   .arg(t, year.arg("\"date\""))),
+            QCOMPARE(scalar(d,
+                            QStringLiteral("SELECT COUNT(*) FROM (SELECT \"ownerid\" FROM %1 GROUP BY \"ownerid\", %2 "
+                                           "HAVING MAX(\"number\") <> COUNT(*) OR MIN(\"number\") <> 1) x")
+                                .arg(t, year.arg("\"date\""))),
                      qint64(0));
-            QCOMPARE(scalar(d, QStringLiteral("SELECT COUNT(*) FROM %1 d WHERE NOT EXISTS (SELECT 1 FROM \"Customer\" c "
-                                              "WHERE c.\"custid\" = d.\"ownerid\" AND c.\"bits\" = 1073741824) "
-                                              "OR NOT EXISTS (SELECT 1 FROM \"Customer\" c WHERE c.\"custid\" = d.\"custid\")")
-                                   .arg(t)),
-                     qint64(0));
+            QCOMPARE(
+                scalar(d,
+                       QStringLiteral("SELECT COUNT(*) FROM %1 d WHERE NOT EXISTS (SELECT 1 FROM \"Customer\" c "
+                                      "WHERE c.\"custid\" = d.\"ownerid\" AND c.\"bits\" = 1073741824) "
+                                      "OR NOT EXISTS (SELECT 1 FROM \"Customer\" c WHERE c.\"custid\" = d.\"custid\")")
+                           .arg(t)),
+                qint64(0));
         }
 
         // Headers carry the sums of their lines; taxes are contained in the amounts.
         for (const char* pair : {"Invoice|InvData", "Supply|SupData"}) {
             const QStringList names = QString::fromLatin1(pair).split('|');
-            QCOMPARE(scalar(d, QStringLiteral("SELECT COUNT(*) FROM %1 h WHERE h.\"total\" <> (SELECT SUM(l.\"summa\") "
-                                              "FROM %2 l WHERE l.\"docid\" = h.\"docid\") OR h.\"ndssum\" <> "
-                                              "(SELECT SUM(l.\"ndssum\") FROM %2 l WHERE l.\"docid\" = h.\"docid\")")
-                                   .arg(SqlBackend::quote(names[0]), SqlBackend::quote(names[1]))),
+            QCOMPARE(scalar(d,
+                            QStringLiteral("SELECT COUNT(*) FROM %1 h WHERE h.\"total\" <> (SELECT SUM(l.\"summa\") "
+                                           "FROM %2 l WHERE l.\"docid\" = h.\"docid\") OR h.\"ndssum\" <> "
+                                           "(SELECT SUM(l.\"ndssum\") FROM %2 l WHERE l.\"docid\" = h.\"docid\")")
+                                .arg(SqlBackend::quote(names[0]), SqlBackend::quote(names[1]))),
                      qint64(0));
         }
         auto lines = d.run("SELECT l.\"summa\", l.\"ndssum\", t.\"Nds\" FROM \"InvData\" l JOIN \"Item\" t "
@@ -303,14 +317,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("output");
         QTest::newRow("alias.field") << QStringList() << "Customer.custid" << 0 << "_OWNER0001\n";
         QTest::newRow("alias->field, any case") << QStringList() << "customer->NAME" << 0 << "ООО «Приречный Торг»\n";
-        QTest::newRow("plain name of the current table") << QStringList{"--alias", "Item"} << "itemid + '/' + Part.groupid"
-                                                         << 0 << "_ITEM00001/_GROUP0001\n";
+        QTest::newRow("plain name of the current table")
+            << QStringList {"--alias", "Item"} << "itemid + '/' + Part.groupid" << 0 << "_ITEM00001/_GROUP0001\n";
         QTest::newRow("record number") << QStringList() << "RECNO('Invoice')" << 0 << "1\n";
         QTest::newRow("record count") << QStringList() << "RECCOUNT('Part')" << 0 << "8\n";
-        QTest::newRow("money stays exact") << QStringList{"--alias", "Item"} << "Price1 * 3" << 0 << "";
+        QTest::newRow("money stays exact") << QStringList {"--alias", "Item"} << "Price1 * 3" << 0 << "";
         QTest::newRow("unknown field") << QStringList() << "Customer.nosuch" << 2 << "";
         QTest::newRow("plain name without a current table") << QStringList() << "custid" << 2 << "";
-        QTest::newRow("unknown alias") << QStringList{"--alias", "Nosuch"} << "1" << 2 << "";
+        QTest::newRow("unknown alias") << QStringList {"--alias", "Nosuch"} << "1" << 2 << "";
     }
     void evalSeesTheTablesByAlias()
     {
@@ -318,7 +332,7 @@ private Q_SLOTS:
         QFETCH(QString, expression);
         QFETCH(int, code);
         QFETCH(QString, output);
-        const Result r = ambarctl(QStringList{"eval", "--data", demoFolder()} + options + QStringList{expression});
+        const Result r = ambarctl(QStringList {"eval", "--data", demoFolder()} + options + QStringList {expression});
         QCOMPARE(r.code, code);
         if (code != 0) {
             QVERIFY(!r.err.isEmpty());
@@ -342,16 +356,24 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QString>("expression");
         QTest::addColumn<QString>("output");   // "next batch": one above the largest batch
-        QTest::newRow("NewID of a table") << QStringList() << "NewID('batch', 'SupData')" << "next batch";
-        QTest::newRow("NewID of the selected table") << QStringList{"--alias", "SupData"} << "NewID('batch')"
+        QTest::newRow("NewID of a table") << QStringList() << "NewID('batch', 'SupData')"
+                                          << "next batch";
+        QTest::newRow("NewID of the selected table") << QStringList {"--alias", "SupData"} << "NewID('batch')"
                                                      << "next batch";
-        QTest::newRow("TableName") << QStringList() << "TableName('Customer')" << "Клиенты";
-        QTest::newRow("TableName of no table") << QStringList() << "TableName('Nosuch')" << "Nosuch";
-        QTest::newRow("MyLock of two tables") << QStringList() << "MyLock('Customer', 'Item')" << "ON";
-        QTest::newRow("MyLock of the selected table") << QStringList{"--alias", "Item"} << "MyLock()" << "ON";
-        QTest::newRow("LocalGet of nothing stored") << QStringList() << "LocalGet('Курс', 7)" << "7";
-        QTest::newRow("LocalSet of an empty name") << QStringList() << "LocalSet('', 3)" << "OFF";
-        QTest::newRow("a third with the run's decimals") << QStringList() << "TRANSFORM(1/3)" << "0,33";
+        QTest::newRow("TableName") << QStringList() << "TableName('Customer')"
+                                   << "Клиенты";
+        QTest::newRow("TableName of no table") << QStringList() << "TableName('Nosuch')"
+                                               << "Nosuch";
+        QTest::newRow("MyLock of two tables") << QStringList() << "MyLock('Customer', 'Item')"
+                                              << "ON";
+        QTest::newRow("MyLock of the selected table") << QStringList {"--alias", "Item"} << "MyLock()"
+                                                      << "ON";
+        QTest::newRow("LocalGet of nothing stored") << QStringList() << "LocalGet('Курс', 7)"
+                                                    << "7";
+        QTest::newRow("LocalSet of an empty name") << QStringList() << "LocalSet('', 3)"
+                                                   << "OFF";
+        QTest::newRow("a third with the run's decimals") << QStringList() << "TRANSFORM(1/3)"
+                                                         << "0,33";
     }
     void evalOpensTheFolderAsTheProgramDoes()
     {
@@ -369,7 +391,7 @@ private Q_SLOTS:
             QVERIFY(largest > 1);
             output = QString::number(largest + 1);
         }
-        const Result r = ambarctl(QStringList{"eval", "--data", folder} + options + QStringList{expression});
+        const Result r = ambarctl(QStringList {"eval", "--data", folder} + options + QStringList {expression});
         QVERIFY2(r.code == 0 && r.err.isEmpty(), qPrintable(r.err));
         QCOMPARE(r.out, output + '\n');
     }
@@ -404,7 +426,7 @@ private Q_SLOTS:
         SERVER_ARGUMENTS(server);
         QTemporaryDir dir;
         const QString folder = dir.filePath("data");
-        Result r = ambarctl(QStringList{"init", folder} + server);
+        Result r = ambarctl(QStringList {"init", folder} + server);
         QVERIFY2(r.code == 0, qPrintable(r.err));
         const auto tagsOf = [&folder](const QString& table) {
             QString error;

@@ -12,19 +12,29 @@ private Q_SLOTS:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("output");
         QTest::addColumn<QString>("error");
-        QTest::newRow("number") << QStringList{"eval", "1 + 2"} << 0 << "3\n" << "";
-        QTest::newRow("fraction with the run's point") << QStringList{"eval", "10 / 4"} << 0 << "2,500\n" << "";
-        QTest::newRow("text as it is, russian in utf-8") << QStringList{"eval", "UPPER('итого: ') + '5'"} << 0
-                                                         << "ИТОГО: 5\n" << "";
-        QTest::newRow("date") << QStringList{"eval", "{^2004-03-05} + 1"} << 0 << "06.03.2004\n" << "";
-        QTest::newRow("logical") << QStringList{"eval", "'abc' = 'AB'"} << 0 << "ON\n" << "";
-        QTest::newRow("unquoted pieces") << QStringList{"eval", "2", "*", "21"} << 0 << "42\n" << "";
-        QTest::newRow("syntax error") << QStringList{"eval", "(1 + 2"} << 2 << ""
+        QTest::newRow("number") << QStringList {"eval", "1 + 2"} << 0 << "3\n"
+                                << "";
+        QTest::newRow("fraction with the run's point") << QStringList {"eval", "10 / 4"} << 0 << "2,500\n"
+                                                       << "";
+        QTest::newRow("text as it is, russian in utf-8")
+            << QStringList {"eval", "UPPER('итого: ') + '5'"} << 0 << "ИТОГО: 5\n"
+            << "";
+        QTest::newRow("date") << QStringList {"eval", "{^2004-03-05} + 1"} << 0 << "06.03.2004\n"
+                              << "";
+        QTest::newRow("logical") << QStringList {"eval", "'abc' = 'AB'"} << 0 << "ON\n"
+                                 << "";
+        QTest::newRow("unquoted pieces") << QStringList {"eval", "2", "*", "21"} << 0 << "42\n"
+                                         << "";
+        QTest::newRow("syntax error") << QStringList {"eval", "(1 + 2"} << 2 << ""
                                       << "Синтаксическая ошибка в позиции 7: ожидается \")\"";
-        QTest::newRow("run-time error") << QStringList{"eval", "1 / 0"} << 2 << "" << "Деление на ноль";
-        QTest::newRow("no expression") << QStringList{"eval"} << 2 << "" << "не указано выражение";
-        QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2 << "" << "неизвестная команда";
-        QTest::newRow("no command") << QStringList{} << 2 << "" << "eval";
+        QTest::newRow("run-time error") << QStringList {"eval", "1 / 0"} << 2 << ""
+                                        << "Деление на ноль";
+        QTest::newRow("no expression") << QStringList {"eval"} << 2 << ""
+                                       << "не указано выражение";
+        QTest::newRow("unknown command") << QStringList {"frobnicate"} << 2 << ""
+                                         << "неизвестная команда";
+        QTest::newRow("no command") << QStringList {} << 2 << ""
+                                    << "eval";
     }
     void run()
     {

@@ -20,10 +20,7 @@ struct Result {
     QString err;
 };
 
-QString tool()
-{
-    return QStringLiteral(AMBAR_BINARY_DIR "/src/ctl/ambarctl");
-}
+QString tool() { return QStringLiteral(AMBAR_BINARY_DIR "/src/ctl/ambarctl"); }
 
 // Runs in `workFolder`, where ERROR.LOG is written.
 Result ambarctl(const QStringList& arguments, const QString& workFolder)
@@ -80,7 +77,7 @@ std::optional<std::pair<qint64, qint64>> rootPage(const QString& file, const QSt
     return found;
 }
 
-} // namespace
+}   // namespace
 
 class TestFolderFaults : public QObject {
     Q_OBJECT

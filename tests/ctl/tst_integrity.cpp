@@ -26,7 +26,7 @@ Result ambarctl(const QStringList& arguments)
     return r;
 }
 
-} // namespace
+}   // namespace
 
 class TstIntegrity : public QObject {
     Q_OBJECT

@@ -27,7 +27,7 @@ void say(const QString& text)
         QThread::sleep(60);
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -57,7 +57,8 @@ int main(int argc, char** argv)
             document->setField(field, Value(args.value(++i)));
             say(QStringLiteral("SET"));
         } else if (command == QLatin1String("lines")) {
-            document->contents->setLines({{QStringLiteral("W1"), 1}, {QStringLiteral("W2"), 2}, {QStringLiteral("W3"), 3}});
+            document->contents->setLines(
+                {{QStringLiteral("W1"), 1}, {QStringLiteral("W2"), 2}, {QStringLiteral("W3"), 3}});
             document->changes = true;
             say(QStringLiteral("LINES"));
         } else if (command == QLatin1String("save")) {

@@ -14,8 +14,13 @@ using T = FieldSchema::Type;
 TableSchema testHeader()
 {
     TableSchema t(QStringLiteral("TDoc"), QStringLiteral("Тестовые документы"), QStringLiteral("docid"));
-    t.add("docid", T::Text, 10).add("number", T::Integer).add("date", T::Date).add("ownerid", T::Text, 10)
-        .add("name", T::Text, 60).add("total", T::Currency).add("note", T::Memo);
+    t.add("docid", T::Text, 10)
+        .add("number", T::Integer)
+        .add("date", T::Date)
+        .add("ownerid", T::Text, 10)
+        .add("name", T::Text, 60)
+        .add("total", T::Currency)
+        .add("note", T::Memo);
     t.addDocumentFields();
     t.addIndex({"DOCID", "docid"});
     return t;
@@ -38,7 +43,7 @@ TableSchema testLines()
     return t;
 }
 
-} // namespace
+}   // namespace
 
 Catalogue testCatalogue()
 {
@@ -69,8 +74,7 @@ DocDatabase::~DocDatabase()
     WorkAreas::instance().setDatabase(nullptr);
     if (m_db && m_options.backend == ConnectionOptions::Backend::PostgreSQL) {
         // Teardown has no one to tell: a schema left behind is dropped with the cluster.
-        while (m_db->transactionLevel() > 0 && m_db->rollback_transaction()) {
-        }
+        while (m_db->transactionLevel() > 0 && m_db->rollback_transaction()) {}
         (void)m_db->run(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(SqlBackend::quote(m_options.schema)));
     }
 }
@@ -85,8 +89,8 @@ std::unique_ptr<Database> DocDatabase::openAnother(QString* error) const
 QStringList DocDatabase::helperArguments() const
 {
     if (m_options.backend == ConnectionOptions::Backend::PostgreSQL)
-        return {QStringLiteral("postgres"), m_options.host, QString::number(m_options.port), m_options.database,
-                m_options.user, m_options.schema};
+        return {QStringLiteral("postgres"), m_options.host, QString::number(m_options.port),
+                m_options.database,         m_options.user, m_options.schema};
     return {QStringLiteral("sqlite"), m_options.folder};
 }
 

@@ -11,8 +11,8 @@
 #include "support/testserver.h"
 
 #include <QStringList>
-#include <functional>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 // The standard tables plus TDoc (text key, stamp, log, memo), NDoc (number key) and
@@ -64,7 +64,7 @@ class TestLineHandler : public BaseClass {
     Q_OBJECT
 public:
     using BaseClass::BaseClass;
-    int refuseSaveAt = 0;     // 1-based line of the save pass that is refused
+    int refuseSaveAt = 0;   // 1-based line of the save pass that is refused
     int refuseDeleteAt = 0;
     int saves = 0;
     int deletes = 0;
@@ -72,7 +72,11 @@ public:
     std::function<void()> onSave;   // runs before each line's answer
     std::function<void()> onDelete;
 
-    Q_INVOKABLE bool Retrieve() { ++retrieves; return true; }
+    Q_INVOKABLE bool Retrieve()
+    {
+        ++retrieves;
+        return true;
+    }
     Q_INVOKABLE bool Save();
     Q_INVOKABLE bool Delete();
     Q_INVOKABLE bool Load();
@@ -98,8 +102,8 @@ public:
     TestContents* contents = nullptr;
     bool refuseTested = false;
     bool refuseMySave = false;
-    QString mySaveText;               // added to the error list when MySave refuses
-    std::function<void()> beforeLock; // runs just before the locks of a save are taken
+    QString mySaveText;                 // added to the error list when MySave refuses
+    std::function<void()> beforeLock;   // runs just before the locks of a save are taken
     std::function<void()> inMySave;
 
     bool Tested() override { return !refuseTested; }

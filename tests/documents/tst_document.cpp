@@ -19,14 +19,14 @@
 
 namespace {
 
-#define OPEN_DOC_DATABASE(var)                                                                   \
-    QFETCH(QString, backend);                                                                    \
-    SKIP_OR_FAIL_WITHOUT_SERVER(backend);                                                        \
-    DocDatabase var(backend);                                                                    \
-    QVERIFY2(var.isOpen(), qPrintable(var.error()));                                             \
+#define OPEN_DOC_DATABASE(var)                                                                                         \
+    QFETCH(QString, backend);                                                                                          \
+    SKIP_OR_FAIL_WITHOUT_SERVER(backend);                                                                              \
+    DocDatabase var(backend);                                                                                          \
+    QVERIFY2(var.isOpen(), qPrintable(var.error()));                                                                   \
     openWorkAreas(var.db())
 
-const QStringList kBackends{QStringLiteral("sqlite"), QStringLiteral("postgres")};
+const QStringList kBackends {QStringLiteral("sqlite"), QStringLiteral("postgres")};
 
 const QString kChangedElsewhere =
     QStringLiteral("Документ был изменен c другого места за время его редактирования. Записать изменения ?");
@@ -69,7 +69,7 @@ private:
     QProcess m_process;
 };
 
-} // namespace
+}   // namespace
 
 class TestDocumentFramework : public QObject {
     Q_OBJECT
@@ -255,7 +255,7 @@ private Q_SLOTS:
         if (result) {
             QVERIFY(doc->field("docid").toText() != key);
             QVERIFY(doc->field("log").toText().section("\r\n", -1).startsWith("CREATE;"));
-            QCOMPARE(rowsOf(data.db(), "TDoc", {"name"}), QStringList{"name=C:\"Снова\""});
+            QCOMPARE(rowsOf(data.db(), "TDoc", {"name"}), QStringList {"name=C:\"Снова\""});
         } else {
             QCOMPARE(doc->field("docid").toText(), key);
             QVERIFY(rowsOf(data.db(), "TDoc", {"name"}).isEmpty());
@@ -279,7 +279,10 @@ private Q_SLOTS:
         const QString key = storeDocument(*doc, "Общий", {});
         QVERIFY(doc->Load());
         // Another copy saves the same document at once, within the same second.
-        Worker worker(data.helperArguments() << "load" << key << "set" << "name" << "Чужой" << "save");
+        Worker worker(data.helperArguments() << "load" << key << "set"
+                                             << "name"
+                                             << "Чужой"
+                                             << "save");
         QCOMPARE(worker.next(), QStringLiteral("LOADED"));
         QCOMPARE(worker.next(), QStringLiteral("SET"));
         QCOMPARE(worker.next(), QStringLiteral("SAVED"));
@@ -289,7 +292,7 @@ private Q_SLOTS:
         QCOMPARE(questionsWith(kChangedElsewhere), 1);
         QCOMPARE(m_ui->messages().last().code, 48 + 4 + 256);
         QCOMPARE(rowsOf(data.db(), "TDoc", {"name"}),
-                 QStringList{answer == UserInterface::Yes ? "name=C:\"Мой\"" : "name=C:\"Чужой\""});
+                 QStringList {answer == UserInterface::Yes ? "name=C:\"Мой\"" : "name=C:\"Чужой\""});
     }
 
     void changeBetweenCheckAndLock_data() { concurrentChange_data(); }
@@ -318,7 +321,7 @@ private Q_SLOTS:
         QCOMPARE(doc->Save(), answer == UserInterface::Yes);
         QCOMPARE(questionsWith(kChangedElsewhere), 1);
         QCOMPARE(rowsOf(data.db(), "TDoc", {"name"}),
-                 QStringList{answer == UserInterface::Yes ? "name=C:\"Мой\"" : "name=C:\"Чужой\""});
+                 QStringList {answer == UserInterface::Yes ? "name=C:\"Мой\"" : "name=C:\"Чужой\""});
         QVERIFY(data.db().lockTable("TDoc"));
         data.db().unlockTable("TDoc");
     }
@@ -357,7 +360,8 @@ private Q_SLOTS:
         QCOMPARE(doc->field("timestamp"), stampBefore);
         QCOMPARE(m_windows->errorTexts.size(), 1);
         QCOMPARE(m_windows->errorTexts.last(),
-                 where == QLatin1String("MySave") ? QStringLiteral("Нельзя\n") : QStringLiteral("Строка 2 отвергнута\n"));
+                 where == QLatin1String("MySave") ? QStringLiteral("Нельзя\n")
+                                                  : QStringLiteral("Строка 2 отвергнута\n"));
         QCOMPARE(m_windows->progressHidden, m_windows->progressShown);
         QCOMPARE(data.db().transactionLevel(), 0);
         QVERIFY(data.db().lockTable("TLines"));
@@ -369,15 +373,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("backend");
         QTest::addColumn<int>("firstLines");   // of document A, then B with one line
         QTest::addColumn<int>("resavedA");
-        QTest::addColumn<int>("resavedB");     // 0: B is not saved again
-        QTest::addColumn<QStringList>("rows"); // table order after the saves
+        QTest::addColumn<int>("resavedB");       // 0: B is not saved again
+        QTest::addColumn<QStringList>("rows");   // table order after the saves
         for (const QString& backend : kBackends) {
             QTest::addRow("%s three to two", qPrintable(backend))
-                << backend << 3 << 2 << 0 << QStringList{"A:X1", "A:X2", ":", "B:B1"};
+                << backend << 3 << 2 << 0 << QStringList {"A:X1", "A:X2", ":", "B:B1"};
             QTest::addRow("%s two to four", qPrintable(backend))
-                << backend << 2 << 4 << 0 << QStringList{"A:X1", "A:X2", "B:B1", "A:X3", "A:X4"};
+                << backend << 2 << 4 << 0 << QStringList {"A:X1", "A:X2", "B:B1", "A:X3", "A:X4"};
             QTest::addRow("%s older slots first", qPrintable(backend))
-                << backend << 3 << 1 << 3 << QStringList{"A:X1", "B:X1", "B:X2", "B:X3"};
+                << backend << 3 << 1 << 3 << QStringList {"A:X1", "B:X1", "B:X2", "B:X3"};
         }
     }
     void lineSlots()
@@ -439,7 +443,7 @@ private Q_SLOTS:
         QCOMPARE(working->field("itemid").toText(), QStringLiteral("A"));
         QCOMPARE(working->field("shown").toText(), QStringLiteral("товар A"));
         QCOMPARE(working->field("docid").toText(), key);
-        QCOMPARE(m_windows->progressSteps, (QList<qint64>{1, 2}));
+        QCOMPARE(m_windows->progressSteps, (QList<qint64> {1, 2}));
         QCOMPARE(m_windows->status, QStringLiteral("Готово"));
 
         const int hidden = m_windows->progressHidden;
@@ -543,7 +547,8 @@ private Q_SLOTS:
         QVERIFY(doc->Save());
         const QStringList lines = doc->field("log").toText().split("\r\n");
         QCOMPARE(lines.size(), 2);
-        const QRegularExpression form(QStringLiteral("^(CREATE|SAVE);clerk;desk1;\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"));
+        const QRegularExpression form(
+            QStringLiteral("^(CREATE|SAVE);clerk;desk1;\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"));
         QVERIFY2(form.match(lines.at(0)).hasMatch(), qPrintable(lines.at(0)));
         QVERIFY(lines.at(0).startsWith("CREATE;"));
         QVERIFY(lines.at(1).startsWith("SAVE;"));
@@ -575,7 +580,11 @@ private Q_SLOTS:
         {
             QStringList args = data.helperArguments();
             if (operation == QLatin1String("hang-save"))
-                args << "load" << key << "set" << "name" << "Оборван" << "lines" << "hang-save";
+                args << "load" << key << "set"
+                     << "name"
+                     << "Оборван"
+                     << "lines"
+                     << "hang-save";
             else
                 args << "hang-delete" << key;
             Worker worker(args);
@@ -592,7 +601,7 @@ private Q_SLOTS:
         QVERIFY(doc->Load());
         doc->setField("name", Value(QStringLiteral("После")));
         QVERIFY(doc->Save());
-        QCOMPARE(rowsOf(data.db(), "TDoc", {"name"}), QStringList{"name=C:\"После\""});
+        QCOMPARE(rowsOf(data.db(), "TDoc", {"name"}), QStringList {"name=C:\"После\""});
     }
 };
 

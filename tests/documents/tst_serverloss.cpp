@@ -31,8 +31,9 @@ public:
             return false;
         }
         // The server may run as another user, who must reach its folder.
-        QFile::setPermissions(m_dir.path(), QFile::permissions(m_dir.path()) | QFile::ExeOther | QFile::ReadOther
-                                                 | QFile::ExeGroup | QFile::ReadGroup);
+        QFile::setPermissions(m_dir.path(),
+                              QFile::permissions(m_dir.path()) | QFile::ExeOther | QFile::ReadOther | QFile::ExeGroup
+                                  | QFile::ReadGroup);
         QString output;
         if (!control(QStringLiteral("start"), &output, error))
             return false;
@@ -62,8 +63,9 @@ private:
     bool control(const QString& action, QString* output, QString* error)
     {
         QProcess script;
-        script.start(QStringLiteral("bash"), {QStringLiteral(AMBAR_SOURCE_DIR "/scripts/pg-test-cluster.sh"), action,
-                                              m_dir.filePath(QStringLiteral("cluster"))});
+        script.start(QStringLiteral("bash"),
+                     {QStringLiteral(AMBAR_SOURCE_DIR "/scripts/pg-test-cluster.sh"), action,
+                      m_dir.filePath(QStringLiteral("cluster"))});
         if (!script.waitForFinished(120000) || script.exitStatus() != QProcess::NormalExit || script.exitCode() != 0) {
             *error = action + QStringLiteral(": ") + QString::fromUtf8(script.readAllStandardError());
             return false;
@@ -100,7 +102,7 @@ bool terminateSession(DocDatabase& data, QString* error)
     return false;
 }
 
-} // namespace
+}   // namespace
 
 class TestServerLoss : public QObject {
     Q_OBJECT
@@ -126,7 +128,8 @@ private:
         if (!reader)
             return {error};
         QStringList rows;
-        for (const QString& row : rowsOf(*reader, "TDoc", {"docid", "name"}) + rowsOf(*reader, "TLines", {"docid", "itemid"}))
+        for (const QString& row :
+             rowsOf(*reader, "TDoc", {"docid", "name"}) + rowsOf(*reader, "TLines", {"docid", "itemid"}))
             if (row.startsWith(QStringLiteral("docid=C:\"%1\" ").arg(key)))
                 rows << row;
         return rows;
@@ -190,8 +193,9 @@ private Q_SLOTS:
 
         QVERIFY2(edited.Save(), qPrintable(m_windows->errorTexts.join('\n')));
         QVERIFY(!toldReadOnly());
-        QCOMPARE(stored(data, key), (QStringList{QStringLiteral("docid=C:\"%1\" name=C:\"после сбоя\"").arg(key),
-                                                 QStringLiteral("docid=C:\"%1\" itemid=C:\"B1\"").arg(key)}));
+        QCOMPARE(stored(data, key),
+                 (QStringList {QStringLiteral("docid=C:\"%1\" name=C:\"после сбоя\"").arg(key),
+                               QStringLiteral("docid=C:\"%1\" itemid=C:\"B1\"").arg(key)}));
         TestDocument later;
         QVERIFY2(!storeDocument(later, QStringLiteral("новый"), {{"C1", 1}}).isEmpty(),
                  qPrintable(m_windows->errorTexts.join('\n')));
@@ -225,9 +229,10 @@ private Q_SLOTS:
         // The edits stay in the document, and the next save writes them.
         doc.inMySave = nullptr;
         QVERIFY2(doc.Save(), qPrintable(m_windows->errorTexts.join('\n')));
-        QCOMPARE(stored(data, key), (QStringList{QStringLiteral("docid=C:\"%1\" name=C:\"после сбоя\"").arg(key),
-                                                 QStringLiteral("docid=C:\"%1\" itemid=C:\"B1\"").arg(key),
-                                                 QStringLiteral("docid=C:\"%1\" itemid=C:\"B2\"").arg(key)}));
+        QCOMPARE(stored(data, key),
+                 (QStringList {QStringLiteral("docid=C:\"%1\" name=C:\"после сбоя\"").arg(key),
+                               QStringLiteral("docid=C:\"%1\" itemid=C:\"B1\"").arg(key),
+                               QStringLiteral("docid=C:\"%1\" itemid=C:\"B2\"").arg(key)}));
     }
 
     // Last: the server is stopped for good.

@@ -15,14 +15,14 @@
 
 namespace {
 
-#define OPEN_TRADE_DATABASE(var)                                                                 \
-    QFETCH(QString, backend);                                                                    \
-    SKIP_OR_FAIL_WITHOUT_SERVER(backend);                                                        \
-    DocDatabase var(backend);                                                                    \
-    QVERIFY2(var.isOpen(), qPrintable(var.error()));                                             \
+#define OPEN_TRADE_DATABASE(var)                                                                                       \
+    QFETCH(QString, backend);                                                                                          \
+    SKIP_OR_FAIL_WITHOUT_SERVER(backend);                                                                              \
+    DocDatabase var(backend);                                                                                          \
+    QVERIFY2(var.isOpen(), qPrintable(var.error()));                                                                   \
     fillFirm(var.db())
 
-const QStringList kBackends{QStringLiteral("sqlite"), QStringLiteral("postgres")};
+const QStringList kBackends {QStringLiteral("sqlite"), QStringLiteral("postgres")};
 
 Value money(const char* text) { return Value(*Currency::parse(QString::fromLatin1(text))); }
 
@@ -37,9 +37,9 @@ void add(Database& db, const QString& table, const Record& values, bool deleted 
 Record header(const char* docid, const char* owner, const char* cust, QDate date, qint64 number, int doctype,
               const char* total, bool archive = false)
 {
-    return {{"docid", Value(docid)}, {"ownerid", Value(owner)}, {"custid", Value(cust)}, {"date", Value(date)},
-            {"number", Value(number)}, {"doctype", Value(doctype)}, {"total", money(total)},
-            {"archive", Value(archive)}};
+    return {{"docid", Value(docid)}, {"ownerid", Value(owner)},  {"custid", Value(cust)},
+            {"date", Value(date)},   {"number", Value(number)},  {"doctype", Value(doctype)},
+            {"total", money(total)}, {"archive", Value(archive)}};
 }
 
 Record line(const char* docid, const char* item, qint64 batch, const char* amount)
@@ -81,7 +81,7 @@ void fillFirm(Database& db)
     add(db, "Payment", header("P1", "O2", "C1", QDate(2004, 3, 11), 1, 0, "8"));
 }
 
-} // namespace
+}   // namespace
 
 class TestTradeRules : public QObject {
     Q_OBJECT
@@ -98,13 +98,20 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("expected");
         for (const QString& b : kBackends) {
             const QByteArray n = b.toUtf8();
-            QTest::addRow("%s year's highest + 1", n.constData()) << b << "Invoice" << "O1" << QDate(2004, 12, 31) << qint64(8);
-            QTest::addRow("%s first of a new year", n.constData()) << b << "Invoice" << "O1" << QDate(2005, 1, 1) << qint64(1);
-            QTest::addRow("%s previous year", n.constData()) << b << "Invoice" << "O1" << QDate(2003, 6, 1) << qint64(10);
-            QTest::addRow("%s other owner", n.constData()) << b << "Invoice" << "O2" << QDate(2004, 1, 1) << qint64(6);
-            QTest::addRow("%s other table", n.constData()) << b << "Supply" << "O1" << QDate(2004, 1, 1) << qint64(5);
-            QTest::addRow("%s blank owner", n.constData()) << b << "Invoice" << "" << QDate(2004, 1, 1) << qint64(0);
-            QTest::addRow("%s undated", n.constData()) << b << "Invoice" << "O1" << QDate() << qint64(1);
+            QTest::addRow("%s year's highest + 1", n.constData()) << b << "Invoice"
+                                                                  << "O1" << QDate(2004, 12, 31) << qint64(8);
+            QTest::addRow("%s first of a new year", n.constData()) << b << "Invoice"
+                                                                   << "O1" << QDate(2005, 1, 1) << qint64(1);
+            QTest::addRow("%s previous year", n.constData()) << b << "Invoice"
+                                                             << "O1" << QDate(2003, 6, 1) << qint64(10);
+            QTest::addRow("%s other owner", n.constData()) << b << "Invoice"
+                                                           << "O2" << QDate(2004, 1, 1) << qint64(6);
+            QTest::addRow("%s other table", n.constData()) << b << "Supply"
+                                                           << "O1" << QDate(2004, 1, 1) << qint64(5);
+            QTest::addRow("%s blank owner", n.constData()) << b << "Invoice"
+                                                           << "" << QDate(2004, 1, 1) << qint64(0);
+            QTest::addRow("%s undated", n.constData()) << b << "Invoice"
+                                                       << "O1" << QDate() << qint64(1);
         }
     }
     void newNumber()
@@ -130,13 +137,20 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("numberAfter");
         for (const QString& b : kBackends) {
             const QByteArray n = b.toUtf8();
-            QTest::addRow("%s repeat in month", n.constData()) << b << "O1" << qint64(3) << QDate(2004, 3, 20) << "NEW" << false << false << qint64(3);
-            QTest::addRow("%s same number next month", n.constData()) << b << "O1" << qint64(3) << QDate(2004, 4, 1) << "NEW" << false << true << qint64(3);
-            QTest::addRow("%s the document itself", n.constData()) << b << "O1" << qint64(3) << QDate(2004, 3, 20) << "V1" << false << true << qint64(3);
-            QTest::addRow("%s renumbered over the year", n.constData()) << b << "O1" << qint64(3) << QDate(2004, 3, 20) << "NEW" << true << true << qint64(8);
-            QTest::addRow("%s zero renumbered", n.constData()) << b << "O1" << qint64(0) << QDate(2004, 8, 1) << "NEW" << true << true << qint64(8);
-            QTest::addRow("%s zero refused", n.constData()) << b << "O1" << qint64(0) << QDate(2004, 8, 1) << "NEW" << false << false << qint64(0);
-            QTest::addRow("%s blank owner", n.constData()) << b << "" << qint64(1) << QDate(2004, 8, 1) << "NEW" << true << false << qint64(1);
+            QTest::addRow("%s repeat in month", n.constData())
+                << b << "O1" << qint64(3) << QDate(2004, 3, 20) << "NEW" << false << false << qint64(3);
+            QTest::addRow("%s same number next month", n.constData())
+                << b << "O1" << qint64(3) << QDate(2004, 4, 1) << "NEW" << false << true << qint64(3);
+            QTest::addRow("%s the document itself", n.constData())
+                << b << "O1" << qint64(3) << QDate(2004, 3, 20) << "V1" << false << true << qint64(3);
+            QTest::addRow("%s renumbered over the year", n.constData())
+                << b << "O1" << qint64(3) << QDate(2004, 3, 20) << "NEW" << true << true << qint64(8);
+            QTest::addRow("%s zero renumbered", n.constData())
+                << b << "O1" << qint64(0) << QDate(2004, 8, 1) << "NEW" << true << true << qint64(8);
+            QTest::addRow("%s zero refused", n.constData())
+                << b << "O1" << qint64(0) << QDate(2004, 8, 1) << "NEW" << false << false << qint64(0);
+            QTest::addRow("%s blank owner", n.constData())
+                << b << "" << qint64(1) << QDate(2004, 8, 1) << "NEW" << true << false << qint64(1);
         }
     }
     void numberCheck()
@@ -149,7 +163,8 @@ private Q_SLOTS:
         QFETCH(bool, makeNew);
         QFETCH(bool, result);
         QFETCH(qint64, numberAfter);
-        Record record{{"ownerid", Value(owner)}, {"number", Value(number)}, {"date", Value(date)}, {"docid", Value(docid)}};
+        Record record {
+            {"ownerid", Value(owner)}, {"number", Value(number)}, {"date", Value(date)}, {"docid", Value(docid)}};
         TradeRules rules(data.db());
         QCOMPARE(rules.CheckDocumentNumber("Invoice", record, makeNew), result);
         QCOMPARE(record.value("number").toInt(), numberAfter);
@@ -230,7 +245,8 @@ private Q_SLOTS:
             QTest::addRow("%s everything", n.constData()) << b << "C1" << QDate(2005, 1, 1) << "" << money("24.5956");
             QTest::addRow("%s owner O1", n.constData()) << b << "C1" << QDate(2005, 1, 1) << "O1" << money("52.5956");
             // V1 on 01.03 counts, V2 dated on the bound does not.
-            QTest::addRow("%s at the bound", n.constData()) << b << "C1" << QDate(2004, 3, 2) << "O1" << money("112.8456");
+            QTest::addRow("%s at the bound", n.constData())
+                << b << "C1" << QDate(2004, 3, 2) << "O1" << money("112.8456");
             QTest::addRow("%s empty bound", n.constData()) << b << "C1" << QDate() << "" << money("100.5");
             QTest::addRow("%s unknown customer", n.constData()) << b << "C9" << QDate(2005, 1, 1) << "" << money("0");
             QTest::addRow("%s blank customer", n.constData()) << b << "" << QDate(2005, 1, 1) << "" << money("0");
@@ -258,7 +274,8 @@ private Q_SLOTS:
             // 10 + 5 (reserve S3 left out) - 2 - 1 (reserve V2 and archived V3 left out)
             QTest::addRow("%s everything", n.constData()) << b << "I1" << QDate(2005, 1, 1) << "" << money("12");
             QTest::addRow("%s owner O1", n.constData()) << b << "I1" << QDate(2005, 1, 1) << "O1" << money("13");
-            QTest::addRow("%s supply on the bound", n.constData()) << b << "I1" << QDate(2004, 3, 15) << "" << money("7");
+            QTest::addRow("%s supply on the bound", n.constData())
+                << b << "I1" << QDate(2004, 3, 15) << "" << money("7");
             QTest::addRow("%s empty bound", n.constData()) << b << "I1" << QDate() << "" << money("0");
             QTest::addRow("%s blank item", n.constData()) << b << "" << QDate(2005, 1, 1) << "" << money("0");
         }
@@ -300,8 +317,8 @@ private Q_SLOTS:
         QFETCH(Value, number);
         QFETCH(QString, expected);
         const QString shown = routine == "Amount" ? TradeRules::Amount(number)
-            : routine == "Price"                 ? TradeRules::Price(number)
-                                                 : TradeRules::Number(number);
+            : routine == "Price"                  ? TradeRules::Price(number)
+                                                  : TradeRules::Number(number);
         QCOMPARE(shown, expected);
     }
 

@@ -35,7 +35,7 @@ void say(const QString& text)
     std::fflush(stdout);
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

@@ -29,8 +29,8 @@ private Q_SLOTS:
         QCOMPARE(db.schemaVersion(), Catalogue::kSchemaVersion);
         QVERIFY(db.migrate());
         QVERIFY2(db.createTables(), "creating again leaves existing tables as they are");
-        auto description = db.run(QStringLiteral("SELECT description FROM _tables WHERE name = ?"),
-                                  {QStringLiteral("SupData")});
+        auto description =
+            db.run(QStringLiteral("SELECT description FROM _tables WHERE name = ?"), {QStringLiteral("SupData")});
         QVERIFY(description && description->next());
         QCOMPARE(description->value(0).toString(), QStringLiteral("Строки поставок"));
 
@@ -43,7 +43,7 @@ private Q_SLOTS:
     {
         OPEN_TEST_DATABASE(test);
         Database& db = test.db();
-        const QList<IndexDefinition> tags{
+        const QList<IndexDefinition> tags {
             IndexDefinition::fromTagsEntry("CUSTID", "custid;;2;"),
             IndexDefinition::fromTagsEntry("NAME", "UPPER(name);;1;"),
             IndexDefinition::fromTagsEntry("OWNERS", "name;type = 2 .AND. .NOT. Inn = \"O'B\";;")};
@@ -90,8 +90,13 @@ private Q_SLOTS:
         QCOMPARE(db.tags(QStringLiteral("Customer")).size(), 2);
 
         Table t(db, QStringLiteral("Customer"));
-        for (const auto& [id, name, type] : std::initializer_list<std::tuple<const char*, const char*, int>>{
-                 {"A", "Один", 1}, {"B", "один", 1}, {"C", "Два", 1}, {"D", "два", 2}, {"E", "Три", 1}, {"F", "три", 1}})
+        for (const auto& [id, name, type] :
+             std::initializer_list<std::tuple<const char*, const char*, int>> {{"A", "Один", 1},
+                                                                               {"B", "один", 1},
+                                                                               {"C", "Два", 1},
+                                                                               {"D", "два", 2},
+                                                                               {"E", "Три", 1},
+                                                                               {"F", "три", 1}})
             QVERIFY(t.append({{"custid", id}, {"name", name}, {"type", type}}));
         QVERIFY(!t.append({{"custid", "A"}}));
         QVERIFY(t.locate({{"custid", "E"}}) && t.markDeleted());
@@ -217,8 +222,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("backend");
         QTest::addColumn<QString>("text");
         for (const QString backend : {"sqlite", "postgres"}) {
-            for (const char* text : {"0", "0.0001", "-0.0001", "1234567.8901", "-98765.4321",
-                                     "922337203685477.5807", "-922337203685477.5808"})
+            for (const char* text : {"0", "0.0001", "-0.0001", "1234567.8901", "-98765.4321", "922337203685477.5807",
+                                     "-922337203685477.5808"})
                 QTest::newRow(qPrintable(backend + QChar('/') + QLatin1String(text))) << backend << text;
         }
     }
@@ -263,13 +268,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("backend");
         QTest::addColumn<QString>("text");
-        const QStringList texts{QStringLiteral("O'Brien"),
-                                QStringLiteral("'); DROP TABLE \"Customer\"; --"),
-                                QStringLiteral("\" OR 1=1 --"),
-                                QStringLiteral("x' OR '1'='1"),
-                                QStringLiteral("back\\slash \\' E'\\x41'"),
-                                QStringLiteral("$1 ? :name %s"),
-                                QStringLiteral("«Ёлка» \"кавычки\" ;")};
+        const QStringList texts {QStringLiteral("O'Brien"),
+                                 QStringLiteral("'); DROP TABLE \"Customer\"; --"),
+                                 QStringLiteral("\" OR 1=1 --"),
+                                 QStringLiteral("x' OR '1'='1"),
+                                 QStringLiteral("back\\slash \\' E'\\x41'"),
+                                 QStringLiteral("$1 ? :name %s"),
+                                 QStringLiteral("«Ёлка» \"кавычки\" ;")};
         for (const QString backend : {"sqlite", "postgres"}) {
             for (int i = 0; i < texts.size(); ++i)
                 QTest::newRow(qPrintable(backend + QStringLiteral("/%1").arg(i))) << backend << texts.at(i);

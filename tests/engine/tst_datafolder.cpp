@@ -41,9 +41,9 @@ public:
     std::optional<DataFolder::Server> server;
 };
 
-#define NEW_TEST_FOLDER(var)                                                               \
-    QFETCH(QString, backend);                                                              \
-    SKIP_OR_FAIL_WITHOUT_SERVER(backend);                                                  \
+#define NEW_TEST_FOLDER(var)                                                                                           \
+    QFETCH(QString, backend);                                                                                          \
+    SKIP_OR_FAIL_WITHOUT_SERVER(backend);                                                                              \
     TestFolder var(backend)
 
 // Every file of a folder with a digest of its bytes: "nothing written" is this unchanged.
@@ -84,7 +84,7 @@ bool anyContains(const QStringList& texts, const QString& part)
     return false;
 }
 
-} // namespace
+}   // namespace
 
 class TestDataFolder : public QObject {
     Q_OBJECT
@@ -150,7 +150,7 @@ private Q_SLOTS:
             Table customers(db, "Customer");
             // A row that cannot be written ends the filling as well, with its own reason.
             *reason = customers.append({{"custid", "_CUSTKEY01"}}) ? QStringLiteral("отказ наполнения")
-                                                                    : customers.lastError();
+                                                                   : customers.lastError();
             return false;
         });
         QVERIFY(!created);
@@ -172,23 +172,62 @@ private Q_SLOTS:
         QTest::addColumn<int>("option");
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("error");   // empty: accepted
-        QTest::newRow("candidate without filter") << "custid;;2;" << "custid" << "" << 2 << "" << "";
-        QTest::newRow("unique") << "custid;;1;" << "custid" << "" << 1 << "" << "";
-        QTest::newRow("regular with filter") << "UPPER(name);bits = 0;;" << "UPPER(name)" << "bits = 0" << 0 << "" << "";
-        QTest::newRow("own index file") << "custid;;;CUSTIDX.CDX" << "custid" << "" << 0 << "CUSTIDX.CDX" << "";
-        QTest::newRow("other option is regular") << "custid;;x;" << "custid" << "" << 0 << "" << "";
-        QTest::newRow("key alone") << "custid" << "custid" << "" << 0 << "" << "";
-        QTest::newRow("empty key") << ";;2;" << "" << "" << 0 << "" << "не указано ключевое выражение";
-        QTest::newRow("unknown field") << "nosuch;;;" << "" << "" << 0 << "" << "Неизвестное поле";
-        QTest::newRow("bad filter") << "custid;bits = = 1;;" << "" << "" << 0 << "" << "bits = = 1";
-        QTest::newRow("five fields") << "custid;;;;x" << "" << "" << 0 << "" << "лишние поля";
-        QTest::newRow("huge number on money") << "name;saldo > 99999999999999999999999999;;" << "" << "" << 0 << ""
+        QTest::newRow("candidate without filter") << "custid;;2;"
+                                                  << "custid"
+                                                  << "" << 2 << ""
+                                                  << "";
+        QTest::newRow("unique") << "custid;;1;"
+                                << "custid"
+                                << "" << 1 << ""
+                                << "";
+        QTest::newRow("regular with filter") << "UPPER(name);bits = 0;;"
+                                             << "UPPER(name)"
+                                             << "bits = 0" << 0 << ""
+                                             << "";
+        QTest::newRow("own index file") << "custid;;;CUSTIDX.CDX"
+                                        << "custid"
+                                        << "" << 0 << "CUSTIDX.CDX"
+                                        << "";
+        QTest::newRow("other option is regular") << "custid;;x;"
+                                                 << "custid"
+                                                 << "" << 0 << ""
+                                                 << "";
+        QTest::newRow("key alone") << "custid"
+                                   << "custid"
+                                   << "" << 0 << ""
+                                   << "";
+        QTest::newRow("empty key") << ";;2;"
+                                   << ""
+                                   << "" << 0 << ""
+                                   << "не указано ключевое выражение";
+        QTest::newRow("unknown field") << "nosuch;;;"
+                                       << ""
+                                       << "" << 0 << ""
+                                       << "Неизвестное поле";
+        QTest::newRow("bad filter") << "custid;bits = = 1;;"
+                                    << ""
+                                    << "" << 0 << ""
+                                    << "bits = = 1";
+        QTest::newRow("five fields") << "custid;;;;x"
+                                     << ""
+                                     << "" << 0 << ""
+                                     << "лишние поля";
+        QTest::newRow("huge number on money") << "name;saldo > 99999999999999999999999999;;"
+                                              << ""
+                                              << "" << 0 << ""
                                               << "Число 99999999999999999999999999 вне допустимого диапазона";
-        QTest::newRow("huge number on an integer") << "name;bits > 99999999999999999999999999;;" << "" << "" << 0 << ""
+        QTest::newRow("huge number on an integer") << "name;bits > 99999999999999999999999999;;"
+                                                   << ""
+                                                   << "" << 0 << ""
                                                    << "вне допустимого диапазона";
-        QTest::newRow("prefix filter") << "name;name=\"А\";;" << "name" << "name=\"А\"" << 0 << "" << "";
-        QTest::newRow("not empty, not deleted") << "Inn;!EMPTY(inn) .AND. !DELETED();;" << "Inn"
-                                                << "!EMPTY(inn) .AND. !DELETED()" << 0 << "" << "";
+        QTest::newRow("prefix filter") << "name;name=\"А\";;"
+                                       << "name"
+                                       << "name=\"А\"" << 0 << ""
+                                       << "";
+        QTest::newRow("not empty, not deleted") << "Inn;!EMPTY(inn) .AND. !DELETED();;"
+                                                << "Inn"
+                                                << "!EMPTY(inn) .AND. !DELETED()" << 0 << ""
+                                                << "";
     }
     void tagsEntries()
     {
@@ -236,8 +275,8 @@ private Q_SLOTS:
         QVERIFY2(t.create(&error), qPrintable(error));
         writeText(t.folder().filePath("TAGS.INF"),
                   "[Customer]\r\nINN=Inn;;;\r\nSHORT=UPPER(shortname);type = 1;2;\r\n"
-                  "[Item]\r\n"             // an empty section keeps the indexes
-                  "[Part]\r\nGROUPID=\r\n");  // keys, none filled: the indexes go
+                  "[Item]\r\n"                 // an empty section keeps the indexes
+                  "[Part]\r\nGROUPID=\r\n");   // keys, none filled: the indexes go
         std::unique_ptr<Database> db = t.folder().open(&error);
         QVERIFY2(db, qPrintable(error));
         const QStringList itemTags = tagNames(*db, "Item");
@@ -268,8 +307,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("damage");
         QTest::addColumn<QString>("message");
         for (const char* backend : {"sqlite", "postgres"}) {
-            QTest::addRow("%s: missing table", backend) << backend << "table" << "нет таблицы Invoice";
-            QTest::addRow("%s: no TAGS.INF", backend) << backend << "tagsinf" << "нет файла TAGS.INF";
+            QTest::addRow("%s: missing table", backend) << backend << "table"
+                                                        << "нет таблицы Invoice";
+            QTest::addRow("%s: no TAGS.INF", backend) << backend << "tagsinf"
+                                                      << "нет файла TAGS.INF";
         }
     }
     void reindexRefusesBadInputAndWritesNothing()
@@ -351,8 +392,9 @@ private Q_SLOTS:
         QStringList refused;
         QVERIFY2(t.folder().reindex(*db, &error, nullptr, &refused), qPrintable(error));
         QCOMPARE(refused.size(), 1);
-        QVERIFY2(refused.first().startsWith("TAGS.INF, таблица Customer, индекс INN (Inn;;2;): в таблице уже есть строки"),
-                 qPrintable(refused.first()));
+        QVERIFY2(
+            refused.first().startsWith("TAGS.INF, таблица Customer, индекс INN (Inn;;2;): в таблице уже есть строки"),
+            qPrintable(refused.first()));
         QCOMPARE(tagNames(*db, "Customer"), QStringList({"INN", "CUSTID"}));
         Table customers(*db, "Customer");
         QVERIFY(!customers.append({{"custid", "_A"}}));   // CUSTID is a candidate
@@ -392,32 +434,40 @@ private Q_SLOTS:
         QVERIFY2(error.startsWith("Таблица Item (Товары) занята другим пользователем"), qPrintable(error));
         QVERIFY2(error.endsWith("Индексы таблиц Customer уже перестроены."), qPrintable(error));
         QCOMPARE(db->transactionLevel(), 0);
-        QCOMPARE(tagNames(*db, "Customer"), QStringList{"NEWINN"});
+        QCOMPARE(tagNames(*db, "Customer"), QStringList {"NEWINN"});
         QCOMPARE(tagNames(*db, "Item"), itemTags);
         QCOMPARE(tagNames(*db, "Invoice"), invoiceTags);
 
         other.reset();
         QVERIFY2(t.folder().reindex(*db, &error), qPrintable(error));
-        QCOMPARE(tagNames(*db, "Item"), QStringList{"NEWNAME"});
-        QCOMPARE(tagNames(*db, "Invoice"), QStringList{"NEWDOC"});
+        QCOMPARE(tagNames(*db, "Item"), QStringList {"NEWNAME"});
+        QCOMPARE(tagNames(*db, "Invoice"), QStringList {"NEWDOC"});
     }
 
     void checkExplainsABrokenFolderAndWritesNothing_data()
     {
         QTest::addColumn<QString>("damage");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no BASE.INF") << "no baseinf" << "нет файла BASE.INF";
-        QTest::newRow("BASE.INF is a folder") << "baseinf folder" << "не удаётся прочитать";
-        QTest::newRow("server without host") << "[Database]\r\nDatabase=ambar\r\n" << "ключ Host";
-        QTest::newRow("server without database") << "[Database]\r\nHost=localhost\r\n" << "ключ Database";
+        QTest::newRow("no BASE.INF") << "no baseinf"
+                                     << "нет файла BASE.INF";
+        QTest::newRow("BASE.INF is a folder") << "baseinf folder"
+                                              << "не удаётся прочитать";
+        QTest::newRow("server without host") << "[Database]\r\nDatabase=ambar\r\n"
+                                             << "ключ Host";
+        QTest::newRow("server without database") << "[Database]\r\nHost=localhost\r\n"
+                                                 << "ключ Database";
         QTest::newRow("port not a number") << "[Database]\r\nHost=localhost\r\nDatabase=a\r\nPort=54x\r\n"
                                            << "неверный номер порта «54x»";
         QTest::newRow("port out of range") << "[Database]\r\nHost=localhost\r\nDatabase=a\r\nPort=70000\r\n"
                                            << "неверный номер порта";
-        QTest::newRow("no database file") << "no sqlite" << "нет файла базы данных BASE.sqlite";
-        QTest::newRow("database file of another kind") << "garbage sqlite" << "не является базой данных SQLite";
-        QTest::newRow("database without tables") << "empty sqlite" << "база не создана";
-        QTest::newRow("no folder") << "no folder" << "не найдена";
+        QTest::newRow("no database file") << "no sqlite"
+                                          << "нет файла базы данных BASE.sqlite";
+        QTest::newRow("database file of another kind") << "garbage sqlite"
+                                                       << "не является базой данных SQLite";
+        QTest::newRow("database without tables") << "empty sqlite"
+                                                 << "база не создана";
+        QTest::newRow("no folder") << "no folder"
+                                   << "не найдена";
     }
     void checkExplainsABrokenFolderAndWritesNothing()
     {

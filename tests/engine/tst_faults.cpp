@@ -33,12 +33,9 @@ qint64 customers(Database& db)
     return db.scalar(Sql::format("SELECT COUNT(*) FROM %1", {Sql::id("Customer")})).value_or(-1);
 }
 
-QString lockFile(const TestDatabase& test)
-{
-    return QDir(test.options().folder).filePath(QStringLiteral("BASE.lck"));
-}
+QString lockFile(const TestDatabase& test) { return QDir(test.options().folder).filePath(QStringLiteral("BASE.lck")); }
 
-} // namespace
+}   // namespace
 
 class TestFaults : public QObject {
     Q_OBJECT
@@ -55,8 +52,8 @@ private Q_SLOTS:
         // max_page_count gives SQLite's own SQLITE_FULL once the file would have to grow.
         QTest::newRow("full disk") << "PRAGMA max_page_count = %1" << int(Database::Failure::Full)
                                    << "Нет места на диске" << 56;
-        QTest::newRow("read-only") << "PRAGMA query_only = 1" << int(Database::Failure::ReadOnly)
-                                   << "только для чтения" << 111;
+        QTest::newRow("read-only") << "PRAGMA query_only = 1" << int(Database::Failure::ReadOnly) << "только для чтения"
+                                   << 111;
     }
     void writeFaults()
     {
@@ -165,15 +162,19 @@ private Q_SLOTS:
         QVERIFY2(test.isOpen(), qPrintable(test.error()));
         QProcess holder;
         holder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        holder.start(QStringLiteral(AMBAR_LOCKHOLDER), test.helperArguments() << "begin" << "append" << "Customer"
-                                                                                 << "name" << "Половина записи");
+        holder.start(QStringLiteral(AMBAR_LOCKHOLDER),
+                     test.helperArguments() << "begin"
+                                            << "append"
+                                            << "Customer"
+                                            << "name"
+                                            << "Половина записи");
         QVERIFY(holder.waitForStarted(10000));
         QStringList said;
         while (!said.contains(QStringLiteral("READY")) && holder.waitForReadyRead(10000)) {
             while (holder.canReadLine())
                 said << QString::fromUtf8(holder.readLine()).trimmed();
         }
-        QCOMPARE(said, (QStringList{"BEGUN", "APPENDED", "READY"}));
+        QCOMPARE(said, (QStringList {"BEGUN", "APPENDED", "READY"}));
         ::kill(static_cast<pid_t>(holder.processId()), SIGSTOP);
 
         Database& db = test.db();
@@ -183,7 +184,8 @@ private Q_SLOTS:
         for (int i = 0; i < kOperations; ++i) {
             QVERIFY(!db.begin_transaction());
             QCOMPARE(db.failure(), Database::Failure::Busy);
-            QVERIFY2(db.lastError().contains(QStringLiteral("занята другим пользователем")), qPrintable(db.lastError()));
+            QVERIFY2(db.lastError().contains(QStringLiteral("занята другим пользователем")),
+                     qPrintable(db.lastError()));
             verifyUserText(db);
         }
         // Ten full waits would take 50 s; one wait and nine quick refusals take about 5 s.

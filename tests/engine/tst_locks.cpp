@@ -47,7 +47,7 @@ private Q_SLOTS:
     {
         OPEN_TEST_DATABASE(test);
         QProcess holder;
-        QCOMPARE(startHolder(holder, test, {"lock-table", "Customer"}), QStringList{"LOCKED"});
+        QCOMPARE(startHolder(holder, test, {"lock-table", "Customer"}), QStringList {"LOCKED"});
 
         Database& db = test.db();
         QVERIFY(!db.lockTable(QStringLiteral("Customer")));
@@ -80,8 +80,8 @@ private Q_SLOTS:
         QVERIFY(customers.append({{"custid", "B"}}));
 
         QProcess holder;
-        const QStringList commands = inTransaction ? QStringList{"begin", "lock-row", "Customer", "1"}
-                                                   : QStringList{"lock-row", "Customer", "1"};
+        const QStringList commands = inTransaction ? QStringList {"begin", "lock-row", "Customer", "1"}
+                                                   : QStringList {"lock-row", "Customer", "1"};
         QCOMPARE(startHolder(holder, test, commands).last(), QStringLiteral("LOCKED"));
         Database& db = test.db();
         QVERIFY(!db.lockRow(QStringLiteral("Customer"), 1));
@@ -93,7 +93,9 @@ private Q_SLOTS:
         QCOMPARE(customers.field(QStringLiteral("custid")).toText().trimmed(), QStringLiteral("B"));
         // The locking update: refused on the held row; on a free one it changes the row only
         // when its condition holds, and keeps the lock either way.
-        const auto setName = [](const char* name) { return Sql::format("%1 = %2", {Sql::id("name"), Sql::text(name)}); };
+        const auto setName = [](const char* name) {
+            return Sql::format("%1 = %2", {Sql::id("name"), Sql::text(name)});
+        };
         const auto custIs = [](const char* key) { return Sql::format("%1 = %2", {Sql::id("custid"), Sql::text(key)}); };
         QVERIFY(!db.lockRowUpdating(QStringLiteral("Customer"), 1, setName("X"), custIs("A")));
         QCOMPARE(db.lockRowUpdating(QStringLiteral("Customer"), 2, setName("not B"), custIs("A")),
@@ -214,9 +216,9 @@ private Q_SLOTS:
     {
         OPEN_TEST_DATABASE(test);
         QProcess holder;
-        QCOMPARE(startHolder(holder, test,
-                             {"lock-table", "Customer", "begin", "append", "Customer", "name", "partial"}),
-                 (QStringList{"LOCKED", "BEGUN", "APPENDED"}));
+        QCOMPARE(
+            startHolder(holder, test, {"lock-table", "Customer", "begin", "append", "Customer", "name", "partial"}),
+            (QStringList {"LOCKED", "BEGUN", "APPENDED"}));
         Database& db = test.db();
         QVERIFY(!db.lockTable(QStringLiteral("Customer")));
 

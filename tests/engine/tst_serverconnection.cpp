@@ -33,14 +33,14 @@ bool terminateSession(TestDatabase& test, QString* error)
     return false;
 }
 
-#define OPEN_SERVER_DATABASE(var)                                       \
-    SKIP_OR_FAIL_WITHOUT_SERVER(QStringLiteral("postgres"));            \
-    TestDatabase var(QStringLiteral("postgres"));                       \
+#define OPEN_SERVER_DATABASE(var)                                                                                      \
+    SKIP_OR_FAIL_WITHOUT_SERVER(QStringLiteral("postgres"));                                                           \
+    TestDatabase var(QStringLiteral("postgres"));                                                                      \
     QVERIFY2(var.isOpen(), qPrintable(var.error()))
 
 const Sql kOne = Sql::raw(QStringLiteral("SELECT 1"));
 
-} // namespace
+}   // namespace
 
 class TestServerConnection : public QObject {
     Q_OBJECT
@@ -142,8 +142,9 @@ private Q_SLOTS:
         QString error;
         QVERIFY(!Database::open(options, &error));
         QCOMPARE(asked, 0);
-        QVERIFY2(error.startsWith(QStringLiteral("Нет соединения с сервером базы данных %1, порт %2: ").arg(host).arg(port)),
-                 qPrintable(error));
+        QVERIFY2(
+            error.startsWith(QStringLiteral("Нет соединения с сервером базы данных %1, порт %2: ").arg(host).arg(port)),
+            qPrintable(error));
         QVERIFY2(error.contains(cause), qPrintable(error));
     }
 

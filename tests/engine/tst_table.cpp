@@ -35,7 +35,7 @@ QStringList namesBackwards(Table& table)
     return names;
 }
 
-} // namespace
+}   // namespace
 
 class TestTable : public QObject {
     Q_OBJECT
@@ -82,7 +82,7 @@ private Q_SLOTS:
         addCustomers(t, {"вторая", "Первая", "третья", "Вторая", "альфа"});
         QVERIFY2(t.setOrder(QStringLiteral("name")), qPrintable(t.lastError()));
         // UPPER(name): the case of the letters plays no part, equal keys by record number.
-        const QStringList ascending{"альфа", "вторая", "Вторая", "Первая", "третья"};
+        const QStringList ascending {"альфа", "вторая", "Вторая", "Первая", "третья"};
         QCOMPARE(namesInOrder(t), ascending);
         QStringList descending = ascending;
         std::reverse(descending.begin(), descending.end());
@@ -115,11 +115,10 @@ private Q_SLOTS:
         addCustomers(t, {"яблоко", "ЕЛЬ", "ёж", "жук", "Ель", "еж", "Ёлка", "ель", "абрикос"});
         QVERIFY(t.setOrder(QStringLiteral("NAME")));
         // Ё sorts with Е, not by its code; small letters before capitals.
-        QCOMPARE(namesInOrder(t),
-                 (QStringList{"абрикос", "еж", "ёж", "Ёлка", "ель", "Ель", "ЕЛЬ", "жук", "яблоко"}));
+        QCOMPARE(namesInOrder(t), (QStringList {"абрикос", "еж", "ёж", "Ёлка", "ель", "Ель", "ЕЛЬ", "жук", "яблоко"}));
 
-        auto upper = db.run(QStringLiteral("SELECT upper(?), lower(?)"), {QStringLiteral("ёлка жук"),
-                                                                         QStringLiteral("ЁЛКА ЖУК")});
+        auto upper = db.run(QStringLiteral("SELECT upper(?), lower(?)"),
+                            {QStringLiteral("ёлка жук"), QStringLiteral("ЁЛКА ЖУК")});
         QVERIFY(upper && upper->next());
         QCOMPARE(upper->value(0).toString(), QStringLiteral("ЁЛКА ЖУК"));
         QCOMPARE(upper->value(1).toString(), QStringLiteral("ёлка жук"));
@@ -136,10 +135,11 @@ private Q_SLOTS:
     {
         OPEN_TEST_DATABASE(test);
         Table t(test.db(), QStringLiteral("Invoice"));
-        const QList<std::tuple<const char*, const char*, QDate, int>> rows{
-            {"D1", "O1", QDate(2004, 3, 1), 2}, {"D2", "O2", QDate(2003, 1, 1), 1},
-            {"D3", "O1", QDate(2003, 12, 31), 7}, {"D4", "O1", QDate(2004, 1, 5), 1},
-            {"D5", "O1", QDate(), 4}};
+        const QList<std::tuple<const char*, const char*, QDate, int>> rows {{"D1", "O1", QDate(2004, 3, 1), 2},
+                                                                            {"D2", "O2", QDate(2003, 1, 1), 1},
+                                                                            {"D3", "O1", QDate(2003, 12, 31), 7},
+                                                                            {"D4", "O1", QDate(2004, 1, 5), 1},
+                                                                            {"D5", "O1", QDate(), 4}};
         for (const auto& [docid, owner, date, number] : rows)
             QVERIFY2(t.append({{"docid", docid}, {"ownerid", owner}, {"date", Value(date)}, {"number", number}}),
                      qPrintable(t.lastError()));
@@ -149,8 +149,8 @@ private Q_SLOTS:
             order << row.field(QStringLiteral("docid")).toText();
             return true;
         });
-        QCOMPARE(order, (QStringList{"D5", "D3", "D4", "D1", "D2"}));
-        QVERIFY(t.seek(ValueList{"O1", 2004}));
+        QCOMPARE(order, (QStringList {"D5", "D3", "D4", "D1", "D2"}));
+        QVERIFY(t.seek(ValueList {"O1", 2004}));
         QCOMPARE(t.field(QStringLiteral("docid")).toText(), QStringLiteral("D4"));
 
         QString error;
@@ -171,15 +171,15 @@ private Q_SLOTS:
             auto row = [&backend](const char* name) {
                 return &(QTest::newRow(qPrintable(backend + QChar('/') + QLatin1String(name))) << backend);
             };
-            *row("exact") << "CUSTID" << ValueList{"C3"} << false << "C3";
-            *row("exact is not prefix") << "CUSTID" << ValueList{"C"} << false << "";
-            *row("prefix") << "CUSTID" << ValueList{"C1"} << true << "C1";
-            *row("prefix, first in order") << "NAME" << ValueList{"МА"} << true << "C2";
-            *row("prefix, none") << "NAME" << ValueList{"МЯ"} << true << "";
-            *row("two components") << "SORT" << ValueList{"G2", "МОЛОКО"} << false << "C4";
-            *row("first component") << "SORT" << ValueList{"G2"} << false << "C2";
-            *row("first, then prefix") << "SORT" << ValueList{"G1", "МО"} << true << "C3";
-            *row("with quote") << "NAME" << ValueList{"O'BRIEN"} << false << "C5";
+            *row("exact") << "CUSTID" << ValueList {"C3"} << false << "C3";
+            *row("exact is not prefix") << "CUSTID" << ValueList {"C"} << false << "";
+            *row("prefix") << "CUSTID" << ValueList {"C1"} << true << "C1";
+            *row("prefix, first in order") << "NAME" << ValueList {"МА"} << true << "C2";
+            *row("prefix, none") << "NAME" << ValueList {"МЯ"} << true << "";
+            *row("two components") << "SORT" << ValueList {"G2", "МОЛОКО"} << false << "C4";
+            *row("first component") << "SORT" << ValueList {"G2"} << false << "C2";
+            *row("first, then prefix") << "SORT" << ValueList {"G1", "МО"} << true << "C3";
+            *row("with quote") << "NAME" << ValueList {"O'BRIEN"} << false << "C5";
         }
     }
     void seek()
@@ -192,11 +192,14 @@ private Q_SLOTS:
         // The SORT tag belongs to Item; the customers' names double as item names.
         const bool items = tag == QLatin1String("SORT");
         Table t(test.db(), items ? QStringLiteral("Item") : QStringLiteral("Customer"));
-        const QList<QStringList> rows{{"C1", "G1", "Масло"}, {"C2", "G2", "Мак"}, {"C3", "G1", "Мода"},
-                                      {"C4", "G2", "Молоко"}, {"C5", "G3", "O'Brien"}};
+        const QList<QStringList> rows {{"C1", "G1", "Масло"},
+                                       {"C2", "G2", "Мак"},
+                                       {"C3", "G1", "Мода"},
+                                       {"C4", "G2", "Молоко"},
+                                       {"C5", "G3", "O'Brien"}};
         for (const QStringList& r : rows) {
-            const Record record = items ? Record{{"itemid", r[0]}, {"groupid", r[1]}, {"name", r[2]}}
-                                        : Record{{"custid", r[0]}, {"name", r[2]}};
+            const Record record = items ? Record {{"itemid", r[0]}, {"groupid", r[1]}, {"name", r[2]}}
+                                        : Record {{"custid", r[0]}, {"name", r[2]}};
             QVERIFY(t.append(record));
         }
         QVERIFY2(t.setOrder(tag), qPrintable(t.lastError()));
@@ -349,12 +352,12 @@ private Q_SLOTS:
     {
         OPEN_TEST_DATABASE(test);
         Table t(test.db(), QStringLiteral("Item"));
-        const QList<QPair<QString, QString>> items{{"G2", "b"}, {"G1", "c"}, {"G2", "A"}, {"G1", "a"},
-                                                   {"G3", "a"}, {"G2", "B"}, {"G1", "C"}, {"G2", "a"}};
+        const QList<QPair<QString, QString>> items {{"G2", "b"}, {"G1", "c"}, {"G2", "A"}, {"G1", "a"},
+                                                    {"G3", "a"}, {"G2", "B"}, {"G1", "C"}, {"G2", "a"}};
         for (const auto& [group, name] : items)
             QVERIFY2(t.append({{"groupid", group}, {"name", name}}), qPrintable(t.lastError()));
         // groupid, then UPPER(name), then record number.
-        const QStringList expected{"G1 a", "G1 c", "G1 C", "G2 A", "G2 a", "G2 b", "G2 B", "G3 a"};
+        const QStringList expected {"G1 a", "G1 c", "G1 C", "G2 A", "G2 a", "G2 b", "G2 B", "G3 a"};
         const auto here = [&t] {
             return t.field(QStringLiteral("groupid")).toText() + QChar(' ') + t.field(QStringLiteral("name")).toText();
         };

@@ -15,8 +15,7 @@ private Q_SLOTS:
         QString table;
         {
             std::unique_ptr<TempCursor> cursor = TempCursor::create(
-                QStringLiteral("result"), {{"name", T::Text, 50}, {"summa", T::Currency}},
-                {{"NAME", "UPPER(name)"}});
+                QStringLiteral("result"), {{"name", T::Text, 50}, {"summa", T::Currency}}, {{"NAME", "UPPER(name)"}});
             QVERIFY(cursor);
             table = cursor->name();
             QCOMPARE(cursor->alias(), QStringLiteral("result"));
@@ -38,12 +37,12 @@ private Q_SLOTS:
         OPEN_TEST_DATABASE(test);
         Table lines(test.db(), QStringLiteral("SupData"));
         for (int batch : {1, 2, 3})
-            QVERIFY(lines.append({{"docid", batch == 2 ? "_B" : "_A"}, {"batch", batch},
-                                  {"amount", Currency::fromInt(batch)}}));
+            QVERIFY(lines.append(
+                {{"docid", batch == 2 ? "_B" : "_A"}, {"batch", batch}, {"amount", Currency::fromInt(batch)}}));
         QVERIFY(lines.goTo(3) && lines.markDeleted());
 
-        std::unique_ptr<TempCursor> work = TempCursor::copyOf(
-            lines, {{"docid", "_A"}}, QStringLiteral("work"), {{"oamount", FieldSchema::Type::Currency}});
+        std::unique_ptr<TempCursor> work = TempCursor::copyOf(lines, {{"docid", "_A"}}, QStringLiteral("work"),
+                                                              {{"oamount", FieldSchema::Type::Currency}});
         QVERIFY(work);
         QCOMPARE(work->count(), qint64(1));
         QVERIFY(work->goTop());
@@ -53,11 +52,12 @@ private Q_SLOTS:
         QVERIFY(lines.goTo(1));
         QCOMPARE(lines.field(QStringLiteral("amount")), Value(Currency::fromInt(1)));
 
-        std::unique_ptr<TempCursor> result = TempCursor::copyOf(
-            test.db(), QStringLiteral("SELECT \"docid\", SUM(\"amount\") AS total FROM \"SupData\" "
-                                      "WHERE \"_deleted\" = 0 GROUP BY \"docid\" ORDER BY \"docid\""),
-            {}, QStringLiteral("totals"),
-            {{"docid", FieldSchema::Type::Text, 10}, {"total", FieldSchema::Type::Currency}});
+        std::unique_ptr<TempCursor> result =
+            TempCursor::copyOf(test.db(),
+                               QStringLiteral("SELECT \"docid\", SUM(\"amount\") AS total FROM \"SupData\" "
+                                              "WHERE \"_deleted\" = 0 GROUP BY \"docid\" ORDER BY \"docid\""),
+                               {}, QStringLiteral("totals"),
+                               {{"docid", FieldSchema::Type::Text, 10}, {"total", FieldSchema::Type::Currency}});
         QVERIFY(result);
         QCOMPARE(result->count(), qint64(2));
         QVERIFY(result->goBottom());

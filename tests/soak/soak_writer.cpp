@@ -158,7 +158,7 @@ void Writer::fillSupplyLines(Supply& supply, bool keepBatches)
             Currency changed = amount + money(0, 3);
             if (m_random.bounded(3) == 0)
                 changed = std::max(sold, amount - money(1, 5));
-            kept << Record{{"itemid", row.field("itemid")}, {"batch", row.field("batch")}, {"amount", Value(changed)}};
+            kept << Record {{"itemid", row.field("itemid")}, {"batch", row.field("batch")}, {"amount", Value(changed)}};
             return true;
         });
         std::reverse(kept.begin(), kept.end());
@@ -169,8 +169,9 @@ void Writer::fillSupplyLines(Supply& supply, bool keepBatches)
         qFatal("The working lines cannot be emptied");
     const int added = kept.isEmpty() ? m_random.bounded(1, 4) : (m_random.bounded(4) == 0 ? 1 : 0);
     for (int i = 0; i < added; ++i)
-        kept << Record{{"itemid", Value(m_items.at(m_random.bounded(int(m_items.size()))))}, {"batch", Value(0)},
-                       {"amount", Value(money(5, 40))}};
+        kept << Record {{"itemid", Value(m_items.at(m_random.bounded(int(m_items.size()))))},
+                        {"batch", Value(0)},
+                        {"amount", Value(money(5, 40))}};
     Currency total;
     for (Record line : kept) {
         const Currency price = money(10, 200);
@@ -222,7 +223,7 @@ void Writer::newSupply()
     if (supply.Save()) {
         // The key is drawn by the save itself.
         const QString docid = supply.field(QStringLiteral("docid")).toText().trimmed();
-        m_known << Known{QStringLiteral("SUPPLY"), docid};
+        m_known << Known {QStringLiteral("SUPPLY"), docid};
         saved(QStringLiteral("SUPPLY"), supply);
     } else {
         refused(QStringLiteral("SUPPLY"), QString(), QStringLiteral("new"));
@@ -239,7 +240,7 @@ void Writer::newInvoice()
     if (invoice.Save()) {
         // The key is drawn by the save itself.
         const QString docid = invoice.field(QStringLiteral("docid")).toText().trimmed();
-        m_known << Known{QStringLiteral("INVOICE"), docid};
+        m_known << Known {QStringLiteral("INVOICE"), docid};
         saved(QStringLiteral("INVOICE"), invoice);
     } else {
         refused(QStringLiteral("INVOICE"), QString(), QStringLiteral("new"));
@@ -256,7 +257,7 @@ void Writer::newCash(const QString& type)
     if (cash.Save()) {
         // The key is drawn by the save itself.
         const QString docid = cash.field(QStringLiteral("docid")).toText().trimmed();
-        m_known << Known{type, docid};
+        m_known << Known {type, docid};
         saved(type, cash);
     } else {
         refused(type, QString(), QStringLiteral("new"));
@@ -266,7 +267,8 @@ void Writer::newCash(const QString& type)
 void Writer::edit(const Known& known)
 {
     MyDocument* document = documentOf(known.type);
-    if (!document->Open(Value(known.docid)) || document->field(QStringLiteral("docid")).toText().trimmed() != known.docid)
+    if (!document->Open(Value(known.docid))
+        || document->field(QStringLiteral("docid")).toText().trimmed() != known.docid)
         return refused(known.type, known.docid, QStringLiteral("open"));
     if (known.type == QLatin1String("SUPPLY"))
         fillSupplyLines(*m_supply, true);
@@ -299,7 +301,8 @@ void Writer::saved(const QString& type, MyDocument& document)
     const QString header = Soak::headerText(kind, [&](const QString& f) { return document.field(f); });
     QStringList lines;
     if (type == QLatin1String("SUPPLY") || type == QLatin1String("INVOICE")) {
-        TempCursor* working = type == QLatin1String("SUPPLY") ? m_supply->data()->cursor() : m_invoice->data()->cursor();
+        TempCursor* working =
+            type == QLatin1String("SUPPLY") ? m_supply->data()->cursor() : m_invoice->data()->cursor();
         working->scan([&](const Table& row) {
             lines << Soak::lineText(kind, [&](const QString& f) { return row.field(f); });
             return true;
@@ -318,7 +321,7 @@ void Writer::refused(const QString& type, const QString& docid, const QString& w
     m_log.flush();
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

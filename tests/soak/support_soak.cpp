@@ -12,13 +12,27 @@ const QList<Kind>& kinds()
 {
     // Supply lines leave out the batch and remainder: the batch is drawn by the save and
     // the remainder moves with every other writer's sales.
-    static const QList<Kind> all{
-        {QStringLiteral("SUPPLY"), QStringLiteral("Supply"), QStringLiteral("SupData"),
-         {"number", "ownerid", "name", "date", "doctype", "total"}, {"itemid", "amount", "price"}},
-        {QStringLiteral("INVOICE"), QStringLiteral("Invoice"), QStringLiteral("InvData"),
-         {"number", "ownerid", "name", "date", "doctype", "total"}, {"itemid", "batch", "amount", "price"}},
-        {QStringLiteral("ORDER"), QStringLiteral("Order"), QString(), {"number", "ownerid", "name", "date", "total"}, {}},
-        {QStringLiteral("PAYMENT"), QStringLiteral("Payment"), QString(), {"number", "ownerid", "name", "date", "total"}, {}},
+    static const QList<Kind> all {
+        {QStringLiteral("SUPPLY"),
+         QStringLiteral("Supply"),
+         QStringLiteral("SupData"),
+         {"number", "ownerid", "name", "date", "doctype", "total"},
+         {"itemid", "amount", "price"}},
+        {QStringLiteral("INVOICE"),
+         QStringLiteral("Invoice"),
+         QStringLiteral("InvData"),
+         {"number", "ownerid", "name", "date", "doctype", "total"},
+         {"itemid", "batch", "amount", "price"}},
+        {QStringLiteral("ORDER"),
+         QStringLiteral("Order"),
+         QString(),
+         {"number", "ownerid", "name", "date", "total"},
+         {}},
+        {QStringLiteral("PAYMENT"),
+         QStringLiteral("Payment"),
+         QString(),
+         {"number", "ownerid", "name", "date", "total"},
+         {}},
     };
     return all;
 }
@@ -55,7 +69,7 @@ QString fieldsText(const QStringList& fields, const FieldReader& read)
     return parts.join(QChar('|'));
 }
 
-} // namespace
+}   // namespace
 
 QString headerText(const Kind& kind, const FieldReader& read) { return fieldsText(kind.headerFields, read); }
 
@@ -92,4 +106,4 @@ QHash<QString, QString> storedDigests(Database& db, const Kind& kind)
     return digests;
 }
 
-} // namespace Soak
+}   // namespace Soak

@@ -44,4 +44,4 @@ inline const QString kSaved = QStringLiteral("SAVED");
 inline const QString kDeleted = QStringLiteral("DELETED");
 inline const QString kRefused = QStringLiteral("REFUSED");
 
-} // namespace Soak
+}   // namespace Soak

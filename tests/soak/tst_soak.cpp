@@ -9,8 +9,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QMap>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,10 +59,9 @@ struct Tally {
 // The kind of a refusal's text, so that the figures of two runs can be set side by side.
 QString reasonOf(const QString& text)
 {
-    static const QList<std::pair<const char*, const char*>> kinds{
-        {"заблокировать", "lock"},           {"повторяются", "number repeated"},
-        {"была продана", "sold from batch"}, {"Остаток товара", "remainder"},
-        {"не найден", "not found"},          {"другого места", "changed elsewhere"},
+    static const QList<std::pair<const char*, const char*>> kinds {
+        {"заблокировать", "lock"},       {"повторяются", "number repeated"}, {"была продана", "sold from batch"},
+        {"Остаток товара", "remainder"}, {"не найден", "not found"},         {"другого места", "changed elsewhere"},
     };
     for (const auto& [words, kind] : kinds) {
         if (text.contains(QString::fromUtf8(words)))
@@ -71,7 +70,7 @@ QString reasonOf(const QString& text)
     return text.isEmpty() ? QStringLiteral("(no text)") : text.left(40);
 }
 
-} // namespace
+}   // namespace
 
 class TstSoak : public QObject {
     Q_OBJECT
@@ -81,7 +80,7 @@ class TstSoak : public QObject {
     // The demo firm in `folder`, its tables in a schema of their own on the server.
     void makeFolder(const QString& backend, const QString& folder)
     {
-        QStringList args{QStringLiteral("init"), QStringLiteral("--demo"), folder};
+        QStringList args {QStringLiteral("init"), QStringLiteral("--demo"), folder};
         if (backend == QLatin1String("postgres")) {
             m_schema = TestServer::uniqueSchema(QStringLiteral("soak"));
             args << TestServer::initArguments(m_schema);
@@ -177,7 +176,8 @@ private Q_SLOTS:
             for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
                 const QHash<QString, QString>& kind = stored.value(it->type);
                 if (it->digest.isEmpty() && kind.contains(it.key()))
-                    wrong << QStringLiteral("%1 %2 of writer %3 is there but must not be").arg(it->type, it.key()).arg(w);
+                    wrong
+                        << QStringLiteral("%1 %2 of writer %3 is there but must not be").arg(it->type, it.key()).arg(w);
                 else if (!it->digest.isEmpty() && kind.value(it.key()) != it->digest)
                     wrong << QStringLiteral("%1 %2 of writer %3: stored %4, reported %5")
                                  .arg(it->type, it.key())

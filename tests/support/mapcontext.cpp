@@ -9,10 +9,7 @@ void MapContext::set(const QString& name, const Value& value)
         setVariable(dot > 0 ? name.mid(dot + 1) : name, value);
 }
 
-void MapContext::setVariable(const QString& name, const Value& value)
-{
-    m_variables.insert(name.toUpper(), value);
-}
+void MapContext::setVariable(const QString& name, const Value& value) { m_variables.insert(name.toUpper(), value); }
 
 void MapContext::setField(const QString& alias, const QString& name, const Value& value)
 {

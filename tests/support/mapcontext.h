@@ -24,7 +24,7 @@ public:
 private:
     static QString fieldKey(const QString& alias, const QString& name);
 
-    QHash<QString, Value> m_variables; // upper-case name
-    QHash<QString, Value> m_fields;    // upper-case "ALIAS.NAME"
+    QHash<QString, Value> m_variables;   // upper-case name
+    QHash<QString, Value> m_fields;      // upper-case "ALIAS.NAME"
     QString m_currentAlias;
 };

@@ -6,12 +6,12 @@
 #include <QTest>
 
 // `missing` is empty when the test can run; otherwise the one-line reason.
-#define SKIP_OR_FAIL(missing, required)                                                \
-    do {                                                                               \
-        const QString missing_ = (missing);                                            \
-        if (!missing_.isEmpty()) {                                                     \
-            if (required)                                                              \
-                QFAIL(qPrintable(missing_));                                           \
-            QSKIP(qPrintable(missing_));                                               \
-        }                                                                              \
+#define SKIP_OR_FAIL(missing, required)                                                                                \
+    do {                                                                                                               \
+        const QString missing_ = (missing);                                                                            \
+        if (!missing_.isEmpty()) {                                                                                     \
+            if (required)                                                                                              \
+                QFAIL(qPrintable(missing_));                                                                           \
+            QSKIP(qPrintable(missing_));                                                                               \
+        }                                                                                                              \
     } while (false)

@@ -19,8 +19,7 @@ TestDatabase::~TestDatabase()
 {
     if (m_db && m_options.backend == ConnectionOptions::Backend::PostgreSQL) {
         // Teardown has no one to tell: a schema left behind is dropped with the cluster.
-        while (m_db->transactionLevel() > 0 && m_db->rollback_transaction()) {
-        }
+        while (m_db->transactionLevel() > 0 && m_db->rollback_transaction()) {}
         (void)m_db->run(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(SqlBackend::quote(m_options.schema)));
     }
 }
@@ -36,6 +35,6 @@ QStringList TestDatabase::helperArguments() const
 {
     if (m_options.backend == ConnectionOptions::Backend::PostgreSQL)
         return {QStringLiteral("postgres"), m_options.host, QString::number(m_options.port),
-                m_options.database, m_options.user, m_options.schema};
+                m_options.database,         m_options.user, m_options.schema};
     return {QStringLiteral("sqlite"), m_options.folder};
 }

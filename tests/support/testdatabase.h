@@ -31,8 +31,8 @@ private:
 };
 
 // Opens the test database of the current data row, or skips / fails the test.
-#define OPEN_TEST_DATABASE(var)                                                        \
-    QFETCH(QString, backend);                                                          \
-    SKIP_OR_FAIL_WITHOUT_SERVER(backend);                                              \
-    TestDatabase var(backend);                                                         \
+#define OPEN_TEST_DATABASE(var)                                                                                        \
+    QFETCH(QString, backend);                                                                                          \
+    SKIP_OR_FAIL_WITHOUT_SERVER(backend);                                                                              \
+    TestDatabase var(backend);                                                                                         \
     QVERIFY2(var.isOpen(), qPrintable(var.error()))

@@ -3,15 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 
-QString TestFixtures::folder()
-{
-    return qEnvironmentVariable("AMBAR_FIXTURES", QStringLiteral(AMBAR_FIXTURES));
-}
+QString TestFixtures::folder() { return qEnvironmentVariable("AMBAR_FIXTURES", QStringLiteral(AMBAR_FIXTURES)); }
 
-QString TestFixtures::path(const QString& relative)
-{
-    return QDir(folder()).filePath(relative);
-}
+QString TestFixtures::path(const QString& relative) { return QDir(folder()).filePath(relative); }
 
 QString TestFixtures::missing()
 {
@@ -21,7 +15,4 @@ QString TestFixtures::missing()
         .arg(QDir::cleanPath(folder()));
 }
 
-bool TestFixtures::required()
-{
-    return qEnvironmentVariableIntValue("AMBAR_REQUIRE_FIXTURES") != 0;
-}
+bool TestFixtures::required() { return qEnvironmentVariableIntValue("AMBAR_REQUIRE_FIXTURES") != 0; }

@@ -22,10 +22,7 @@ QString TestServer::missing()
                           "(make test starts one; by hand: scripts/pg-test-cluster.sh start DIR)");
 }
 
-bool TestServer::required()
-{
-    return qEnvironmentVariableIntValue("AMBAR_REQUIRE_PG") != 0;
-}
+bool TestServer::required() { return qEnvironmentVariableIntValue("AMBAR_REQUIRE_PG") != 0; }
 
 QString TestServer::uniqueSchema(const QString& prefix)
 {
@@ -66,8 +63,9 @@ DataFolder::Server TestServer::folderServer(const QString& schema)
 QStringList TestServer::initArguments(const QString& schema)
 {
     const DataFolder::Server server = folderServer(schema);
-    QStringList arguments{QStringLiteral("--server"), server.host, QStringLiteral("--port"),
-                          QString::number(server.port), QStringLiteral("--database"), server.database};
+    QStringList arguments {QStringLiteral("--server"),   server.host,
+                           QStringLiteral("--port"),     QString::number(server.port),
+                           QStringLiteral("--database"), server.database};
     if (!server.user.isEmpty())
         arguments << QStringLiteral("--user") << server.user;
     arguments << QStringLiteral("--schema") << schema;

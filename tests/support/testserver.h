@@ -33,6 +33,5 @@ public:
 
 // In a test of a "backend" row: a "postgres" row without a named server skips, or fails
 // under AMBAR_REQUIRE_PG.
-#define SKIP_OR_FAIL_WITHOUT_SERVER(backend)                                           \
-    SKIP_OR_FAIL((backend) == QLatin1String("postgres") ? TestServer::missing() : QString(), \
-                 TestServer::required())
+#define SKIP_OR_FAIL_WITHOUT_SERVER(backend)                                                                           \
+    SKIP_OR_FAIL((backend) == QLatin1String("postgres") ? TestServer::missing() : QString(), TestServer::required())

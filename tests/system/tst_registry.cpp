@@ -6,8 +6,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <thread>
 #include <QtTest>
+#include <thread>
 
 class TestRegistry : public QObject {
     Q_OBJECT
@@ -31,19 +31,25 @@ private Q_SLOTS:
         QTest::addColumn<Value>("desired");
         QTest::addColumn<Value>("read");
         QTest::addColumn<quint32>("type");
-        QTest::newRow("text") << "HKCU\\Software\\Ambar\\Name" << Value("Склад №1") << Value("") << Value("Склад №1") << 1u;
-        QTest::newRow("long root") << "HKEY_CURRENT_USER\\Software\\Ambar\\Name" << Value("x") << Value("") << Value("x") << 1u;
-        QTest::newRow("whole number") << "HKLM\\Soft\\N" << Value(Decimal::fromInt(5)) << Value(false) << Value(true) << 4u;
+        QTest::newRow("text") << "HKCU\\Software\\Ambar\\Name" << Value("Склад №1") << Value("") << Value("Склад №1")
+                              << 1u;
+        QTest::newRow("long root") << "HKEY_CURRENT_USER\\Software\\Ambar\\Name" << Value("x") << Value("")
+                                   << Value("x") << 1u;
+        QTest::newRow("whole number") << "HKLM\\Soft\\N" << Value(Decimal::fromInt(5)) << Value(false) << Value(true)
+                                      << 4u;
         QTest::newRow("number as text default") << "HKLM\\Soft\\N" << Value(5) << Value("") << Value(qint64(5)) << 4u;
         QTest::newRow("fraction") << "HKLM\\Soft\\F" << Value::number("5.5") << Value("") << Value("5,5") << 1u;
-        QTest::newRow("fraction read as number") << "HKLM\\Soft\\F" << Value::number("5.5") << Value::number("1")
-                                                 << Value::number("5.5") << 1u;
-        QTest::newRow("negative two's complement") << "HKU\\K\\V" << Value(-1) << Value("") << Value(qint64(4294967295LL)) << 4u;
-        QTest::newRow("beyond 32 bits as text") << "HKCC\\K\\V" << Value(qint64(5000000000LL)) << Value("")
-                                                << Value("5000000000") << 1u;
+        QTest::newRow("fraction read as number")
+            << "HKLM\\Soft\\F" << Value::number("5.5") << Value::number("1") << Value::number("5.5") << 1u;
+        QTest::newRow("negative two's complement")
+            << "HKU\\K\\V" << Value(-1) << Value("") << Value(qint64(4294967295LL)) << 4u;
+        QTest::newRow("beyond 32 bits as text")
+            << "HKCC\\K\\V" << Value(qint64(5000000000LL)) << Value("") << Value("5000000000") << 1u;
         QTest::newRow("logical") << "HKCR\\K\\V" << Value(true) << Value("") << Value(qint64(1)) << 4u;
-        QTest::newRow("currency") << "HKCR\\K\\V" << Value(Currency::fromRaw(12345)) << Value("") << Value("1,2345") << 1u;
-        QTest::newRow("date") << "HKCR\\K\\D" << Value(QDate(2004, 3, 5)) << Value(QDate(2000, 1, 1)) << Value(QDate(2004, 3, 5)) << 1u;
+        QTest::newRow("currency") << "HKCR\\K\\V" << Value(Currency::fromRaw(12345)) << Value("") << Value("1,2345")
+                                  << 1u;
+        QTest::newRow("date") << "HKCR\\K\\D" << Value(QDate(2004, 3, 5)) << Value(QDate(2000, 1, 1))
+                              << Value(QDate(2004, 3, 5)) << 1u;
     }
 
     void roundTrip()
@@ -74,7 +80,7 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QCOMPARE(Registry::regread(path, Value("default"), m_store.get()), Value("default"));
         QCOMPARE(Registry::regread(path, Value(), m_store.get()), Value());
-        QList<ValueList> rows{{Value("kept")}};
+        QList<ValueList> rows {{Value("kept")}};
         QCOMPARE(Registry::regenum(rows, path, false, m_store.get()), 0);
         QCOMPARE(rows.size(), 1);
         QVERIFY(!Registry::regdel(path, m_store.get()));
@@ -115,7 +121,7 @@ private Q_SLOTS:
         QFETCH(quint32, type);
         QFETCH(QByteArray, data);
         QFETCH(Value, read);
-        QVERIFY(m_store->setValue(RegistryStore::Root::LocalMachine, "Other", "v", RegistryValue{type, data}, true));
+        QVERIFY(m_store->setValue(RegistryStore::Root::LocalMachine, "Other", "v", RegistryValue {type, data}, true));
         QCOMPARE(Registry::regread("HKLM\\Other\\v", Value("default"), m_store.get()), read);
     }
 
@@ -135,7 +141,7 @@ private Q_SLOTS:
         QList<ValueList> rows;
         // The listing stops at the first name the hundred-character buffer cannot hold.
         QCOMPARE(Registry::regenum(rows, "HKCR\\Root", false, m_store.get()), 3);
-        QCOMPARE(rows, (QList<ValueList>{{Value("Alpha")}, {Value("beta")}, {Value("gamma")}}));
+        QCOMPARE(rows, (QList<ValueList> {{Value("Alpha")}, {Value("beta")}, {Value("gamma")}}));
 
         QVERIFY(Registry::regwrite("HKCR\\Vals\\\\", Value(""), false, m_store.get()));
         QVERIFY(Registry::regwrite("HKCR\\Vals\\one", Value(1), false, m_store.get()));
@@ -145,9 +151,9 @@ private Q_SLOTS:
         QVERIFY(Registry::regwrite("HKCR\\Vals\\after", Value("a"), false, m_store.get()));
         rows.clear();
         QCOMPARE(Registry::regenum(rows, "HKCR\\Vals", true, m_store.get()), 4);
-        QCOMPARE(rows.at(1), (ValueList{Value("one"), Value(qint64(1)), Value(qint64(4))}));
-        QCOMPARE(rows.at(2), (ValueList{Value("text"), Value("t"), Value(qint64(1))}));
-        QCOMPARE(rows.at(3), (ValueList{Value("exp"), Value(Registry::unreadableMarker()), Value(qint64(2))}));
+        QCOMPARE(rows.at(1), (ValueList {Value("one"), Value(qint64(1)), Value(qint64(4))}));
+        QCOMPARE(rows.at(2), (ValueList {Value("text"), Value("t"), Value(qint64(1))}));
+        QCOMPARE(rows.at(3), (ValueList {Value("exp"), Value(Registry::unreadableMarker()), Value(qint64(2))}));
         // A path that names a value lists the key it is in.
         rows.clear();
         QCOMPARE(Registry::regenum(rows, "HKCR\\Vals\\one", true, m_store.get()), 4);

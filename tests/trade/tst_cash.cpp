@@ -26,8 +26,8 @@ std::unique_ptr<CashOrder> makeCash(const QString& type)
 
 Record cashRow(const char* docid, const char* owner, QDate date, qint64 number)
 {
-    return {{"docid", Value(docid)}, {"ownerid", Value(owner)}, {"date", Value(date)}, {"number", Value(number)},
-            {"name", Value("Клиент")}, {"total", money("10")}};
+    return {{"docid", Value(docid)},   {"ownerid", Value(owner)}, {"date", Value(date)},
+            {"number", Value(number)}, {"name", Value("Клиент")}, {"total", money("10")}};
 }
 
 // A receipt during whose save another workstation stores a receipt with the same number
@@ -45,7 +45,7 @@ public:
     }
 };
 
-} // namespace
+}   // namespace
 
 class TestCash : public QObject {
     Q_OBJECT
@@ -72,16 +72,26 @@ void TestCash::containedTax_data()
     QTest::addColumn<QString>("rate");
     QTest::addColumn<int>("decimals");
     QTest::addColumn<QString>("tax");
-    QTest::newRow("5 of 1050") << "1050" << "5" << 2 << "50";
-    QTest::newRow("20 of 1000, repeating") << "1000" << "20" << 2 << "166.67";
-    QTest::newRow("half rounds away") << "0.125" << "25" << 2 << "0.03";
-    QTest::newRow("negative half rounds away") << "-0.125" << "25" << 2 << "-0.03";
-    QTest::newRow("just under half") << "0.1249" << "25" << 2 << "0.02";
-    QTest::newRow("no decimals") << "1000" << "20" << 0 << "167";
-    QTest::newRow("four decimals") << "1000" << "20" << 4 << "166.6667";
-    QTest::newRow("more than money keeps") << "1000" << "20" << 6 << "166.6667";
-    QTest::newRow("huge sum stays exact") << "90000000000000" << "18" << 2 << "13728813559322.03";
-    QTest::newRow("fractional rate") << "100" << "0.5" << 2 << "0.5";
+    QTest::newRow("5 of 1050") << "1050"
+                               << "5" << 2 << "50";
+    QTest::newRow("20 of 1000, repeating") << "1000"
+                                           << "20" << 2 << "166.67";
+    QTest::newRow("half rounds away") << "0.125"
+                                      << "25" << 2 << "0.03";
+    QTest::newRow("negative half rounds away") << "-0.125"
+                                               << "25" << 2 << "-0.03";
+    QTest::newRow("just under half") << "0.1249"
+                                     << "25" << 2 << "0.02";
+    QTest::newRow("no decimals") << "1000"
+                                 << "20" << 0 << "167";
+    QTest::newRow("four decimals") << "1000"
+                                   << "20" << 4 << "166.6667";
+    QTest::newRow("more than money keeps") << "1000"
+                                           << "20" << 6 << "166.6667";
+    QTest::newRow("huge sum stays exact") << "90000000000000"
+                                          << "18" << 2 << "13728813559322.03";
+    QTest::newRow("fractional rate") << "100"
+                                     << "0.5" << 2 << "0.5";
 }
 
 void TestCash::containedTax()
@@ -103,12 +113,46 @@ void TestCash::calculate_data()
     QTest::addColumn<QString>("taxsum");
     QTest::addColumn<QString>("ndssum");
     QTest::addColumn<QString>("summa");
-    QTest::newRow("1050 at 5 and 20") << "1050" << "5" << "20" << "0" << "0" << "50" << "166.67" << "833.33";
-    QTest::newRow("rates overwrite typed sums") << "1050" << "5" << "20" << "7" << "9" << "50" << "166.67" << "833.33";
-    QTest::newRow("zero VAT rate keeps a typed VAT sum") << "1050" << "5" << "0" << "0" << "100" << "50" << "100" << "900";
-    QTest::newRow("cleared sales tax rate keeps its sum") << "1050" << "0" << "20" << "50" << "0" << "50" << "166.67"
+    QTest::newRow("1050 at 5 and 20") << "1050"
+                                      << "5"
+                                      << "20"
+                                      << "0"
+                                      << "0"
+                                      << "50"
+                                      << "166.67"
+                                      << "833.33";
+    QTest::newRow("rates overwrite typed sums") << "1050"
+                                                << "5"
+                                                << "20"
+                                                << "7"
+                                                << "9"
+                                                << "50"
+                                                << "166.67"
+                                                << "833.33";
+    QTest::newRow("zero VAT rate keeps a typed VAT sum") << "1050"
+                                                         << "5"
+                                                         << "0"
+                                                         << "0"
+                                                         << "100"
+                                                         << "50"
+                                                         << "100"
+                                                         << "900";
+    QTest::newRow("cleared sales tax rate keeps its sum") << "1050"
+                                                          << "0"
+                                                          << "20"
+                                                          << "50"
+                                                          << "0"
+                                                          << "50"
+                                                          << "166.67"
                                                           << "833.33";
-    QTest::newRow("no rates") << "99.99" << "0" << "0" << "0" << "0" << "0" << "0" << "99.99";
+    QTest::newRow("no rates") << "99.99"
+                              << "0"
+                              << "0"
+                              << "0"
+                              << "0"
+                              << "0"
+                              << "0"
+                              << "99.99";
 }
 
 void TestCash::calculate()
@@ -123,8 +167,8 @@ void TestCash::calculate()
     QFETCH(QString, summa);
     resetGlobals();
     const auto y = [](const QString& text) { return Value(*Currency::parse(text)); };
-    Record record{{"total", y(total)}, {"tax", y(tax)}, {"nds", y(nds)}, {"taxsum", y(typedTaxsum)},
-                  {"ndssum", y(typedNdssum)}, {"summa", y("0")}};
+    Record record {{"total", y(total)},        {"tax", y(tax)},  {"nds", y(nds)}, {"taxsum", y(typedTaxsum)},
+                   {"ndssum", y(typedNdssum)}, {"summa", y("0")}};
     CashOrder::calculate(record);
     QCOMPARE(record.value("taxsum").toCurrency(), *Currency::parse(taxsum));
     QCOMPARE(record.value("ndssum").toCurrency(), *Currency::parse(ndssum));
@@ -189,8 +233,8 @@ void TestCash::refusals_data()
     for (const char* backend : {"sqlite", "postgres"}) {
         const QString b = QString::fromLatin1(backend);
         const auto row = [&](const char* type, const char* name) -> QTestData* {
-            return &(QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3").arg(b, type, name))) << b
-                                                                                               << QString::fromLatin1(type));
+            return &(QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3").arg(b, type, name)))
+                     << b << QString::fromLatin1(type));
         };
         for (const char* type : {"ORDER", "PAYMENT"}) {
             *row(type, "no date") << "date" << Value::emptyDate() << "Не указана дата документа.";
@@ -234,12 +278,13 @@ void TestCash::renumbering_data()
         const QString b = QString::fromLatin1(backend);
         // The table holds numbers 3 (in March) and 5 (in January) of owner O1 in 2004, and
         // a payment numbered 3 in March.
-        QTest::newRow(qPrintable(b + " repeat in the month")) << b << "ORDER" << QDate(2004, 3, 20) << qint64(3) << qint64(6);
-        QTest::newRow(qPrintable(b + " same number other month")) << b << "ORDER" << QDate(2004, 4, 1) << qint64(3)
-                                                                  << qint64(3);
+        QTest::newRow(qPrintable(b + " repeat in the month"))
+            << b << "ORDER" << QDate(2004, 3, 20) << qint64(3) << qint64(6);
+        QTest::newRow(qPrintable(b + " same number other month"))
+            << b << "ORDER" << QDate(2004, 4, 1) << qint64(3) << qint64(3);
         QTest::newRow(qPrintable(b + " zero number")) << b << "ORDER" << QDate(2004, 4, 1) << qint64(0) << qint64(6);
-        QTest::newRow(qPrintable(b + " payment numbers apart")) << b << "PAYMENT" << QDate(2004, 3, 20) << qint64(5)
-                                                                << qint64(5);
+        QTest::newRow(qPrintable(b + " payment numbers apart"))
+            << b << "PAYMENT" << QDate(2004, 3, 20) << qint64(5) << qint64(5);
     }
 }
 
@@ -281,7 +326,7 @@ void TestCash::repeatUnderLockRenumbered()
     QVERIFY(order->Save());
     QVERIFY(f.ui.messages().isEmpty());
     QCOMPARE(order->field("number").toInt(), 2);
-    QCOMPARE(f.column("Order", "number"), (QStringList{"1", "2"}));
+    QCOMPARE(f.column("Order", "number"), (QStringList {"1", "2"}));
 }
 
 void TestCash::gridColumns()

@@ -102,8 +102,7 @@ public:
         WorkAreas::instance().setDatabase(nullptr);
         if (m_db && m_options.backend == ConnectionOptions::Backend::PostgreSQL) {
             // Teardown has no one to tell: a schema left behind is dropped with the cluster.
-            while (m_db->transactionLevel() > 0 && m_db->rollback_transaction()) {
-            }
+            while (m_db->transactionLevel() > 0 && m_db->rollback_transaction()) {}
             (void)m_db->run(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(SqlBackend::quote(m_options.schema)));
         }
         resetGlobals();
@@ -147,9 +146,9 @@ private:
     std::unique_ptr<Database> m_db;
 };
 
-#define OPEN_CATALOGUE(fixture)                                                                  \
-    QFETCH(QString, backend);                                                                    \
-    SKIP_OR_FAIL_WITHOUT_SERVER(backend);                                                        \
-    CatalogueFixture fixture;                                                                    \
-    if (const QString error = fixture.open(backend); !error.isEmpty())                           \
-        QFAIL(qPrintable(error))
+#define OPEN_CATALOGUE(fixture)                                                                                        \
+    QFETCH(QString, backend);                                                                                          \
+    SKIP_OR_FAIL_WITHOUT_SERVER(backend);                                                                              \
+    CatalogueFixture fixture;                                                                                          \
+    if (const QString error = fixture.open(backend); !error.isEmpty())                                                 \
+    QFAIL(qPrintable(error))

@@ -35,7 +35,7 @@ QStringList namesOf(const QList<Record>& rows)
     return names;
 }
 
-} // namespace
+}   // namespace
 
 class TestCustomer : public QObject {
     Q_OBJECT
@@ -74,7 +74,7 @@ void TestCustomer::newCustomer()
     c->setBit(Customer::kBlockedBit, false);
     QVERIFY(c->bit(Customer::kOwnerBit));
     QVERIFY(c->Save());
-    QCOMPARE(f.column("Customer", "bits"), QStringList{QString::number(kOwner)});
+    QCOMPARE(f.column("Customer", "bits"), QStringList {QString::number(kOwner)});
 }
 
 void TestCustomer::rowStyle_data()
@@ -94,10 +94,10 @@ void TestCustomer::rowStyle()
     QFETCH(qint64, bits);
     QFETCH(bool, red);
     QFETCH(bool, bold);
-    const GridRowStyle style = Customer::gridDefinition().rowStyle(Record{{"bits", Value(bits)}});
+    const GridRowStyle style = Customer::gridDefinition().rowStyle(Record {{"bits", Value(bits)}});
     QCOMPARE(style.foreground.has_value(), red);
     if (red)
-        QCOMPARE(*style.foreground, (GridRowStyle::Colour{255, 0, 0}));
+        QCOMPARE(*style.foreground, (GridRowStyle::Colour {255, 0, 0}));
     QCOMPARE(style.bold, bold);
 }
 
@@ -117,7 +117,7 @@ void TestCustomer::picker()
     QCOMPARE(custid.toText(), QStringLiteral("C3"));
     QCOMPARE(name.toText(), QStringLiteral("как было"));
     QCOMPARE(f.pickers.caption, QStringLiteral("Выбор клиента"));
-    QCOMPARE(namesOf(f.pickers.shownRows), (QStringList{"альфа", "Борисов", "Вега", "Яковлев"}));
+    QCOMPARE(namesOf(f.pickers.shownRows), (QStringList {"альфа", "Борисов", "Вега", "Яковлев"}));
     QVERIFY(f.pickers.startedOnRow);
     QCOMPARE(f.pickers.startRow.value("custid").toText(), QStringLiteral("C3"));
 
@@ -141,13 +141,13 @@ void TestCustomer::ownerDialog()
 {
     OPEN_CATALOGUE(f);
     fillCustomers(f);
-    Record record{{"ownerid", Value("C5")}};
+    Record record {{"ownerid", Value("C5")}};
 
     // "Отмена": the record keeps its owner; only live customers with the owner bit are
     // offered, in the table's order, and the box starts on the record's owner.
     QVERIFY(!OwnerDialog::run(record));
     QCOMPARE(record.value("ownerid").toText(), QStringLiteral("C5"));
-    QCOMPARE(f.pickers.ownerEntries, (QList<PickersEntry>{{"альфа", "C2"}, {"Вега", "C5"}}));
+    QCOMPARE(f.pickers.ownerEntries, (QList<PickersEntry> {{"альфа", "C2"}, {"Вега", "C5"}}));
     QCOMPARE(f.pickers.ownerPreset, 1);
 
     f.pickers.ownerChoice = 0;
@@ -160,7 +160,7 @@ void TestCustomer::ownerDialog()
     QVERIFY(t.replace("bits", Value(qint64(0))));
     OwnerChoices choices;
     choices.requery();
-    QCOMPARE(choices.entries(), (QList<PickersEntry>{{"Вега", "C5"}}));
+    QCOMPARE(choices.entries(), (QList<PickersEntry> {{"Вега", "C5"}}));
     QCOMPARE(choices.indexOf("C2"), -1);
 }
 

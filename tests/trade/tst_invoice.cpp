@@ -15,12 +15,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#define OPEN_BACKEND() \
-    do { \
-        QFETCH(QString, backend); \
-        SKIP_OR_FAIL_WITHOUT_SERVER(backend); \
-        QVERIFY(openBackend()); \
-        QVERIFY(invoice); \
+#define OPEN_BACKEND()                                                                                                 \
+    do {                                                                                                               \
+        QFETCH(QString, backend);                                                                                      \
+        SKIP_OR_FAIL_WITHOUT_SERVER(backend);                                                                          \
+        QVERIFY(openBackend());                                                                                        \
+        QVERIFY(invoice);                                                                                              \
     } while (false)
 
 // An invoice whose lock first lets another workstation store the same number.
@@ -76,11 +76,16 @@ class TstInvoice : public QObject {
     void addSupply(const QString& docid, int doctype, qint64 batch, qint64 amount, qint64 remainder)
     {
         Table header(fx->db(), QStringLiteral("Supply"));
-        QVERIFY(header.append({{"docid", Value(docid)}, {"doctype", Value(doctype)}, {"date", Value(QDate::currentDate())}}));
+        QVERIFY(header.append(
+            {{"docid", Value(docid)}, {"doctype", Value(doctype)}, {"date", Value(QDate::currentDate())}}));
         Table lines(fx->db(), QStringLiteral("SupData"));
-        QVERIFY(lines.append({{"docid", Value(docid)}, {"itemid", Value(QStringLiteral("G"))}, {"batch", Value(batch)},
-                              {"amount", Value(units(amount))}, {"remainder", Value(units(remainder))},
-                              {"price", Value(units(110))}, {"ship", Value(units(10))}}));
+        QVERIFY(lines.append({{"docid", Value(docid)},
+                              {"itemid", Value(QStringLiteral("G"))},
+                              {"batch", Value(batch)},
+                              {"amount", Value(units(amount))},
+                              {"remainder", Value(units(remainder))},
+                              {"price", Value(units(110))},
+                              {"ship", Value(units(10))}}));
     }
 
     void createInvoice(int pricetype = 1)
@@ -173,10 +178,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("backend");
         QTest::addColumn<QList<int>>("answers");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("all OK") << "sqlite" << QList<int>{1, 1, 1} << true;
-        QTest::newRow("cancel at minimum") << "sqlite" << QList<int>{2} << false;
-        QTest::newRow("cancel at cost") << "sqlite" << QList<int>{1, 2} << false;
-        QTest::newRow("cancel at purchase") << "sqlite" << QList<int>{1, 1, 2} << false;
+        QTest::newRow("all OK") << "sqlite" << QList<int> {1, 1, 1} << true;
+        QTest::newRow("cancel at minimum") << "sqlite" << QList<int> {2} << false;
+        QTest::newRow("cancel at cost") << "sqlite" << QList<int> {1, 2} << false;
+        QTest::newRow("cancel at purchase") << "sqlite" << QList<int> {1, 1, 2} << false;
     }
     void priceQuestions()
     {
@@ -191,9 +196,9 @@ private Q_SLOTS:
             QVERIFY(entry.rows()->goTo(row));
             QCOMPARE(entry.rows()->field("price").toCurrency(), accepted ? units(80) : units(120));
         });
-        const QStringList expected{QStringLiteral("Цена ниже минимальной цены 90,00"),
-                                   QStringLiteral("Цена ниже себестоимости 120,00"),
-                                   QStringLiteral("Цена ниже закупа 110,00")};
+        const QStringList expected {QStringLiteral("Цена ниже минимальной цены 90,00"),
+                                    QStringLiteral("Цена ниже себестоимости 120,00"),
+                                    QStringLiteral("Цена ниже закупа 110,00")};
         QCOMPARE(fx->ui.messages().size(), answers.size());
         for (int i = 0; i < answers.size(); ++i) {
             QCOMPARE(fx->ui.messages().at(i).text, expected.at(i));
@@ -214,8 +219,7 @@ private Q_SLOTS:
             QCOMPARE(entry.rows()->field("remainder").toCurrency(), units(5));
             QVERIFY(!entry.setAmount(row, units(6)));
         });
-        QCOMPARE(fx->ui.messages().last().text,
-                 QStringLiteral("Количество больше остатка 5"));
+        QCOMPARE(fx->ui.messages().last().text, QStringLiteral("Количество больше остатка 5"));
         // Deleting gives the quantity back.
         fx->ui.answer(UserInterface::Yes);
         QVERIFY(invoice->Delete());
@@ -293,7 +297,8 @@ private Q_SLOTS:
         QVERIFY(!fx->ui.messages().isEmpty());
         const auto said = fx->ui.messages().last();
         QCOMPARE(said.code, 16);
-        QVERIFY2(said.text.contains(QStringLiteral("Файл блокировок")) && said.text.contains(QDir::toNativeSeparators(lockFile)),
+        QVERIFY2(said.text.contains(QStringLiteral("Файл блокировок"))
+                     && said.text.contains(QDir::toNativeSeparators(lockFile)),
                  qPrintable(said.text));
         QCOMPARE(remainderOf(1), units(5));
         QVERIFY(QDir().rmdir(lockFile));
@@ -309,8 +314,10 @@ private Q_SLOTS:
         enter([](DataInvIn& entry, qint64 row) { QVERIFY(entry.setAmount(row, units(1))); });
         invoice->beforeLock = [this] {
             Table other(fx->db(), QStringLiteral("Invoice"));
-            QVERIFY(other.append({{"docid", Value(QStringLiteral("_OTHER"))}, {"ownerid", Value(QStringLiteral("OWN"))},
-                                  {"number", Value(7)}, {"date", Value(QDate::currentDate())}}));
+            QVERIFY(other.append({{"docid", Value(QStringLiteral("_OTHER"))},
+                                  {"ownerid", Value(QStringLiteral("OWN"))},
+                                  {"number", Value(7)},
+                                  {"date", Value(QDate::currentDate())}}));
         };
         QVERIFY(!invoice->Save());
         QVERIFY(fx->windows.errorTexts.last().contains(Invoice::repeatedNumberText()));
@@ -331,8 +338,10 @@ private Q_SLOTS:
         enter([](DataInvIn& entry, qint64 row) { QVERIFY(entry.setAmount(row, units(1))); });
         invoice->beforeLock = [this] {
             Table other(fx->db(), QStringLiteral("Invoice"));
-            QVERIFY(other.append({{"docid", Value(QStringLiteral("_OTHER"))}, {"ownerid", Value(QStringLiteral("OWN"))},
-                                  {"number", Value(1)}, {"date", Value(QDate::currentDate())}}));
+            QVERIFY(other.append({{"docid", Value(QStringLiteral("_OTHER"))},
+                                  {"ownerid", Value(QStringLiteral("OWN"))},
+                                  {"number", Value(1)},
+                                  {"date", Value(QDate::currentDate())}}));
             invoice->beforeLock = {};
         };
         QVERIFY(invoice->Save());

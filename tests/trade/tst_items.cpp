@@ -18,7 +18,9 @@ Value money(const char* text) { return Value(*Currency::parse(QString::fromLatin
 
 Record header(const char* docid, bool archive = false)
 {
-    return {{"docid", Value(docid)}, {"ownerid", Value("O1")}, {"date", Value(QDate(2004, 3, 1))},
+    return {{"docid", Value(docid)},
+            {"ownerid", Value("O1")},
+            {"date", Value(QDate(2004, 3, 1))},
             {"archive", Value(archive)}};
 }
 
@@ -40,7 +42,7 @@ QStringList valuesOf(const QList<Record>& rows, const char* field)
     return values;
 }
 
-} // namespace
+}   // namespace
 
 class TestItems : public QObject {
     Q_OBJECT
@@ -66,10 +68,10 @@ void TestItems::nameRequired_data()
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("message");
     for (const char* backend : {"sqlite", "postgres"}) {
-        QTest::newRow(qPrintable(QStringLiteral("%1 item").arg(backend)))
-            << backend << "ITEM" << "Наименование товара не указано";
-        QTest::newRow(qPrintable(QStringLiteral("%1 group").arg(backend)))
-            << backend << "PART" << "Наименование группы не указано";
+        QTest::newRow(qPrintable(QStringLiteral("%1 item").arg(backend))) << backend << "ITEM"
+                                                                          << "Наименование товара не указано";
+        QTest::newRow(qPrintable(QStringLiteral("%1 group").arg(backend))) << backend << "PART"
+                                                                           << "Наименование группы не указано";
     }
 }
 
@@ -86,10 +88,11 @@ void TestItems::nameRequired()
     QCOMPARE(f.ui.messages().size(), 1);
     QCOMPARE(f.ui.messages().first().text, message);
     QCOMPARE(f.ui.messages().first().code, 64);
-    QCOMPARE(f.ui.messages().first().title, type == QLatin1String("ITEM") ? QStringLiteral("Товар") : QStringLiteral("Группа"));
+    QCOMPARE(f.ui.messages().first().title,
+             type == QLatin1String("ITEM") ? QStringLiteral("Товар") : QStringLiteral("Группа"));
     doc->setField("name", Value("Сахар"));
     QVERIFY(doc->Save());
-    QCOMPARE(f.column(type == QLatin1String("ITEM") ? "Item" : "Part", "name"), QStringList{"Сахар"});
+    QCOMPARE(f.column(type == QLatin1String("ITEM") ? "Item" : "Part", "name"), QStringList {"Сахар"});
 }
 
 void TestItems::deleteItem_data()
@@ -141,7 +144,7 @@ void TestItems::deleteItem()
     std::unique_ptr<Item> doc(BaseClass::make<Item>());
     f.ui.answer(UserInterface::Yes);   // "Удалить текущую запись ?"
     QCOMPARE(doc->Delete(Value("I1")), !refused);
-    QCOMPARE(f.column("Item", "itemid"), refused ? (QStringList{"I1", "I2"}) : QStringList{"I2"});
+    QCOMPARE(f.column("Item", "itemid"), refused ? (QStringList {"I1", "I2"}) : QStringList {"I2"});
     if (refused) {
         QCOMPARE(f.ui.messages().size(), 2);
         QCOMPARE(f.ui.messages().last().text,
@@ -183,9 +186,10 @@ void TestItems::deleteGroup()
     std::unique_ptr<Part> doc(BaseClass::make<Part>());
     f.ui.answer(UserInterface::Yes);
     QCOMPARE(doc->Delete(Value("G1")), !refused);
-    QCOMPARE(f.column("Part", "groupid"), refused ? (QStringList{"G1", "G2"}) : QStringList{"G2"});
+    QCOMPARE(f.column("Part", "groupid"), refused ? (QStringList {"G1", "G2"}) : QStringList {"G2"});
     if (refused) {
-        QCOMPARE(f.ui.messages().last().text, QStringLiteral("Удалить группу \"Бакалея\" нельзя, так как она не пустая."));
+        QCOMPARE(f.ui.messages().last().text,
+                 QStringLiteral("Удалить группу \"Бакалея\" нельзя, так как она не пустая."));
         QCOMPARE(f.ui.messages().last().code, 48);
         QCOMPARE(f.ui.messages().last().title, QStringLiteral("Группа"));
     }
@@ -196,11 +200,21 @@ void TestItems::packing_data()
     QTest::addColumn<QString>("pack");
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("packing");
-    QTest::newRow("pack and box") << "10" << "20" << "1x10x20";
-    QTest::newRow("box only") << "0" << "12" << "1x12";
-    QTest::newRow("pack only") << "10" << "0" << "1x10";
-    QTest::newRow("neither") << "0" << "0" << "1";
-    QTest::newRow("by the amount picture") << "1000" << "0" << "1x1 000";
+    QTest::newRow("pack and box") << "10"
+                                  << "20"
+                                  << "1x10x20";
+    QTest::newRow("box only") << "0"
+                              << "12"
+                              << "1x12";
+    QTest::newRow("pack only") << "10"
+                               << "0"
+                               << "1x10";
+    QTest::newRow("neither") << "0"
+                             << "0"
+                             << "1";
+    QTest::newRow("by the amount picture") << "1000"
+                                           << "0"
+                                           << "1x1 000";
 }
 
 void TestItems::packing()
@@ -232,7 +246,7 @@ void TestItems::pickers()
     // Groups by name; Esc gives back the given key.
     QCOMPARE(Pickers::getgroup(Value("G1")).toText(), QStringLiteral("G1"));
     QCOMPARE(f.pickers.caption, QStringLiteral("Выбор группы"));
-    QCOMPARE(valuesOf(f.pickers.shownRows, "groupid"), (QStringList{"G2", "G1"}));
+    QCOMPARE(valuesOf(f.pickers.shownRows, "groupid"), (QStringList {"G2", "G1"}));
     QCOMPARE(f.pickers.startRow.value("groupid").toText(), QStringLiteral("G1"));
     f.pickers.takeField = "groupid";
     f.pickers.takeValue = Value("G2");
@@ -242,7 +256,7 @@ void TestItems::pickers()
     f.pickers.takeField.clear();
     QCOMPARE(Pickers::getitem(Value("I3"), Value("G1")).toText(), QStringLiteral("I3"));
     QCOMPARE(f.pickers.caption, QStringLiteral("Выбор товара"));
-    QCOMPARE(valuesOf(f.pickers.shownRows, "itemid"), (QStringList{"I4", "I3", "I1"}));
+    QCOMPARE(valuesOf(f.pickers.shownRows, "itemid"), (QStringList {"I4", "I3", "I1"}));
     QCOMPARE(f.pickers.startRow.value("itemid").toText(), QStringLiteral("I3"));
     // An item of another group is no start: the list starts on the group's first item,
     // and cannot be taken.
@@ -272,7 +286,7 @@ void TestItems::titlesFollowOperation()
     QStringList names;
     for (int i = 1; i <= kernel.documentcount(); ++i)
         names << kernel.document(i)->property("name").toString();
-    QCOMPARE(names.mid(0, 6), (QStringList{"STORAGE", "PART", "ITEM", "ORDER", "PAYMENT", "CUSTOMER"}));
+    QCOMPARE(names.mid(0, 6), (QStringList {"STORAGE", "PART", "ITEM", "ORDER", "PAYMENT", "CUSTOMER"}));
 
     const auto chooserTexts = [&](int code) {
         f.ui.chooseLine(0);
@@ -284,9 +298,11 @@ void TestItems::titlesFollowOperation()
     };
     const QString listing = chooserTexts(14);
     QVERIFY2(listing.contains(QStringLiteral("Склад")), qPrintable(listing));
-    QVERIFY2(!listing.contains(QStringLiteral("Товар")) && !listing.contains(QStringLiteral("Группа")), qPrintable(listing));
+    QVERIFY2(!listing.contains(QStringLiteral("Товар")) && !listing.contains(QStringLiteral("Группа")),
+             qPrintable(listing));
     const QString creating = chooserTexts(10);
-    QVERIFY2(creating.contains(QStringLiteral("Товар")) && creating.contains(QStringLiteral("Группа")), qPrintable(creating));
+    QVERIFY2(creating.contains(QStringLiteral("Товар")) && creating.contains(QStringLiteral("Группа")),
+             qPrintable(creating));
     QVERIFY2(!creating.contains(QStringLiteral("Склад")), qPrintable(creating));
 }
 

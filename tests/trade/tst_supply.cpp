@@ -10,12 +10,12 @@
 
 #include <QDate>
 
-#define OPEN_BACKEND() \
-    do { \
-        QFETCH(QString, backend); \
-        SKIP_OR_FAIL_WITHOUT_SERVER(backend); \
-        QVERIFY(openBackend()); \
-        QVERIFY(supply); \
+#define OPEN_BACKEND()                                                                                                 \
+    do {                                                                                                               \
+        QFETCH(QString, backend);                                                                                      \
+        SKIP_OR_FAIL_WITHOUT_SERVER(backend);                                                                          \
+        QVERIFY(openBackend());                                                                                        \
+        QVERIFY(supply);                                                                                               \
     } while (false)
 
 class TstSupply : public QObject {
@@ -56,8 +56,10 @@ class TstSupply : public QObject {
         Currency total;
         for (const Line& line : lines) {
             const Currency summa = units(line.amount) * units(line.price);
-            QVERIFY(working->append({{"itemid", Value(line.itemid)}, {"amount", Value(units(line.amount))},
-                                     {"price", Value(units(line.price))}, {"summa", Value(summa)},
+            QVERIFY(working->append({{"itemid", Value(line.itemid)},
+                                     {"amount", Value(units(line.amount))},
+                                     {"price", Value(units(line.price))},
+                                     {"summa", Value(summa)},
                                      {"batch", Value(line.batch)}}));
             total += summa;
         }
@@ -86,10 +88,14 @@ class TstSupply : public QObject {
     {
         Table header(fx->db(), QStringLiteral("Invoice"));
         const QString docid = QStringLiteral("_INV%1").arg(batch * 100 + amount);
-        QVERIFY(header.append({{"docid", Value(docid)}, {"ownerid", Value(QStringLiteral("OWN"))},
-                               {"date", Value(QDate::currentDate())}, {"archive", Value(archived)}}));
+        QVERIFY(header.append({{"docid", Value(docid)},
+                               {"ownerid", Value(QStringLiteral("OWN"))},
+                               {"date", Value(QDate::currentDate())},
+                               {"archive", Value(archived)}}));
         Table lines(fx->db(), QStringLiteral("InvData"));
-        QVERIFY(lines.append({{"docid", Value(docid)}, {"itemid", Value(itemid)}, {"batch", Value(batch)},
+        QVERIFY(lines.append({{"docid", Value(docid)},
+                              {"itemid", Value(itemid)},
+                              {"batch", Value(batch)},
                               {"amount", Value(units(amount))}}));
         if (!archived)   // as the invoice's save does
             QVERIFY(fx->db().run(QStringLiteral("UPDATE \"SupData\" SET remainder = remainder - %1 WHERE batch = %2")
@@ -111,9 +117,9 @@ private Q_SLOTS:
         OPEN_BACKEND();
         QCOMPARE(supply->field("doctype").toInt(), 0);
         QVERIFY(saveNew({{"B", 3, 10}, {"G", 5, 2}, {"S", 7, 1}}));
-        QCOMPARE(fx->batchesOf("B"), QStringList{"1=3"});
-        QCOMPARE(fx->batchesOf("G"), QStringList{"2=5"});
-        QCOMPARE(fx->batchesOf("S"), QStringList{"3=7"});
+        QCOMPARE(fx->batchesOf("B"), QStringList {"1=3"});
+        QCOMPARE(fx->batchesOf("G"), QStringList {"2=5"});
+        QCOMPARE(fx->batchesOf("S"), QStringList {"3=7"});
     }
 
     void resaveAfterSaleKeepsBatchAndRemainder_data() { TestServer::addBackendRows(); }
@@ -126,7 +132,7 @@ private Q_SLOTS:
         loadFirst();
         setLines({{"G", 10, 3, 1}});
         QVERIFY(supply->Save());
-        QCOMPARE(fx->batchesOf("G"), QStringList{"1=6"});
+        QCOMPARE(fx->batchesOf("G"), QStringList {"1=6"});
     }
 
     void newItemSortingFirstGetsHighestBatch_data() { TestServer::addBackendRows(); }
@@ -145,16 +151,17 @@ private Q_SLOTS:
         DataSupIn::setWindow({});
         supply->changes = true;
         QVERIFY(supply->Save());
-        QCOMPARE(fx->batchesOf("A"), QStringList{"3=2"});
-        QCOMPARE(fx->batchesOf("B"), QStringList{"1=1"});
-        QCOMPARE(fx->batchesOf("G"), QStringList{"2=1"});
+        QCOMPARE(fx->batchesOf("A"), QStringList {"3=2"});
+        QCOMPARE(fx->batchesOf("B"), QStringList {"1=1"});
+        QCOMPARE(fx->batchesOf("G"), QStringList {"2=1"});
     }
 
     // Record number of each batch's live supply line, "batch@recno" in batch order.
     QStringList batchRows()
     {
         QStringList rows;
-        auto query = fx->db().run("SELECT batch, _recno FROM \"SupData\" WHERE _deleted = 0 AND batch <> 0 ORDER BY batch");
+        auto query =
+            fx->db().run("SELECT batch, _recno FROM \"SupData\" WHERE _deleted = 0 AND batch <> 0 ORDER BY batch");
         while (query && query->next())
             rows << QStringLiteral("%1@%2").arg(query->value(0).toLongLong()).arg(query->value(1).toLongLong());
         return rows;
@@ -175,8 +182,8 @@ private Q_SLOTS:
         setLines({{"A", 8, 1, 4}, {"S", 7, 1, 3}, {"G", 3, 1, 2}});
         QVERIFY(supply->Save());
         QCOMPARE(batchRows(), before.mid(1));
-        QCOMPARE(fx->batchesOf("G"), QStringList{"2=1"});
-        QCOMPARE(fx->batchesOf("B"), QStringList{});
+        QCOMPARE(fx->batchesOf("G"), QStringList {"2=1"});
+        QCOMPARE(fx->batchesOf("B"), QStringList {});
     }
 
     // The line of the highest batch dropped: the next new line still gets a number never
@@ -190,13 +197,13 @@ private Q_SLOTS:
         loadFirst();
         setLines({{"B", 5, 1, 1}, {"S", 7, 1}});
         QVERIFY(supply->Save());
-        QCOMPARE(fx->batchesOf("S"), QStringList{"3=7"});
+        QCOMPARE(fx->batchesOf("S"), QStringList {"3=7"});
         loadFirst();
         setLines({{"B", 5, 1, 1}, {"S", 7, 1, 3}, {"A", 2, 1, 2}, {"S", 4, 1, 3}});
         QVERIFY(supply->Save());
-        QCOMPARE(fx->batchesOf("B"), QStringList{"1=5"});
-        QCOMPARE(fx->batchesOf("A"), QStringList{"5=2"});
-        QCOMPARE(fx->batchesOf("S"), (QStringList{"3=4", "4=7"}));
+        QCOMPARE(fx->batchesOf("B"), QStringList {"1=5"});
+        QCOMPARE(fx->batchesOf("A"), QStringList {"5=2"});
+        QCOMPARE(fx->batchesOf("S"), (QStringList {"3=4", "4=7"}));
     }
 
     void deletionRefusedWhileSold_data() { TestServer::addBackendRows(); }
@@ -211,7 +218,7 @@ private Q_SLOTS:
         QCOMPARE(fx->windows.errorTexts.size(), 1);
         QVERIFY(fx->windows.errorTexts.last().contains(
             QStringLiteral("Часть товара \"Гвозди\" 4 была продана с этой партии поставки")));
-        QCOMPARE(fx->batchesOf("G"), QStringList{"1=6"});
+        QCOMPARE(fx->batchesOf("G"), QStringList {"1=6"});
         QCOMPARE(WorkAreas::instance().table(QStringLiteral("SUPPLY"))->count(), 1);
     }
 
@@ -224,13 +231,10 @@ private Q_SLOTS:
         loadFirst();
         fx->ui.answer(UserInterface::Yes);
         QVERIFY(supply->Delete());
-        QCOMPARE(fx->batchesOf("G"), QStringList{});
+        QCOMPARE(fx->batchesOf("G"), QStringList {});
     }
 
-    void resaveRefusedWhenSoldLineShrinks_data()
-    {
-        TestServer::addBackendRows();
-    }
+    void resaveRefusedWhenSoldLineShrinks_data() { TestServer::addBackendRows(); }
     void resaveRefusedWhenSoldLineShrinks()
     {
         OPEN_BACKEND();
@@ -246,8 +250,8 @@ private Q_SLOTS:
         setLines({{"G", 3, 2, 1}, {"B", 5, 1, 2}});
         QVERIFY(!supply->Save());
         QCOMPARE(fx->windows.errorTexts.size(), 2);
-        QCOMPARE(fx->batchesOf("G"), QStringList{"1=6"});
-        QCOMPARE(fx->batchesOf("B"), QStringList{"2=5"});
+        QCOMPARE(fx->batchesOf("G"), QStringList {"1=6"});
+        QCOMPARE(fx->batchesOf("B"), QStringList {"2=5"});
     }
 
     void testedRefusals_data()
@@ -308,7 +312,8 @@ private Q_SLOTS:
             QCOMPARE(entry.total(), units(26));
             const qint64 g = entry.rowOf("G");
             QVERIFY(!entry.setAmount(g, units(3)));
-            QCOMPARE(fx->ui.messages().last().text, QStringLiteral("Количество не может быть меньше уже проданного количества"));
+            QCOMPARE(fx->ui.messages().last().text,
+                     QStringLiteral("Количество не может быть меньше уже проданного количества"));
             QCOMPARE(fx->ui.messages().last().title, DataSupIn::caption());
             QVERIFY(entry.setAmount(g, units(12)));
             QVERIFY(entry.rows()->goTo(g));

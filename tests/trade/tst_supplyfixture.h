@@ -55,8 +55,7 @@ public:
         WorkAreas::instance().setDatabase(nullptr);
         if (m_db && m_options.backend == ConnectionOptions::Backend::PostgreSQL) {
             // Teardown has no one to tell: a schema left behind is dropped with the cluster.
-            while (m_db->transactionLevel() > 0 && m_db->rollback_transaction()) {
-            }
+            while (m_db->transactionLevel() > 0 && m_db->rollback_transaction()) {}
             (void)m_db->run(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(SqlBackend::quote(m_options.schema)));
         }
     }
@@ -72,8 +71,11 @@ public:
     void addItem(const QString& itemid, const QString& name, const Record& extra = {})
     {
         Table t(*m_db, QStringLiteral("Item"));
-        Record row{{"itemid", Value(itemid)}, {"name", Value(name)}, {"groupid", Value(QStringLiteral("G1"))},
-                   {"unit", Value(QStringLiteral("шт"))}, {"Nds", Value(Currency::fromInt(20))}};
+        Record row {{"itemid", Value(itemid)},
+                    {"name", Value(name)},
+                    {"groupid", Value(QStringLiteral("G1"))},
+                    {"unit", Value(QStringLiteral("шт"))},
+                    {"Nds", Value(Currency::fromInt(20))}};
         for (auto it = extra.begin(); it != extra.end(); ++it)
             row.insert(it.key(), it.value());
         QVERIFY(t.append(row));
@@ -86,8 +88,9 @@ public:
         Table t(*m_db, QStringLiteral("SupData"));
         t.scan([&](const Table& row) {
             if (row.field("itemid").toText().trimmed() == itemid)
-                found << QStringLiteral("%1=%2").arg(row.field("batch").toInt()).arg(
-                    row.field("remainder").toCurrency().truncated().raw() / Currency::kScale);
+                found << QStringLiteral("%1=%2")
+                             .arg(row.field("batch").toInt())
+                             .arg(row.field("remainder").toCurrency().truncated().raw() / Currency::kScale);
             return true;
         });
         return found;

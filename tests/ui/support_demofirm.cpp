@@ -26,20 +26,17 @@ std::unique_ptr<Database> open(const QString& folder, QString* error)
     if (!db)
         return nullptr;
     WorkAreas::instance().setDatabase(db.get());
-    for (const char* table : {"CONFIG", "Customer", "Item", "Part", "Supply", "SupData", "Invoice", "InvData",
-                              "Order", "Payment", "support", "Grant"})
+    for (const char* table : {"CONFIG", "Customer", "Item", "Part", "Supply", "SupData", "Invoice", "InvData", "Order",
+                              "Payment", "support", "Grant"})
         WorkAreas::instance().open(QString::fromLatin1(table));
     return db;
 }
 
-void close()
-{
-    WorkAreas::instance().setDatabase(nullptr);
-}
+void close() { WorkAreas::instance().setDatabase(nullptr); }
 
 Document* type(const Kernel& kernel, const QString& name)
 {
     return qobject_cast<Document*>(kernel.RefDocumentName(name));
 }
 
-} // namespace DemoFirmSupport
+}   // namespace DemoFirmSupport

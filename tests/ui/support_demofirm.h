@@ -20,4 +20,4 @@ void close();
 // The registered document type of that name, or null.
 Document* type(const Kernel& kernel, const QString& name);
 
-} // namespace DemoFirmSupport
+}   // namespace DemoFirmSupport

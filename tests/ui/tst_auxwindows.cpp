@@ -34,7 +34,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
         QTest::newRow("empty") << QString() << "Немного подождите ...";
-        QTest::newRow("given") << "Построение индексов" << "Построение индексов";
+        QTest::newRow("given") << "Построение индексов"
+                               << "Построение индексов";
     }
     void info()
     {

@@ -77,8 +77,8 @@ private Q_SLOTS:
         QCOMPARE(cells[0]->palette().color(QPalette::WindowText), QColor(192, 192, 192));
         QCOMPARE(cells[5]->palette().color(QPalette::WindowText), QColor(255, 192, 192));   // Saturday 28 February
         QCOMPARE(cells[6]->palette().color(QPalette::WindowText), QColor(Qt::red));         // Sunday 1 March
-        QCOMPARE(cells[7]->palette().color(QPalette::WindowText), QColor(Qt::black));      // Monday 2 March
-        QCOMPARE(cells[12]->palette().color(QPalette::WindowText), QColor(Qt::red));       // Saturday 7 March
+        QCOMPARE(cells[7]->palette().color(QPalette::WindowText), QColor(Qt::black));       // Monday 2 March
+        QCOMPARE(cells[12]->palette().color(QPalette::WindowText), QColor(Qt::red));        // Saturday 7 March
     }
 
     void clicks()
@@ -92,7 +92,7 @@ private Q_SLOTS:
         DayCell* sameMonth = calendar.cells()[19];
         QCOMPARE(sameMonth->date(), QDate(2015, 4, 18));
         QTest::mouseClick(sameMonth, Qt::LeftButton);
-        QCOMPARE(calendar.date(), QDate(2015, 4, 2));    // the cursor stays
+        QCOMPARE(calendar.date(), QDate(2015, 4, 2));   // the cursor stays
         QCOMPARE(calendar.markDate(), QDate(2015, 4, 18));
         // The left arrow goes back, the right one forward.
         QVERIFY(calendar.backButton()->x() < calendar.forwardButton()->x());

@@ -3,9 +3,8 @@
 // percentage bar's refusals and the page frame's wrapping.
 #include "app/scriptedinterface.h"
 #include "core/globals.h"
-#include "ui/controls/cmdok.h"
 #include "ui/controls/cmdcancel.h"
-#include "ui/dialogs/dialogform.h"
+#include "ui/controls/cmdok.h"
 #include "ui/controls/fieldbox.h"
 #include "ui/controls/myedit.h"
 #include "ui/controls/mypageframe.h"
@@ -13,6 +12,7 @@
 #include "ui/controls/panel.h"
 #include "ui/controls/progresscontrol.h"
 #include "ui/controls/statusbar.h"
+#include "ui/dialogs/dialogform.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -31,8 +31,8 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("lefts");
         QTest::addColumn<int>("firstWidth");
         // 300, 50, 120 and 12 in a 400-pixel window: the bar is 399 wide.
-        QTest::newRow("wide") << 400 << QList<int>{0, 217, 267, 387} << 217;
-        QTest::newRow("narrower than the fixed panels") << 150 << QList<int>{0, -33, 17, 137} << 3;
+        QTest::newRow("wide") << 400 << QList<int> {0, 217, 267, 387} << 217;
+        QTest::newRow("narrower than the fixed panels") << 150 << QList<int> {0, -33, 17, 137} << 3;
     }
     void statusBarLayout()
     {
@@ -109,14 +109,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("text");
         QTest::addColumn<Value>("value");
-        QTest::newRow("currency, point key") << Value(Currency()) << "," << "12.5" << "12,5"
-                                             << Value(Currency::parse("12.5").value());
-        QTest::newRow("number, comma key") << Value(Decimal()) << "," << "3,25" << "3,25" << Value::number("3.25");
-        QTest::newRow("point setting") << Value(Decimal()) << "." << "3,25" << "3.25" << Value::number("3.25");
-        QTest::newRow("second point ignored") << Value(Currency()) << "," << "1.2.3" << "1,23"
-                                              << Value(Currency::parse("1.23").value());
-        QTest::newRow("minus keeps its sign") << Value(Decimal()) << "," << "-7.5" << "-7,5" << Value::number("-7.5");
-        QTest::newRow("text box unchanged") << Value(QString()) << "," << "a.b" << "a.b" << Value("a.b");
+        QTest::newRow("currency, point key") << Value(Currency()) << ","
+                                             << "12.5"
+                                             << "12,5" << Value(Currency::parse("12.5").value());
+        QTest::newRow("number, comma key") << Value(Decimal()) << ","
+                                           << "3,25"
+                                           << "3,25" << Value::number("3.25");
+        QTest::newRow("point setting") << Value(Decimal()) << "."
+                                       << "3,25"
+                                       << "3.25" << Value::number("3.25");
+        QTest::newRow("second point ignored") << Value(Currency()) << ","
+                                              << "1.2.3"
+                                              << "1,23" << Value(Currency::parse("1.23").value());
+        QTest::newRow("minus keeps its sign") << Value(Decimal()) << ","
+                                              << "-7.5"
+                                              << "-7,5" << Value::number("-7.5");
+        QTest::newRow("text box unchanged") << Value(QString()) << ","
+                                            << "a.b"
+                                            << "a.b" << Value("a.b");
     }
     void decimalKey()
     {
@@ -249,9 +259,9 @@ private Q_SLOTS:
 
     void fieldBoxTexts()
     {
-        const QStringList offered = FieldBox::distinctTexts(
-            {QStringLiteral("Москва  "), QStringLiteral("Архангельск"), QStringLiteral("Москва"), QStringLiteral("   ")});
-        QCOMPARE(offered, (QStringList{QStringLiteral("Архангельск"), QStringLiteral("Москва")}));
+        const QStringList offered = FieldBox::distinctTexts({QStringLiteral("Москва  "), QStringLiteral("Архангельск"),
+                                                             QStringLiteral("Москва"), QStringLiteral("   ")});
+        QCOMPARE(offered, (QStringList {QStringLiteral("Архангельск"), QStringLiteral("Москва")}));
     }
 };
 

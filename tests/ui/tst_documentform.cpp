@@ -8,28 +8,28 @@
 #include "engine/database.h"
 #include "engine/table.h"
 #include "trade/pickerswindows.h"
+#include "trade/trademodule.h"
 #include "ui/controls/cbocashtype.h"
 #include "ui/controls/cboowner.h"
+#include "ui/controls/cbopricetype.h"
 #include "ui/controls/cmdlook.h"
 #include "ui/controls/cmdok.h"
-#include "ui/controls/cbopricetype.h"
 #include "ui/controls/custbox.h"
-#include "ui/documents/documentform.h"
-#include "ui/documents/documentwindowsui.h"
-#include "ui/dialogs/errmsgbox.h"
 #include "ui/controls/invdoctype.h"
-#include "ui/shell/mainwindow.h"
 #include "ui/controls/mycmd.h"
 #include "ui/controls/myedit.h"
 #include "ui/controls/mypageframe.h"
 #include "ui/controls/mytext.h"
-#include "ui/dialogs/noteform.h"
-#include "ui/documents/orderform.h"
-#include "ui/dialogs/pickerdialogs.h"
 #include "ui/controls/supdoctype.h"
 #include "ui/controls/taxcalc.h"
 #include "ui/controls/tmgroup.h"
-#include "trade/trademodule.h"
+#include "ui/dialogs/errmsgbox.h"
+#include "ui/dialogs/noteform.h"
+#include "ui/dialogs/pickerdialogs.h"
+#include "ui/documents/documentform.h"
+#include "ui/documents/documentwindowsui.h"
+#include "ui/documents/orderform.h"
+#include "ui/shell/mainwindow.h"
 
 #include "support_demofirm.h"
 
@@ -48,7 +48,7 @@ struct DemoFirm {
     std::unique_ptr<Database> db;
     ScriptedInterface ui;
     MainWindow window;
-    DocumentWindowsUi windows{window.mdiArea()};
+    DocumentWindowsUi windows {window.mdiArea()};
     std::unique_ptr<Kernel> kernel;
 
     explicit DemoFirm(const QString& folder)
@@ -96,7 +96,7 @@ struct DemoFirm {
     }
 };
 
-} // namespace
+}   // namespace
 
 class TestDocumentForm : public QObject {
     Q_OBJECT
@@ -105,10 +105,7 @@ class TestDocumentForm : public QObject {
     QString demoFolder() const { return m_demo.path() + QStringLiteral("/demo"); }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(DemoFirmSupport::build(demoFolder()));
-    }
+    void initTestCase() { QVERIFY(DemoFirmSupport::build(demoFolder())); }
 
     void unsavedChangesQuestion_data()
     {
@@ -330,7 +327,7 @@ private Q_SLOTS:
         box.run(CustBox::Find);
         box.run(CustBox::Clear);
         box.run(CustBox::None);
-        QCOMPARE(ran, (QStringList{"list", "find", "clear"}));
+        QCOMPARE(ran, (QStringList {"list", "find", "clear"}));
         // After clearing, the look button shows the list picture again.
         QCOMPARE(box.cmdLook()->picture(), QStringLiteral("tools/lists"));
     }

@@ -97,7 +97,7 @@ FakeGrid customers()
     return grid;
 }
 
-} // namespace
+}   // namespace
 
 class TestFindSettings : public QObject {
     Q_OBJECT
@@ -137,13 +137,13 @@ private Q_SLOTS:
         QTest::addColumn<bool>("wrap");
         QTest::addColumn<bool>("caseSensitive");
         QTest::addColumn<QList<int>>("hits");   // row after each search, -1 for "not found"
-        QTest::newRow("down the list") << "москва" << 0 << false << false << QList<int>{0, 2};
-        QTest::newRow("stops at the end") << "ромашка" << 0 << false << false << QList<int>{0, -1};
-        QTest::newRow("wrap starts again at the top") << "ромашка" << 1 << true << false << QList<int>{0, 0};
-        QTest::newRow("case-sensitive") << "москва" << 0 << true << true << QList<int>{-1};
-        QTest::newRow("hidden column by its picture") << "1 500,00" << 0 << false << false << QList<int>{0};
-        QTest::newRow("raw digits are not the picture") << "1500" << 0 << true << false << QList<int>{-1};
-        QTest::newRow("hit on the last row searches it again") << "Заря" << 2 << false << false << QList<int>{2, 2};
+        QTest::newRow("down the list") << "москва" << 0 << false << false << QList<int> {0, 2};
+        QTest::newRow("stops at the end") << "ромашка" << 0 << false << false << QList<int> {0, -1};
+        QTest::newRow("wrap starts again at the top") << "ромашка" << 1 << true << false << QList<int> {0, 0};
+        QTest::newRow("case-sensitive") << "москва" << 0 << true << true << QList<int> {-1};
+        QTest::newRow("hidden column by its picture") << "1 500,00" << 0 << false << false << QList<int> {0};
+        QTest::newRow("raw digits are not the picture") << "1500" << 0 << true << false << QList<int> {-1};
+        QTest::newRow("hit on the last row searches it again") << "Заря" << 2 << false << false << QList<int> {2, 2};
     }
     void find()
     {
@@ -248,7 +248,7 @@ private Q_SLOTS:
         QTimer::singleShot(0, &form, [&] { form.cmdOk()->click(); });
         QVERIFY(form.showModal());
         QCOMPARE(m_grid.cols[1].searchStyle, -1);
-        QCOMPARE(m_grid.orders, QList<int>{0});   // physical order again
+        QCOMPARE(m_grid.orders, QList<int> {0});   // physical order again
     }
 
     void columnWithoutTagOrSelection()
@@ -258,7 +258,8 @@ private Q_SLOTS:
         QVERIFY(!form.sortGroup()->isEnabled());
         m_grid.cellSelection = false;
         QVERIFY(!ColumnForm::run(&m_grid));
-        QCOMPARE(m_ui.messages().last().text, QStringLiteral("Для этого вида списка настройка колонок не предусмотрена"));
+        QCOMPARE(m_ui.messages().last().text,
+                 QStringLiteral("Для этого вида списка настройка колонок не предусмотрена"));
         QCOMPARE(m_ui.messages().last().title, QStringLiteral("Настройка колонки"));
         QCOMPARE(m_ui.messages().last().code, 48);
         QVERIFY(!GridForm::run(nullptr));

@@ -24,10 +24,7 @@ constexpr int kPrice = 3;
 constexpr int kSumma = 4;
 constexpr int kShownName = 5;
 
-Value money(const char* text)
-{
-    return Value(Currency::parse(QString::fromLatin1(text)).value());
-}
+Value money(const char* text) { return Value(Currency::parse(QString::fromLatin1(text)).value()); }
 
 // A document's line-entry grid in miniature: three lines and the window's document.
 struct Fixture {
@@ -44,7 +41,7 @@ struct Fixture {
                                     FieldSchema(QStringLiteral("amount"), FieldSchema::Type::Currency),
                                     FieldSchema(QStringLiteral("price"), FieldSchema::Type::Currency),
                                     FieldSchema(QStringLiteral("summa"), FieldSchema::Type::Currency)});
-        const QList<std::pair<const char*, const char*>> rows{{"10", "0"}, {"2", "5"}, {"0", "3"}};
+        const QList<std::pair<const char*, const char*>> rows {{"10", "0"}, {"2", "5"}, {"0", "3"}};
         for (const auto& [amount, price] : rows) {
             QVERIFY(lines->append({{QStringLiteral("name"), Value(QStringLiteral("Гвозди"))},
                                    {QStringLiteral("amount"), money(amount)},
@@ -64,7 +61,8 @@ struct Fixture {
         }
         grid->setTable(lines.get());
         grid->AddColumn(kName, QStringLiteral("name"), QStringLiteral("Наименование"));
-        grid->AddColumn(kAmount, QStringLiteral("amount"), QStringLiteral("Кол-во"), Value(QStringLiteral("@Z 999 999.99")));
+        grid->AddColumn(kAmount, QStringLiteral("amount"), QStringLiteral("Кол-во"),
+                        Value(QStringLiteral("@Z 999 999.99")));
         grid->AddColumn(kPrice, QStringLiteral("price"), QStringLiteral("Цена"), Value(QStringLiteral("999 999.99")));
         grid->AddColumn(kSumma, QStringLiteral("summa"), QStringLiteral("Сумма"), Value(QStringLiteral("999 999.99")));
         grid->AddColumn(kShownName, QStringLiteral("(name)"), QStringLiteral("Имя"));
@@ -106,7 +104,7 @@ struct Fixture {
     }
 };
 
-} // namespace
+}   // namespace
 
 class TestGridCells : public QObject {
     Q_OBJECT
@@ -319,8 +317,8 @@ private Q_SLOTS:
             if (!lines->goTo(recno))
                 return false;
             const Currency price = lines->field(QStringLiteral("price")).toCurrency();
-            return lines->replace({{QStringLiteral("amount"), value},
-                                   {QStringLiteral("summa"), Value(value.toCurrency() * price)}});
+            return lines->replace(
+                {{QStringLiteral("amount"), value}, {QStringLiteral("summa"), Value(value.toCurrency() * price)}});
         });
         QVERIFY(f.show());
         f.goToCell(1, kAmount);
@@ -391,11 +389,15 @@ private Q_SLOTS:
         QTest::addColumn<int>("toRow");
         QTest::addColumn<int>("toColumn");
         // Names cannot be entered and prices are shut for this test.
-        QTest::newRow("Enter skips to the sum") << 0 << kAmount << Qt::Key_Return << Qt::KeyboardModifiers() << 0 << kSumma;
-        QTest::newRow("Enter wraps to the next row") << 0 << kSumma << Qt::Key_Enter << Qt::KeyboardModifiers() << 1 << kAmount;
+        QTest::newRow("Enter skips to the sum")
+            << 0 << kAmount << Qt::Key_Return << Qt::KeyboardModifiers() << 0 << kSumma;
+        QTest::newRow("Enter wraps to the next row")
+            << 0 << kSumma << Qt::Key_Enter << Qt::KeyboardModifiers() << 1 << kAmount;
         QTest::newRow("Tab as Enter") << 1 << kAmount << Qt::Key_Tab << Qt::KeyboardModifiers() << 1 << kSumma;
-        QTest::newRow("Shift+Tab goes back") << 1 << kAmount << Qt::Key_Backtab << Qt::KeyboardModifiers(Qt::ShiftModifier) << 0 << kSumma;
-        QTest::newRow("Enter on the last cell stays") << 2 << kSumma << Qt::Key_Return << Qt::KeyboardModifiers() << 2 << kSumma;
+        QTest::newRow("Shift+Tab goes back")
+            << 1 << kAmount << Qt::Key_Backtab << Qt::KeyboardModifiers(Qt::ShiftModifier) << 0 << kSumma;
+        QTest::newRow("Enter on the last cell stays")
+            << 2 << kSumma << Qt::Key_Return << Qt::KeyboardModifiers() << 2 << kSumma;
         QTest::newRow("Down moves the row") << 0 << kAmount << Qt::Key_Down << Qt::KeyboardModifiers() << 1 << kAmount;
         QTest::newRow("Up moves the row") << 2 << kSumma << Qt::Key_Up << Qt::KeyboardModifiers() << 1 << kSumma;
     }
@@ -438,8 +440,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("statusBar");
         QTest::addColumn<QStringList>("notices");
-        QTest::newRow("window without a status bar") << false << QStringList{"Количество товара", " "};
-        QTest::newRow("list window with a status bar") << true << QStringList{};
+        QTest::newRow("window without a status bar") << false << QStringList {"Количество товара", " "};
+        QTest::newRow("list window with a status bar") << true << QStringList {};
     }
     void statusLine()
     {

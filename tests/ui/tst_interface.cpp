@@ -17,7 +17,7 @@ namespace {
 
 struct Fixture {
     MainWindow window;
-    InterFace face{&window};
+    InterFace face {&window};
     QList<int> shell;
     int shutdowns = 0;
 
@@ -38,7 +38,7 @@ struct Fixture {
     }
 };
 
-} // namespace
+}   // namespace
 
 class TestInterface : public QObject {
     Q_OBJECT
@@ -47,8 +47,9 @@ private Q_SLOTS:
     {
         Fixture f;
         const QStringList names = f.face.ToolBar()->controlNames();
-        QCOMPARE(names, QStringList({"New", "Open", "Save", "FSP1", "List", "FSP3", "Print", "Preview", "FSP4",
-                                     "ESP3", "Find", "ToExcel", "ToHTML", "QReport", "SSP1", "Calc", "SSP9"}));
+        QCOMPARE(names,
+                 QStringList({"New", "Open", "Save", "FSP1", "List", "FSP3", "Print", "Preview", "FSP4", "ESP3", "Find",
+                              "ToExcel", "ToHTML", "QReport", "SSP1", "Calc", "SSP9"}));
         QCOMPARE(f.face.ToolBar()->windowTitle(), QStringLiteral("Панель управления"));
         QCOMPARE(f.face.ToolBar()->button("New")->toolTip(), QStringLiteral("Новый"));
         QVERIFY(!f.face.ToolBar()->button("New")->icon().isNull());
@@ -76,20 +77,20 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("disabled");
         QTest::addColumn<QStringList>("documentMenu");
         QTest::addColumn<bool>("padView");
-        const QStringList masked{"New", "Open", "Save", "Delete", "List", "PrintSetup", "Print", "Preview",
-                                 "PrintModify", "Find", "ToExcel", "ToHTML", "QReport", "Calc"};
+        const QStringList masked {"New",     "Open",        "Save", "Delete",  "List",   "PrintSetup", "Print",
+                                  "Preview", "PrintModify", "Find", "ToExcel", "ToHTML", "QReport",    "Calc"};
         QTest::newRow("no window") << 0 << QStringList({"New", "List", "PrintSetup", "Calc", "Quit", "Copy"})
-                                   << QStringList({"Open", "Save", "Delete", "Print", "Preview", "PrintModify",
-                                                   "Find", "ToExcel", "ToHTML", "QReport"})
+                                   << QStringList({"Open", "Save", "Delete", "Print", "Preview", "PrintModify", "Find",
+                                                   "ToExcel", "ToHTML", "QReport"})
                                    << QStringList() << false;
         QTest::newRow("list window") << 1
-                                     << QStringList({"New", "Open", "Delete", "List", "Print", "Find", "ToExcel",
-                                                     "QReport"})
+                                     << QStringList(
+                                            {"New", "Open", "Delete", "List", "Print", "Find", "ToExcel", "QReport"})
                                      << QStringList({"Save"})
                                      << QStringList({"Настройка списка ...", "Настройка колонки ..."}) << true;
-        QTest::newRow("cash order window") << 2 << QStringList({"Save", "Print", "New"})
-                                           << QStringList({"Open", "Find", "Delete"})
-                                           << QStringList({"Клиент", "-", "Владелец", "-", "Примечание"}) << true;
+        QTest::newRow("cash order window")
+            << 2 << QStringList({"Save", "Print", "New"}) << QStringList({"Open", "Find", "Delete"})
+            << QStringList({"Клиент", "-", "Владелец", "-", "Примечание"}) << true;
         QTest::newRow("invoice window") << 3 << QStringList({"Save"}) << QStringList({"Open"})
                                         << QStringList({"Клиент", "Данные", "Опции документа", "-", "Владелец", "-",
                                                         "Примечание"})

@@ -18,7 +18,7 @@
 namespace {
 
 constexpr int kRows = 300;   // several pages
-const QList<int> kDeleted{1, 64, 65, 200, 300};
+const QList<int> kDeleted {1, 64, 65, 200, 300};
 
 // Customers whose names sort otherwise than their record numbers; every third one is of
 // type 2, which a filtered tag shows alone; a few are deleted.
@@ -41,8 +41,9 @@ struct Customers {
         QVERIFY(db->begin_transaction());
         for (int i = 1; i <= kRows; ++i) {
             const QString name = QStringLiteral("Клиент %1").arg((i * 7919) % 1000, 3, 10, QChar('0'));
-            QVERIFY2(table->append({{"custid", QStringLiteral("C%1").arg(i)}, {"name", name}, {"type", i % 3 == 0 ? 2 : 1}}),
-                     qPrintable(table->lastError()));
+            QVERIFY2(
+                table->append({{"custid", QStringLiteral("C%1").arg(i)}, {"name", name}, {"type", i % 3 == 0 ? 2 : 1}}),
+                qPrintable(table->lastError()));
         }
         for (int recno : kDeleted)
             QVERIFY(table->goTo(recno) && table->markDeleted());
@@ -75,11 +76,12 @@ struct LongList {
     LongList(const QString& tag, bool descending)
     {
         QVERIFY(data.db->begin_transaction());
-        const auto insert = data.db->run(QStringLiteral(
-            "INSERT INTO \"Customer\" (\"custid\", \"name\", \"type\") SELECT 'L' || x, "
-            "'Клиент ' || substr('00000' || ((x * 7919) % 10007), -5), 1 FROM "
-            "(WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1) SELECT x FROM n) s")
-                                             .arg(kLongRows - kRows));
+        const auto insert = data.db->run(
+            QStringLiteral(
+                "INSERT INTO \"Customer\" (\"custid\", \"name\", \"type\") SELECT 'L' || x, "
+                "'Клиент ' || substr('00000' || ((x * 7919) % 10007), -5), 1 FROM "
+                "(WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1) SELECT x FROM n) s")
+                .arg(kLongRows - kRows));
         QVERIFY2(insert, qPrintable(data.db->lastError()));
         QVERIFY(data.db->commit_transaction());
         QVERIFY(data.table->setOrder(tag, descending));
@@ -117,7 +119,7 @@ struct LongList {
     }
 };
 
-} // namespace
+}   // namespace
 
 class TestListModel : public QObject {
     Q_OBJECT
@@ -257,8 +259,8 @@ private Q_SLOTS:
         view.scrollTo(model.index(row, 0));
         const int step = up ? -20 : 20;
         QScrollBar* bar = view.verticalScrollBar();
-        int shown = 0;        // the scroll position the end was met at
-        int middle = 0;       // a row in sight then, and its record number
+        int shown = 0;    // the scroll position the end was met at
+        int middle = 0;   // a row in sight then, and its record number
         qint64 middleRecno = 0;
         while (shifted.isEmpty() && model.isPlaceEstimated()) {
             const int before = bar->value();

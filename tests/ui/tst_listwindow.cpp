@@ -4,26 +4,26 @@
 #include "app/scriptedinterface.h"
 #include "app/workareas.h"
 #include "core/globals.h"
+#include "documents/document.h"
 #include "engine/database.h"
 #include "engine/table.h"
+#include "trade/pickerslookups.h"
+#include "trade/trademodule.h"
 #include "ui/controls/cmdok.h"
+#include "ui/controls/radiogroup.h"
 #include "ui/dialogs/columnform.h"
 #include "ui/dialogs/findform.h"
 #include "ui/dialogs/gridform.h"
-#include "ui/shell/interface.h"
-#include "documents/document.h"
-#include "ui/shell/interfaceitems.h"
-#include "ui/lists/listwindows.h"
 #include "ui/lists/listmodel.h"
-#include "ui/shell/mainwindow.h"
+#include "ui/lists/listwindows.h"
 #include "ui/lists/mycolumn.h"
 #include "ui/lists/mygrid.h"
 #include "ui/lists/mygridtext.h"
 #include "ui/lists/myheader.h"
 #include "ui/lists/myview.h"
-#include "ui/controls/radiogroup.h"
-#include "trade/pickerslookups.h"
-#include "trade/trademodule.h"
+#include "ui/shell/interface.h"
+#include "ui/shell/interfaceitems.h"
+#include "ui/shell/mainwindow.h"
 
 #include "support_demofirm.h"
 
@@ -34,8 +34,8 @@
 #include <QMenu>
 #include <QPointer>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -44,7 +44,7 @@ constexpr int kCustomers = 500;
 QString nameOf(int i)
 {
     // Names in an order of their own, so that sorting by name differs from record order.
-    static const QStringList words{"Ромашка", "Берёза", "Альфа", "Вега", "Гранит", "Дельта", "Europa"};
+    static const QStringList words {"Ромашка", "Берёза", "Альфа", "Вега", "Гранит", "Дельта", "Europa"};
     return QStringLiteral("%1 %2").arg(words.at(i % words.size())).arg(kCustomers - i, 4, 10, QChar('0'));
 }
 
@@ -66,7 +66,8 @@ struct Data {
         Table* customers = WorkAreas::instance().open(QStringLiteral("Customer"));
         QVERIFY(db->begin_transaction());
         for (int i = 1; i <= kCustomers; ++i)
-            QVERIFY(customers->append({{"custid", QStringLiteral("_%1").arg(i, 9, 10, QChar('0'))}, {"name", nameOf(i)}}));
+            QVERIFY(
+                customers->append({{"custid", QStringLiteral("_%1").arg(i, 9, 10, QChar('0'))}, {"name", nameOf(i)}}));
         QVERIFY(db->commit_transaction());
         customers->goTop();
         globals().userid = QStringLiteral("tester");
@@ -97,14 +98,13 @@ struct Data {
     }
 };
 
-
 // The program as a clerk starts it on the demo firm: its tables open, the kernel with
 // the trade types, and the list windows going into the main window.
 struct DemoFirm {
     std::unique_ptr<Database> db;
     ScriptedInterface ui;
     MainWindow window;
-    ListWindows lists{window.mdiArea()};
+    ListWindows lists {window.mdiArea()};
     std::unique_ptr<Kernel> kernel;
 
     explicit DemoFirm(const QString& folder)
@@ -146,8 +146,7 @@ struct DemoFirm {
     }
 };
 
-template <class Window>
-Window* shownWindow()
+template <class Window> Window* shownWindow()
 {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (auto* window = qobject_cast<Window*>(widget); window && window->isVisible())
@@ -164,7 +163,7 @@ void type(MyGrid* grid, const QString& text)
     }
 }
 
-} // namespace
+}   // namespace
 
 class TestListWindow : public QObject {
     Q_OBJECT
@@ -173,21 +172,18 @@ class TestListWindow : public QObject {
     QString demoFolder() const { return m_demo.path() + QStringLiteral("/demo"); }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(DemoFirmSupport::build(demoFolder()));
-    }
+    void initTestCase() { QVERIFY(DemoFirmSupport::build(demoFolder())); }
 
     void kernelListShowsTheGridHook_data()
     {
         QTest::addColumn<QString>("type");
         QTest::addColumn<QStringList>("headers");
         QTest::addColumn<QString>("summary");
-        QTest::newRow("customers") << "CUSTOMER" << QStringList{"Кратко", "Наименование", "Адрес", "Телефон"} << "";
-        QTest::newRow("supplies") << "SUPPLY" << QStringList{"Дата", "Номер", "Поставщик", "Сумма"} << "Total";
-        QTest::newRow("invoices") << "INVOICE" << QStringList{"Дата", "Номер", "Клиент", "Сумма"} << "Total";
-        QTest::newRow("orders") << "ORDER" << QStringList{"Дата", "Номер", "Плательщик", "Сумма", "Оплата"} << "Total";
-        QTest::newRow("payments") << "PAYMENT" << QStringList{"Дата", "Номер", "Получатель", "Сумма", "Оплата"}
+        QTest::newRow("customers") << "CUSTOMER" << QStringList {"Кратко", "Наименование", "Адрес", "Телефон"} << "";
+        QTest::newRow("supplies") << "SUPPLY" << QStringList {"Дата", "Номер", "Поставщик", "Сумма"} << "Total";
+        QTest::newRow("invoices") << "INVOICE" << QStringList {"Дата", "Номер", "Клиент", "Сумма"} << "Total";
+        QTest::newRow("orders") << "ORDER" << QStringList {"Дата", "Номер", "Плательщик", "Сумма", "Оплата"} << "Total";
+        QTest::newRow("payments") << "PAYMENT" << QStringList {"Дата", "Номер", "Получатель", "Сумма", "Оплата"}
                                   << "Total";
     }
 
@@ -220,8 +216,8 @@ private Q_SLOTS:
         view->subWindow()->resize(760, 420);
         firm.window.resize(800, 480);
         firm.window.show();
-        QVERIFY(firm.window.grab().save(
-            QStringLiteral(AMBAR_BINARY_DIR "/screenshot-list-%1.png").arg(type.toLower())));
+        QVERIFY(
+            firm.window.grab().save(QStringLiteral(AMBAR_BINARY_DIR "/screenshot-list-%1.png").arg(type.toLower())));
     }
 
     // Sorting by a header click reorders the rows of the hook's sort tag.
@@ -311,8 +307,8 @@ private Q_SLOTS:
         QCOMPARE(grid->gridColumn(1)->tag(), QStringLiteral("custid"));   // a tag named like the field
         QVERIFY(grid->gridColumn(3)->tag().isEmpty());
 
-        const int middle = grid->horizontalHeader()->sectionViewportPosition(1)
-                           + grid->horizontalHeader()->sectionSize(1) / 2;
+        const int middle =
+            grid->horizontalHeader()->sectionViewportPosition(1) + grid->horizontalHeader()->sectionSize(1) / 2;
         name->MouseUp(1, 0, middle, 5);
         name->Click();
         QCOMPARE(name->sortorder(), 2);
@@ -325,7 +321,8 @@ private Q_SLOTS:
         QCOMPARE(grid->listModel()->value(0, 1).toText(), QStringLiteral("Альфа 0001"));
 
         // The sizing edge of a header is a width drag, not a click.
-        const int edge = grid->horizontalHeader()->sectionViewportPosition(1) + grid->horizontalHeader()->sectionSize(1) - 1;
+        const int edge =
+            grid->horizontalHeader()->sectionViewportPosition(1) + grid->horizontalHeader()->sectionSize(1) - 1;
         name->MouseUp(1, 0, edge, 5);
         name->Click();
         QCOMPARE(name->sortorder(), 1);
@@ -349,8 +346,8 @@ private Q_SLOTS:
         QStringList entries;
         for (QAction* action : menu->actions())
             entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
-        QCOMPARE(entries, QStringList({"Убрать сортировку", "-", "По возрастанию", "По убыванию", "-",
-                                       "Ширина колонок"}));
+        QCOMPARE(entries,
+                 QStringList({"Убрать сортировку", "-", "По возрастанию", "По убыванию", "-", "Ширина колонок"}));
         name->choose(MyHeader::Ascending);
         QVERIFY(data.customers()->goTo(123));
         grid->syncToTable();
@@ -370,8 +367,8 @@ private Q_SLOTS:
         // Style 3: anywhere in the name, case ignored.
         QTest::newRow("anywhere") << 2 << QStringLiteral("ьф") << 0.5 << qint64(2) << QStringLiteral("ЬФ");
         QTest::newRow("pause starts anew") << 2 << QStringLiteral("ьв") << 2.5 << qint64(3) << QStringLiteral("в");
-        QTest::newRow("not found keeps row and text") << 2 << QStringLiteral("ьщ") << 0.5 << qint64(2)
-                                                      << QStringLiteral("ь");
+        QTest::newRow("not found keeps row and text")
+            << 2 << QStringLiteral("ьщ") << 0.5 << qint64(2) << QStringLiteral("ь");
         // Style 1 in the CUSTID index.
         QTest::newRow("seek") << 1 << QStringLiteral("_0000002") << 0.1 << qint64(200) << QStringLiteral("_0000002");
     }
@@ -574,7 +571,7 @@ private Q_SLOTS:
         MyGrid* grid = view->grid();
         grid->setCurrentIndex(grid->model()->index(4, 1));
         QCOMPARE(grid->palette().color(QPalette::Highlight), QApplication::palette().color(QPalette::Highlight));
-        QCOMPARE(grid->selectionModel()->selectedIndexes(), QModelIndexList{grid->model()->index(4, 1)});
+        QCOMPARE(grid->selectionModel()->selectedIndexes(), QModelIndexList {grid->model()->index(4, 1)});
         grid->setAllowCellSelection(false);
         QVERIFY(grid->selectionModel()->isRowSelected(4, QModelIndex()));
         grid->setCurrentIndex(grid->model()->index(7, 0));
@@ -643,8 +640,8 @@ private Q_SLOTS:
             return row.value("name").toText().startsWith("Альфа") ? std::optional<QColor>(Qt::red) : std::nullopt;
         });
         grid->listModel()->reload();
-        const QModelIndex vega = grid->model()->index(2, 1);     // record 3: "Вега"
-        const QModelIndex alpha = grid->model()->index(1, 1);    // record 2: "Альфа"
+        const QModelIndex vega = grid->model()->index(2, 1);    // record 3: "Вега"
+        const QModelIndex alpha = grid->model()->index(1, 1);   // record 2: "Альфа"
         QVERIFY(grid->model()->data(vega, Qt::FontRole).value<QFont>().bold());
         QCOMPARE(grid->model()->data(alpha, Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
         QVERIFY(!grid->model()->data(vega, Qt::ForegroundRole).isValid());

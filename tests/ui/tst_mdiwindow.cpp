@@ -21,12 +21,7 @@ constexpr QSize kMinimum(120, 80);
 class CountingWindow : public MdiWindow {
     Q_OBJECT
 public:
-    CountingWindow(QMdiArea* area, int& saved)
-        : MdiWindow(nullptr)
-        , m_saved(saved)
-    {
-        attachTo(area);
-    }
+    CountingWindow(QMdiArea* area, int& saved) : MdiWindow(nullptr), m_saved(saved) { attachTo(area); }
 
     void SaveView() override { ++m_saved; }
     QString clsid() const override { return QStringLiteral("Counting.View"); }
@@ -47,12 +42,9 @@ private:
     int& m_saved;
 };
 
-void deleteTheDeferred()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+void deleteTheDeferred() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-} // namespace
+}   // namespace
 
 class TestMdiWindow : public QObject {
     Q_OBJECT
@@ -177,7 +169,7 @@ private Q_SLOTS:
         QCoreApplication::sendEvent(taken, &own);
         QCoreApplication::sendEvent(taken, &passed);
         QCoreApplication::sendEvent(other, &own);
-        QCOMPARE(window.keys, (QList<int>{Qt::Key_F2, Qt::Key_F3}));
+        QCOMPARE(window.keys, (QList<int> {Qt::Key_F2, Qt::Key_F3}));
     }
 };
 

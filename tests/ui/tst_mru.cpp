@@ -37,13 +37,13 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         Mru mru(dir.path());
-        const QStringList texts{QStringLiteral("а"), QStringLiteral("б"), QStringLiteral("в"), QStringLiteral("г")};
-        const QList<int> uses{1, 3, 2, 2};
+        const QStringList texts {QStringLiteral("а"), QStringLiteral("б"), QStringLiteral("в"), QStringLiteral("г")};
+        const QList<int> uses {1, 3, 2, 2};
         for (int i = 0; i < texts.size(); ++i)
             for (int n = 0; n < uses[i]; ++n)
                 mru.put(QStringLiteral("f"), texts[i]);
         QCOMPARE(mru.get(QStringLiteral("f")),
-                 (QStringList{QStringLiteral("б"), QStringLiteral("в"), QStringLiteral("г"), QStringLiteral("а")}));
+                 (QStringList {QStringLiteral("б"), QStringLiteral("в"), QStringLiteral("г"), QStringLiteral("а")}));
         mru.setDisplayCount(2);
         // "в" and "г" share the usage at the limit: both come.
         QCOMPARE(mru.get(QStringLiteral("f")).size(), 3);

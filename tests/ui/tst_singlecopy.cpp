@@ -44,8 +44,7 @@ private Q_SLOTS:
     {
         // A data folder in the start folder, so that each copy reaches its event loop.
         QString error;
-        QVERIFY2(DataFolder(m_dir.path()).create(std::nullopt, {{"Boot", "Title", "Test"}}, &error),
-                 qPrintable(error));
+        QVERIFY2(DataFolder(m_dir.path()).create(std::nullopt, {{"Boot", "Title", "Test"}}, &error), qPrintable(error));
     }
 
     void secondCopyEnds()

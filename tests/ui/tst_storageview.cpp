@@ -8,18 +8,18 @@
 #include "documents/document.h"
 #include "engine/database.h"
 #include "engine/table.h"
+#include "support_demofirm.h"
 #include "trade/pickerscursor.h"
 #include "trade/storage.h"
 #include "trade/trademodule.h"
 #include "ui/lists/contx.h"
 #include "ui/lists/duallink.h"
 #include "ui/lists/listwindows.h"
-#include "ui/shell/mainwindow.h"
 #include "ui/lists/mygrid.h"
 #include "ui/lists/split.h"
 #include "ui/lists/storageview.h"
 #include "ui/lists/storageviewsui.h"
-#include "support_demofirm.h"
+#include "ui/shell/mainwindow.h"
 
 #include <QHeaderView>
 #include <QMdiSubWindow>
@@ -35,8 +35,8 @@ struct StockFirm {
     std::unique_ptr<Database> db;
     ScriptedInterface ui;
     MainWindow window;
-    ListWindows lists{window.mdiArea()};
-    StorageViewsUi views{window.mdiArea()};
+    ListWindows lists {window.mdiArea()};
+    StorageViewsUi views {window.mdiArea()};
     std::unique_ptr<Kernel> kernel;
 
     explicit StockFirm(const QString& folder)
@@ -150,7 +150,7 @@ void mouse(QWidget* target, QEvent::Type type, int parentX)
     QCoreApplication::sendEvent(target, &event);
 }
 
-} // namespace
+}   // namespace
 
 class TestStorageView : public QObject {
     Q_OBJECT
@@ -159,10 +159,7 @@ class TestStorageView : public QObject {
     QString demoFolder() const { return m_demo.path() + QStringLiteral("/demo"); }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(DemoFirmSupport::build(demoFolder()));
-    }
+    void initTestCase() { QVERIFY(DemoFirmSupport::build(demoFolder())); }
 
     void listingOffersTheStorageOnly()
     {
@@ -190,9 +187,9 @@ private Q_SLOTS:
         QCOMPARE(view->subWindow()->windowTitle(), QStringLiteral("Склад"));
         QCOMPARE(view->clsid(), QStringLiteral("Storage.View"));
         QCOMPARE(view->property("facemask").toInt() & 2, 2);
-        QCOMPARE(headers(view->leftGrid()), QStringList{"Группа"});
-        QCOMPARE(headers(view->rightGrid()), (QStringList{"Товар", "Ед.изм", "Фасовка", "Цена 1", "Цена 2", "Цена 3",
-                                                           "Цена 4", "Цена 5"}));
+        QCOMPARE(headers(view->leftGrid()), QStringList {"Группа"});
+        QCOMPARE(headers(view->rightGrid()),
+                 (QStringList {"Товар", "Ед.изм", "Фасовка", "Цена 1", "Цена 2", "Цена 3", "Цена 4", "Цена 5"}));
         QCOMPARE(qint64(view->leftGrid()->listModel()->rowCount()), firm.groups()->count());
         QVERIFY(view->leftGrid()->listModel()->rowCount() > 1);
         const QStringList goods = goodsOf(firm.groups()->field(QStringLiteral("groupid")));
@@ -271,8 +268,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("goodsPane");
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("keyfield");
-        QTest::newRow("groups") << false << "PART" << "groupid";
-        QTest::newRow("goods") << true << "ITEM" << "itemid";
+        QTest::newRow("groups") << false << "PART"
+                                << "groupid";
+        QTest::newRow("goods") << true << "ITEM"
+                               << "itemid";
     }
 
     void enterOpensThroughThePaneType()
@@ -317,8 +316,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("goodsPane");
         QTest::addColumn<QString>("created");
         QTest::addColumn<QString>("untouched");
-        QTest::newRow("groups pane") << false << "PART" << "ITEM";
-        QTest::newRow("goods pane") << true << "ITEM" << "PART";
+        QTest::newRow("groups pane") << false << "PART"
+                                     << "ITEM";
+        QTest::newRow("goods pane") << true << "ITEM"
+                                    << "PART";
     }
 
     void newActsOnTheFocusedPane()
@@ -442,9 +443,9 @@ private Q_SLOTS:
         auto checkLayout = [&] {
             QCOMPARE(split->height(), view->QWidget::height());
             QCOMPARE(view->tree()->geometry(), QRect(0, 0, split->x() - 1, view->QWidget::height()));
-            QCOMPARE(view->list()->geometry(),
-                     QRect(split->x() + Split::kWidth, 0, full - 1 - split->x() - Split::kWidth,
-                           view->QWidget::height()));
+            QCOMPARE(
+                view->list()->geometry(),
+                QRect(split->x() + Split::kWidth, 0, full - 1 - split->x() - Split::kWidth, view->QWidget::height()));
             const int scrollBar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view->leftGrid());
             QCOMPARE(view->leftGrid()->horizontalHeader()->sectionSize(0), view->tree()->width() - 2 - scrollBar);
         };

@@ -26,7 +26,7 @@ public:
     Q_INVOKABLE void Greet() { ++greeted; }
 };
 
-} // namespace
+}   // namespace
 
 class TestWidgetHelpers : public QObject {
     Q_OBJECT
@@ -36,12 +36,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("found");   // objectName, "" for none
-        QTest::newRow("exact") << "record.name" << "name";
-        QTest::newRow("prefix, depth first") << "RECORD.DATE" << "datemin";
-        QTest::newRow("nested page") << "record.note" << "note";
-        QTest::newRow("case ignored") << "Record.Name" << "name";
-        QTest::newRow("none") << "record.missing" << "";
-        QTest::newRow("empty name") << "" << "";
+        QTest::newRow("exact") << "record.name"
+                               << "name";
+        QTest::newRow("prefix, depth first") << "RECORD.DATE"
+                                             << "datemin";
+        QTest::newRow("nested page") << "record.note"
+                                     << "note";
+        QTest::newRow("case ignored") << "Record.Name"
+                                      << "name";
+        QTest::newRow("none") << "record.missing"
+                              << "";
+        QTest::newRow("empty name") << ""
+                                    << "";
     }
     void refByControlSource()
     {
@@ -82,10 +88,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QList<int>>("numbers");   // -1: an item without a number
         QTest::addColumn<int>("free");
-        QTest::newRow("1, 2 and 5") << QList<int>{1, 2, 5} << 6;
-        QTest::newRow("unordered") << QList<int>{7, 3} << 8;
-        QTest::newRow("positions") << QList<int>{-1, -1} << 3;
-        QTest::newRow("no items") << QList<int>{} << 0;
+        QTest::newRow("1, 2 and 5") << QList<int> {1, 2, 5} << 6;
+        QTest::newRow("unordered") << QList<int> {7, 3} << 8;
+        QTest::newRow("positions") << QList<int> {-1, -1} << 3;
+        QTest::newRow("no items") << QList<int> {} << 0;
     }
     void freeBar()
     {

@@ -64,20 +64,20 @@ private Q_SLOTS:
         QTest::addColumn<QList<B::StandardButton>>("buttons");
         QTest::addColumn<B::StandardButton>("defaultButton");
         QTest::addColumn<int>("icon");
-        QTest::newRow("ok, stop") << 16 << B::Ok << 1 << QList<B::StandardButton>{B::Ok} << B::Ok << int(B::Critical);
-        QTest::newRow("ok cancel") << 1 << B::Cancel << 2 << QList<B::StandardButton>{B::Ok, B::Cancel} << B::Ok
+        QTest::newRow("ok, stop") << 16 << B::Ok << 1 << QList<B::StandardButton> {B::Ok} << B::Ok << int(B::Critical);
+        QTest::newRow("ok cancel") << 1 << B::Cancel << 2 << QList<B::StandardButton> {B::Ok, B::Cancel} << B::Ok
                                    << int(B::NoIcon);
-        QTest::newRow("abort retry ignore, third default") << 48 + 2 + 512 << B::Abort << 3
-                                                          << QList<B::StandardButton>{B::Abort, B::Retry, B::Ignore}
-                                                          << B::Ignore << int(B::Warning);
-        QTest::newRow("retry") << 2 << B::Retry << 4 << QList<B::StandardButton>{B::Abort, B::Retry, B::Ignore}
+        QTest::newRow("abort retry ignore, third default")
+            << 48 + 2 + 512 << B::Abort << 3 << QList<B::StandardButton> {B::Abort, B::Retry, B::Ignore} << B::Ignore
+            << int(B::Warning);
+        QTest::newRow("retry") << 2 << B::Retry << 4 << QList<B::StandardButton> {B::Abort, B::Retry, B::Ignore}
                                << B::Abort << int(B::NoIcon);
-        QTest::newRow("yes no cancel, second default") << 32 + 3 + 256 << B::No << 7
-                                                      << QList<B::StandardButton>{B::Yes, B::No, B::Cancel} << B::No
-                                                      << int(B::Question);
-        QTest::newRow("yes no") << 64 + 4 << B::Yes << 6 << QList<B::StandardButton>{B::Yes, B::No} << B::Yes
+        QTest::newRow("yes no cancel, second default")
+            << 32 + 3 + 256 << B::No << 7 << QList<B::StandardButton> {B::Yes, B::No, B::Cancel} << B::No
+            << int(B::Question);
+        QTest::newRow("yes no") << 64 + 4 << B::Yes << 6 << QList<B::StandardButton> {B::Yes, B::No} << B::Yes
                                 << int(B::Information);
-        QTest::newRow("retry cancel") << 5 << B::Cancel << 2 << QList<B::StandardButton>{B::Retry, B::Cancel}
+        QTest::newRow("retry cancel") << 5 << B::Cancel << 2 << QList<B::StandardButton> {B::Retry, B::Cancel}
                                       << B::Retry << int(B::NoIcon);
     }
 
@@ -111,19 +111,20 @@ private Q_SLOTS:
         });
         QCOMPARE(MessageBox::show("Вопрос", 4, "T"), 7);
         MessageBox::setScript(nullptr);
-        QCOMPARE(asked, QStringList{"Вопрос"});
+        QCOMPARE(asked, QStringList {"Вопрос"});
     }
 
     void chooser()
     {
-        const QList<UserInterface::ChooserLine> lines{{2, "1. Приходные ордера"}, {5, "2. Поставки"}};
+        const QList<UserInterface::ChooserLine> lines {{2, "1. Приходные ордера"}, {5, "2. Поставки"}};
         ChooserDialog who("Открыть", lines);
         QCOMPARE(who.windowTitle(), QString("Открыть"));
         QVERIFY(who.list()->isHeaderHidden());
         QCOMPARE(who.list()->headerItem()->text(0), QString("Доступные документы"));
         QCOMPARE(who.list()->topLevelItemCount(), 2);
         QCOMPARE(ChooserDialog::promptText("Открыть"),
-                 QString("Укажите документ для операции \"Открыть\" и нажмите кнопку \"Готово\" для подтверждения Вашего выбора."));
+                 QString("Укажите документ для операции \"Открыть\" и нажмите кнопку \"Готово\" для подтверждения "
+                         "Вашего выбора."));
         QVERIFY(who.findChild<QPushButton*>("done")->isDefault());
         QCOMPARE(who.findChild<QPushButton*>("done")->text(), QString("&Готово"));
 

@@ -3,10 +3,7 @@
 #include <QPainter>
 #include <QPalette>
 
-Bar::Bar(QWidget* parent) : QWidget(parent)
-{
-    resize(100, parent ? parent->height() : 19);
-}
+Bar::Bar(QWidget* parent) : QWidget(parent) { resize(100, parent ? parent->height() : 19); }
 
 void Bar::setEffect(int effect)
 {

@@ -17,15 +17,9 @@ BusyAnimation::BusyAnimation(QWidget* parent) : QWidget(parent)
     });
 }
 
-void BusyAnimation::play()
-{
-    m_timer.start();
-}
+void BusyAnimation::play() { m_timer.start(); }
 
-void BusyAnimation::stop()
-{
-    m_timer.stop();
-}
+void BusyAnimation::stop() { m_timer.stop(); }
 
 void BusyAnimation::paintEvent(QPaintEvent*)
 {

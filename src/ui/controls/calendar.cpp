@@ -31,7 +31,7 @@ QFont calendarFont(bool bold = false)
     return font;
 }
 
-} // namespace
+}   // namespace
 
 Calendar::Calendar(const QDate& value, QWidget* parent)
     : QDialog(parent, Qt::Popup | Qt::FramelessWindowHint), m_value(value)
@@ -89,7 +89,8 @@ void Calendar::build()
     }
     for (int i = 0; i < kCells; ++i) {
         auto* cell = new DayCell(this);
-        cell->setGeometry(kLeft + (i % 7) * DayCell::kWidth, kCellsTop + (i / 7) * kRowHeight, DayCell::kWidth, kRowHeight);
+        cell->setGeometry(kLeft + (i % 7) * DayCell::kWidth, kCellsTop + (i / 7) * kRowHeight, DayCell::kWidth,
+                          kRowHeight);
         connect(cell, &DayCell::clicked, this, &Calendar::cellClicked);
         connect(cell, &DayCell::doubleClicked, this, &Calendar::cellDoubleClicked);
         m_cells.append(cell);
@@ -120,10 +121,7 @@ void Calendar::setRestDays(const QString& days)
     requery();
 }
 
-bool Calendar::isRestDay(const QDate& date) const
-{
-    return m_restDays.contains(DateTimes::mondayWeekday(date));
-}
+bool Calendar::isRestDay(const QDate& date) const { return m_restDays.contains(DateTimes::mondayWeekday(date)); }
 
 void Calendar::setDate(const QDate& date)
 {

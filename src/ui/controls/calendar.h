@@ -64,7 +64,7 @@ private:
     QDate m_date;
     QDate m_value;
     QDate m_mark;
-    QList<int> m_restDays{6, 7};
+    QList<int> m_restDays {6, 7};
     QList<QLabel*> m_days;
     QList<DayCell*> m_cells;
     QLabel* m_month = nullptr;

@@ -2,8 +2,7 @@
 
 #include "ui/controls/controllook.h"
 
-CodeCombo::CodeCombo(Binding binding, const QString& statusText, QWidget* parent)
-    : MyCombo(parent), m_binding(binding)
+CodeCombo::CodeCombo(Binding binding, const QString& statusText, QWidget* parent) : MyCombo(parent), m_binding(binding)
 {
     ControlLook::apply(this, statusText);
     connect(this, &QComboBox::activated, this, &CodeCombo::valueChanged);

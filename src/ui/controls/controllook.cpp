@@ -27,10 +27,7 @@ void ControlLook::setStatusText(QWidget* control, const QString& statusText)
     control->installEventFilter(watcher());
 }
 
-QString ControlLook::statusText(const QWidget* control)
-{
-    return control->property(kStatusText).toString();
-}
+QString ControlLook::statusText(const QWidget* control) { return control->property(kStatusText).toString(); }
 
 QString ControlLook::hotKeyText(const QString& caption)
 {

@@ -13,7 +13,7 @@ const QString kListPicture = QStringLiteral("tools/lists");
 const QString kFindPicture = QStringLiteral("tools/find");
 const QString kDeletePicture = QStringLiteral("tools/delete");
 
-} // namespace
+}   // namespace
 
 CustBox::CustBox(QWidget* parent)
     : QWidget(parent), m_text(new MyText(this)), m_look(new CmdLook(this)), m_choice(new QToolButton(this))
@@ -66,8 +66,7 @@ void CustBox::run(Entry entry)
             m_clear();
         showPicture(kListPicture);
         break;
-    case None:
-        break;
+    case None: break;
     }
 }
 

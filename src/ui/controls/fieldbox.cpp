@@ -26,8 +26,9 @@ QStringList FieldBox::distinctTexts(const QStringList& values)
         if (!text.trimmed().isEmpty() && !texts.contains(text))
             texts.append(text);
     }
-    QCollator collator{QLocale(QLocale::Russian)};
-    std::sort(texts.begin(), texts.end(), [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+    QCollator collator {QLocale(QLocale::Russian)};
+    std::sort(texts.begin(), texts.end(),
+              [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
     return texts;
 }
 

@@ -21,7 +21,7 @@ QString stored(const DbfTable& table, qint64 record, const char* field)
     return fitted(table.value(record, QString::fromLatin1(field)).toText(), 1000);
 }
 
-} // namespace
+}   // namespace
 
 Mru::Mru(const QString& folder)
     : m_path(QDir(folder.isEmpty() ? QDir::currentPath() : folder).filePath(QStringLiteral("MRU.DBF")))
@@ -33,9 +33,10 @@ bool Mru::ensureTable()
     if (QFile::exists(m_path))
         return true;
     DbfTable table;
-    return table.create(m_path, {DbfField::make(QStringLiteral("FIELD"), 'C', kFieldWidth),
-                                 DbfField::make(QStringLiteral("TEXT"), 'C', kTextWidth),
-                                 DbfField::make(QStringLiteral("USAGE"), 'I')});
+    return table.create(m_path,
+                        {DbfField::make(QStringLiteral("FIELD"), 'C', kFieldWidth),
+                         DbfField::make(QStringLiteral("TEXT"), 'C', kTextWidth),
+                         DbfField::make(QStringLiteral("USAGE"), 'I')});
 }
 
 bool Mru::put(const QString& field, const QString& text)
@@ -87,7 +88,8 @@ int Mru::usage(const QString& field, const QString& text)
     if (!table.open(m_path))
         return -1;
     for (qint64 r = 0; r < table.recordCount(); ++r)
-        if (stored(table, r, "FIELD") == fitted(field, kFieldWidth) && stored(table, r, "TEXT") == fitted(text, kTextWidth))
+        if (stored(table, r, "FIELD") == fitted(field, kFieldWidth)
+            && stored(table, r, "TEXT") == fitted(text, kTextWidth))
             return int(table.value(r, QStringLiteral("USAGE")).toInt());
     return -1;
 }

@@ -13,10 +13,7 @@ MyEdit::MyEdit(QWidget* parent) : QPlainTextEdit(parent)
     setTabChangesFocus(true);
 }
 
-bool MyEdit::change()
-{
-    return m_change ? m_change(this) : true;
-}
+bool MyEdit::change() { return m_change ? m_change(this) : true; }
 
 bool MyEdit::validate()
 {

@@ -2,10 +2,7 @@
 
 #include "ui/controls/controlpictures.h"
 
-MyImage::MyImage(QWidget* parent) : QLabel(parent)
-{
-    resize(32, 32);
-}
+MyImage::MyImage(QWidget* parent) : QLabel(parent) { resize(32, 32); }
 
 void MyImage::setPicture(const QString& picture)
 {

@@ -2,7 +2,4 @@
 
 #include "ui/controls/controllook.h"
 
-MyList::MyList(QWidget* parent) : QListWidget(parent)
-{
-    ControlLook::apply(this, QStringLiteral(" "));
-}
+MyList::MyList(QWidget* parent) : QListWidget(parent) { ControlLook::apply(this, QStringLiteral(" ")); }

@@ -9,10 +9,7 @@
 #include <QKeyEvent>
 #include <QTimer>
 
-MyText::MyText(QWidget* parent) : QLineEdit(parent)
-{
-    ControlLook::apply(this);
-}
+MyText::MyText(QWidget* parent) : QLineEdit(parent) { ControlLook::apply(this); }
 
 QString MyText::textOf(const Value& value) const
 {
@@ -45,30 +42,18 @@ Value MyText::value() const
     plain.remove(QChar(' '));
     const QChar point = globals().point;
     switch (m_type) {
-    case Value::Type::Integer:
-        return Value(Decimal::leadingNumber(plain, point).toInt64());
-    case Value::Type::Number:
-        return Value(Decimal::leadingNumber(plain, point));
-    case Value::Type::Currency:
-        return Value(Decimal::leadingNumber(plain, point).toCurrency());
-    case Value::Type::Date:
-        return Value(DateTimes::parseDate(plain));
-    case Value::Type::DateTime:
-        return Value(DateTimes::parseDateTime(plain));
-    default:
-        return Value(text());
+    case Value::Type::Integer: return Value(Decimal::leadingNumber(plain, point).toInt64());
+    case Value::Type::Number: return Value(Decimal::leadingNumber(plain, point));
+    case Value::Type::Currency: return Value(Decimal::leadingNumber(plain, point).toCurrency());
+    case Value::Type::Date: return Value(DateTimes::parseDate(plain));
+    case Value::Type::DateTime: return Value(DateTimes::parseDateTime(plain));
+    default: return Value(text());
     }
 }
 
-bool MyText::change()
-{
-    return m_change ? m_change(this) : true;
-}
+bool MyText::change() { return m_change ? m_change(this) : true; }
 
-void MyText::remember()
-{
-    m_entered = value();
-}
+void MyText::remember() { m_entered = value(); }
 
 bool MyText::validate()
 {

@@ -4,14 +4,9 @@
 
 #include <QCursor>
 
-NumberedMenu::NumberedMenu(QWidget* parent) : QObject(parent), m_menu(new QMenu(parent))
-{
-}
+NumberedMenu::NumberedMenu(QWidget* parent) : QObject(parent), m_menu(new QMenu(parent)) {}
 
-NumberedMenu::~NumberedMenu()
-{
-    delete m_menu;
-}
+NumberedMenu::~NumberedMenu() { delete m_menu; }
 
 void NumberedMenu::addItem(int index, const QString& prompt, bool checked, bool disabled)
 {

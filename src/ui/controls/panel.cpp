@@ -14,14 +14,13 @@ Panel::Panel(QWidget* parent) : Bar(parent), m_text(new QLabel(this))
     m_text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
-void Panel::setText(const QString& text)
-{
-    m_text->setText(text);
-}
+void Panel::setText(const QString& text) { m_text->setText(text); }
 
 void Panel::setAlignment(int alignment)
 {
-    const Qt::Alignment horizontal = alignment == 1 ? Qt::AlignRight : alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+    const Qt::Alignment horizontal = alignment == 1 ? Qt::AlignRight
+        : alignment == 2                            ? Qt::AlignHCenter
+                                                    : Qt::AlignLeft;
     m_text->setAlignment(horizontal | Qt::AlignVCenter);
 }
 

@@ -25,10 +25,7 @@ bool ProgressControl::setValue(const Value& value)
     return true;
 }
 
-int ProgressControl::barWidth() const
-{
-    return int((Decimal::fromInt(width() - 1) * m_value.toDecimal()).toInt64());
-}
+int ProgressControl::barWidth() const { return int((Decimal::fromInt(width() - 1) * m_value.toDecimal()).toInt64()); }
 
 QString ProgressControl::caption() const
 {

@@ -38,5 +38,5 @@ private:
 
     QList<Panel*> m_panels;   // m_panels[i] is panel i + 1; gaps are null
     QSizeGrip* m_grip;
-    int m_next = 0;           // running position of the next panel added
+    int m_next = 0;   // running position of the next panel added
 };

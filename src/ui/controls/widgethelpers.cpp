@@ -17,10 +17,7 @@
 
 namespace {
 
-int scaledInt(int value, double factor)
-{
-    return qRound(value * factor);
-}
+int scaledInt(int value, double factor) { return qRound(value * factor); }
 
 // A digit group separator of its own, whatever the locale says.
 QString grouped(qint64 number)
@@ -31,12 +28,9 @@ QString grouped(qint64 number)
     return digits;
 }
 
-} // namespace
+}   // namespace
 
-bool WidgetHelpers::Aspect(QWidget* form)
-{
-    return Aspect(form, WindowPreferences::aspect());
-}
+bool WidgetHelpers::Aspect(QWidget* form) { return Aspect(form, WindowPreferences::aspect()); }
 
 void WidgetHelpers::scaleFont(QWidget* widget, double factor)
 {
@@ -61,8 +55,8 @@ bool WidgetHelpers::Aspect(QWidget* form, const Decimal& factor)
     scaleChildren(form, f);
     if (form->isWindow() && form->property(kAutoCenter).toBool()) {
         const QRect area = form->parentWidget() ? form->parentWidget()->geometry()
-                           : form->screen()          ? form->screen()->availableGeometry()
-                                                     : QRect();
+            : form->screen()                    ? form->screen()->availableGeometry()
+                                                : QRect();
         if (area.isValid())
             form->move(area.center() - QPoint(form->width() / 2, form->height() / 2));
     }
@@ -90,10 +84,12 @@ void WidgetHelpers::scaleChildren(QWidget* parent, double factor)
 
 QStringList WidgetHelpers::builtInToolbars()
 {
-    return {QStringLiteral("Color Palette"), QStringLiteral("Database Designer"), QStringLiteral("Form Controls"),
-            QStringLiteral("Form Designer"), QStringLiteral("Layout"), QStringLiteral("Print Preview"),
-            QStringLiteral("Query Designer"), QStringLiteral("Report Controls"), QStringLiteral("Report Designer"),
-            QStringLiteral("Standard"), QStringLiteral("View Designer"), QStringLiteral("Debugger")};
+    return {QStringLiteral("Color Palette"),   QStringLiteral("Database Designer"),
+            QStringLiteral("Form Controls"),   QStringLiteral("Form Designer"),
+            QStringLiteral("Layout"),          QStringLiteral("Print Preview"),
+            QStringLiteral("Query Designer"),  QStringLiteral("Report Controls"),
+            QStringLiteral("Report Designer"), QStringLiteral("Standard"),
+            QStringLiteral("View Designer"),   QStringLiteral("Debugger")};
 }
 
 bool WidgetHelpers::HideAllToolbars()
@@ -128,10 +124,7 @@ QObject* WidgetHelpers::RefByControlSource(QObject* form, const QString& name)
     return searchSource(form, name.trimmed().toUpper(), false);
 }
 
-QString WidgetHelpers::recordSource(const QString& field)
-{
-    return QStringLiteral("record.") + field.trimmed();
-}
+QString WidgetHelpers::recordSource(const QString& field) { return QStringLiteral("record.") + field.trimmed(); }
 
 QWidget* WidgetHelpers::windowOf(QObject* object)
 {
@@ -193,7 +186,8 @@ int WidgetHelpers::FreeBar(QMenu* menu)
 int WidgetHelpers::FreeBar(const QString& menuName)
 {
     for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (auto* menu = qobject_cast<QMenu*>(top); menu && menu->objectName().compare(menuName, Qt::CaseInsensitive) == 0)
+        if (auto* menu = qobject_cast<QMenu*>(top);
+            menu && menu->objectName().compare(menuName, Qt::CaseInsensitive) == 0)
             return FreeBar(menu);
         for (QMenu* menu : top->findChildren<QMenu*>()) {
             if (menu->objectName().compare(menuName, Qt::CaseInsensitive) == 0)
@@ -250,10 +244,7 @@ qint64 WidgetHelpers::memoryInUse()
     return fields.size() > 1 ? fields.at(1).toLongLong() * 4096 : 0;
 }
 
-QString WidgetHelpers::memoryUsageText(qint64 bytes)
-{
-    return QStringLiteral("Memo usage : ") + grouped(bytes);
-}
+QString WidgetHelpers::memoryUsageText(qint64 bytes) { return QStringLiteral("Memo usage : ") + grouped(bytes); }
 
 bool WidgetHelpers::HookDebugPopup(QMenu* debugMenu)
 {
@@ -266,7 +257,8 @@ bool WidgetHelpers::HookDebugPopup(QMenu* debugMenu)
 int WidgetHelpers::LookAround(const QString& method, const QString& className)
 {
     QWidgetList tops = QApplication::topLevelWidgets();
-    std::stable_partition(tops.begin(), tops.end(), [](QWidget* w) { return qobject_cast<QMainWindow*>(w) != nullptr; });
+    std::stable_partition(tops.begin(), tops.end(),
+                          [](QWidget* w) { return qobject_cast<QMainWindow*>(w) != nullptr; });
     int calls = 0;
     for (QWidget* top : tops)
         calls += ObjectHelpers::LookAround(top, method, className);

@@ -29,10 +29,7 @@ int WindowBinding::state() const
     return s & Qt::WindowMinimized ? Minimised : s & Qt::WindowMaximized ? Maximised : Normal;
 }
 
-bool WindowBinding::isSizable() const
-{
-    return frame() && frame()->minimumSize() != frame()->maximumSize();
-}
+bool WindowBinding::isSizable() const { return frame() && frame()->minimumSize() != frame()->maximumSize(); }
 
 void WindowBinding::setPosition(int top, int left)
 {
@@ -50,7 +47,7 @@ void WindowBinding::setState(int state)
 {
     if (!frame())
         return;
-    frame()->setWindowState(state == Minimised ? Qt::WindowMinimized
-                            : state == Maximised ? Qt::WindowMaximized
-                                                 : Qt::WindowNoState);
+    frame()->setWindowState(state == Minimised       ? Qt::WindowMinimized
+                                : state == Maximised ? Qt::WindowMaximized
+                                                     : Qt::WindowNoState);
 }

@@ -22,7 +22,4 @@ void WindowToolButton::setPicture(const QString& picture)
     setIcon(ControlPictures::icon(picture));
 }
 
-void WindowToolButton::hook(QWidget* form)
-{
-    setEnabled(!form || !form->isModal());
-}
+void WindowToolButton::hook(QWidget* form) { setEnabled(!form || !form->isModal()); }

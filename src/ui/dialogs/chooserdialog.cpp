@@ -15,9 +15,10 @@
 
 ChooserDialog::ChooserDialog(const QString& description, const QList<UserInterface::ChooserLine>& lines,
                              QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint)
-    , m_list(new QTreeWidget(this))
+    : QDialog(parent,
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowCloseButtonHint),
+      m_list(new QTreeWidget(this))
 {
     setObjectName(QStringLiteral("who"));
     setWindowTitle(description);
@@ -80,7 +81,7 @@ ChooserDialog::ChooserDialog(const QString& description, const QList<UserInterfa
 QString ChooserDialog::promptText(const QString& description)
 {
     return QStringLiteral("Укажите документ для операции \"") + description
-           + QStringLiteral("\" и нажмите кнопку \"Готово\" для подтверждения Вашего выбора.");
+        + QStringLiteral("\" и нажмите кнопку \"Готово\" для подтверждения Вашего выбора.");
 }
 
 void ChooserDialog::choose()

@@ -10,13 +10,13 @@
 
 ColumnForm::ColumnForm(GridSettingsTarget* grid, int column, QWidget* parent)
     : DialogForm(parent), m_grid(grid), m_column(column),
-      m_search(new RadioGroup(QStringLiteral("  Поиск в колонке  "),
-                              {QStringLiteral("Отключить"), QStringLiteral("С начала строки"),
-                               QStringLiteral("С любой позиции строки")},
-                              container())),
-      m_sort(new RadioGroup(QStringLiteral("  Сортировка колонки  "),
-                            {QStringLiteral("Отключить"), QStringLiteral("По возрастанию"), QStringLiteral("По убыванию")},
-                            container())),
+      m_search(new RadioGroup(
+          QStringLiteral("  Поиск в колонке  "),
+          {QStringLiteral("Отключить"), QStringLiteral("С начала строки"), QStringLiteral("С любой позиции строки")},
+          container())),
+      m_sort(new RadioGroup(
+          QStringLiteral("  Сортировка колонки  "),
+          {QStringLiteral("Отключить"), QStringLiteral("По возрастанию"), QStringLiteral("По убыванию")}, container())),
       m_ascending(new QLabel(container())), m_descending(new QLabel(container()))
 {
     setWindowFlag(Qt::WindowCloseButtonHint, false);
@@ -46,8 +46,8 @@ bool ColumnForm::run(GridSettingsTarget* grid, int column)
     if (column <= 0) {
         if (!grid->allowsCellSelection()) {
             if (UserInterface* ui = UserInterface::current())
-                ui->messageBox(QStringLiteral("Для этого вида списка настройка колонок не предусмотрена"), MessageIcon::Exclamation,
-                               QStringLiteral("Настройка колонки"));
+                ui->messageBox(QStringLiteral("Для этого вида списка настройка колонок не предусмотрена"),
+                               MessageIcon::Exclamation, QStringLiteral("Настройка колонки"));
             return false;
         }
         column = grid->currentColumn();

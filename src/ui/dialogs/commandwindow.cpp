@@ -7,9 +7,7 @@
 #include <QVBoxLayout>
 
 CommandWindow::CommandWindow(QWidget* parent)
-    : QDialog(parent)
-    , m_input(new QLineEdit(this))
-    , m_output(new QPlainTextEdit(this))
+    : QDialog(parent), m_input(new QLineEdit(this)), m_output(new QPlainTextEdit(this))
 {
     setObjectName(QStringLiteral("command"));
     setWindowTitle(QStringLiteral("Командное окно"));

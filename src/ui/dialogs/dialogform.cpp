@@ -25,7 +25,7 @@ constexpr int kButtonWidth = 80;
 constexpr int kButtonHeight = 24;
 constexpr int kMargin = 8;
 
-} // namespace
+}   // namespace
 
 void DialogForm::setActivationHooks(std::function<void(QWidget*)> activate, std::function<void()> deactivate)
 {
@@ -36,8 +36,7 @@ void DialogForm::setActivationHooks(std::function<void(QWidget*)> activate, std:
 DialogForm::DialogForm(QWidget* parent)
     : QDialog(parent ? parent : QApplication::activeWindow(),
               Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_container(new QWidget(this)),
-      m_ok(new CmdOk(this, QStringLiteral("Принять все введенные значения"))),
+      m_container(new QWidget(this)), m_ok(new CmdOk(this, QStringLiteral("Принять все введенные значения"))),
       m_cancel(new CmdCancel(this, QStringLiteral("Отменить все внесенные изменения")))
 {
     setWindowTitle(QStringLiteral("Form"));
@@ -67,10 +66,7 @@ void DialogForm::okClick()
     accept();
 }
 
-void DialogForm::cancelClick()
-{
-    reject();
-}
+void DialogForm::cancelClick() { reject(); }
 
 void DialogForm::showEvent(QShowEvent* event)
 {

@@ -21,16 +21,14 @@ FindForm::TargetFinder& targetFinder()
     return finder;
 }
 
-} // namespace
+}   // namespace
 
-void FindForm::setTargetFinder(TargetFinder finder)
-{
-    targetFinder() = std::move(finder);
-}
+void FindForm::setTargetFinder(TargetFinder finder) { targetFinder() = std::move(finder); }
 
 FindForm::FindForm(const QString& text, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint),
+    : QWidget(parent,
+              Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                  | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint),
       m_text(new QLineEdit(this)), m_case(new QCheckBox(this)), m_wrap(new QCheckBox(this)),
       m_find(new QPushButton(QStringLiteral("Искать далее"), this)),
       m_cancel(new QPushButton(QStringLiteral("Отмена"), this))

@@ -11,10 +11,7 @@ GrowForm::GrowForm(QWidget* parent) : QWidget(parent, parent ? Qt::Widget : Qt::
     setWindowIcon(QApplication::windowIcon());
 }
 
-WindowBinding GrowForm::binding()
-{
-    return WindowBinding(this, m_clsid, windowTitle());
-}
+WindowBinding GrowForm::binding() { return WindowBinding(this, m_clsid, windowTitle()); }
 
 bool GrowForm::init(QObject* app)
 {
@@ -23,10 +20,7 @@ bool GrowForm::init(QObject* app)
     return WindowPreferences::ReadWindowPref(window);
 }
 
-bool GrowForm::savePreferences()
-{
-    return WindowPreferences::SaveWindowPref(binding());
-}
+bool GrowForm::savePreferences() { return WindowPreferences::SaveWindowPref(binding()); }
 
 void GrowForm::closeEvent(QCloseEvent* event)
 {

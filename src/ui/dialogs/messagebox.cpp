@@ -43,17 +43,11 @@ QMessageBox::Icon iconOf(int code)
     }
 }
 
-} // namespace
+}   // namespace
 
-void MessageBox::setScript(Script s)
-{
-    script() = std::move(s);
-}
+void MessageBox::setScript(Script s) { script() = std::move(s); }
 
-bool MessageBox::scripted()
-{
-    return bool(script());
-}
+bool MessageBox::scripted() { return bool(script()); }
 
 int MessageBox::show(const QString& text, int code, const QString& title, QWidget* parent)
 {
@@ -64,7 +58,9 @@ int MessageBox::show(const QString& text, int code, const QString& title, QWidge
     QList<QAbstractButton*> shown;
     for (const auto& [standard, answer] : buttons)
         shown.append(box.addButton(standard));
-    const int defaultPosition = (code & MessageButtons::ThirdDefault) ? 2 : (code & MessageButtons::SecondDefault) ? 1 : 0;
+    const int defaultPosition = (code & MessageButtons::ThirdDefault) ? 2
+        : (code & MessageButtons::SecondDefault)                      ? 1
+                                                                      : 0;
     box.setDefaultButton(qobject_cast<QPushButton*>(shown.value(defaultPosition, shown.first())));
     // Escape answers Cancel where there is one, else the only button, as the platform does.
     for (int i = 0; i < buttons.size(); ++i) {

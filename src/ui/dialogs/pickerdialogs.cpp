@@ -33,7 +33,7 @@ Value fieldValue(const Record& row, const QString& field)
     return Value();
 }
 
-} // namespace
+}   // namespace
 
 PickerDialog::PickerDialog(const PickersSetup& setup, PickersCursor& cursor, QWidget* parent)
     : QDialog(parent), m_cursor(cursor), m_table(new QTableWidget(this))
@@ -55,7 +55,9 @@ PickerDialog::PickerDialog(const PickersSetup& setup, PickersCursor& cursor, QWi
         headers << column.header;
         const QString field = fieldOf(column.source);
         for (int r = 0; r < rows.size(); ++r)
-            m_table->setItem(r, c, new QTableWidgetItem(field.isEmpty() ? QString() : ToStr(fieldValue(rows.at(r), field)).trimmed()));
+            m_table->setItem(
+                r, c,
+                new QTableWidgetItem(field.isEmpty() ? QString() : ToStr(fieldValue(rows.at(r), field)).trimmed()));
         if (column.width > 0)
             m_table->setColumnWidth(c, column.width);
     }

@@ -12,8 +12,9 @@
 #include <QShortcut>
 
 ProgressForm::ProgressForm(const Value& text, const Value& caption, bool cancelButton, QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint |
-                          Qt::MSWindowsFixedSizeDialogHint),
+    : QWidget(parent,
+              Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint
+                  | Qt::MSWindowsFixedSizeDialogHint),
       m_label(new QLabel(this)), m_bar(new QProgressBar(this))
 {
     setObjectName(QStringLiteral("progress"));
@@ -42,10 +43,7 @@ std::unique_ptr<ProgressForm> ProgressForm::progress(const Value& value, const V
     return form;
 }
 
-QString ProgressForm::text() const
-{
-    return m_label->text();
-}
+QString ProgressForm::text() const { return m_label->text(); }
 
 void ProgressForm::setText(const Value& text)
 {
@@ -63,10 +61,7 @@ void ProgressForm::setValue(const Value& value)
     m_bar->repaint();
 }
 
-int ProgressForm::position() const
-{
-    return m_bar->value();
-}
+int ProgressForm::position() const { return m_bar->value(); }
 
 void ProgressForm::setCancelButton(bool on)
 {

@@ -4,13 +4,13 @@
 #include "documents/document.h"
 #include "ui/controls/codecombo.h"
 #include "ui/controls/controllook.h"
-#include "ui/shell/interface.h"
 #include "ui/controls/mycmd.h"
 #include "ui/controls/myedit.h"
 #include "ui/controls/mypageframe.h"
-#include "ui/dialogs/noteform.h"
 #include "ui/controls/mytext.h"
 #include "ui/controls/widgethelpers.h"
+#include "ui/dialogs/noteform.h"
+#include "ui/shell/interface.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -31,11 +31,10 @@ MyCmd* makeButton(QWidget* parent, const QString& name, const QString& caption, 
     return button;
 }
 
-} // namespace
+}   // namespace
 
 DocumentForm::DocumentForm(QWidget* parent)
-    : QDialog(parent),
-      m_pages(new MyPageFrame(this)),
+    : QDialog(parent), m_pages(new MyPageFrame(this)),
       m_save(makeButton(this, QStringLiteral("cmdSave"), QStringLiteral("\\<Записать"),
                         QStringLiteral("Записать изменения документа"))),
       m_new(makeButton(this, QStringLiteral("cmdNew"), QStringLiteral("\\<Новый"),
@@ -61,8 +60,9 @@ DocumentForm::DocumentForm(QWidget* parent)
     });
     connect(m_cancel, &QPushButton::clicked, this, &DocumentForm::leave);
     // Shortcuts come before the focused control, which would otherwise take Ctrl+Tab.
-    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
-                                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)}) {
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)}) {
         auto* shortcut = new QShortcut(keys, this);
         const bool back = keys[0].keyboardModifiers().testFlag(Qt::ShiftModifier);
         connect(shortcut, &QShortcut::activated, this, [this, back] {
@@ -206,10 +206,7 @@ void DocumentForm::dataload()
         refresh();
 }
 
-bool DocumentForm::datacreate()
-{
-    return datasave(true) && m_document && m_document->Create();
-}
+bool DocumentForm::datacreate() { return datasave(true) && m_document && m_document->Create(); }
 
 void DocumentForm::aspect() { WidgetHelpers::Aspect(this); }
 

@@ -28,7 +28,7 @@ QLabel* label(QWidget* parent, const QString& caption)
     return l;
 }
 
-} // namespace
+}   // namespace
 
 OrderForm::OrderForm(Kind kind, QWidget* parent) : DocumentForm(parent), m_kind(kind)
 {
@@ -58,8 +58,8 @@ void OrderForm::build()
     const bool receipt = m_kind == Kind::Receipt;
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
-    auto* heading = label(page, receipt ? QStringLiteral("Данные по приходному ордеру")
-                                        : QStringLiteral("Данные по расходному ордеру"));
+    auto* heading = label(
+        page, receipt ? QStringLiteral("Данные по приходному ордеру") : QStringLiteral("Данные по расходному ордеру"));
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
@@ -89,8 +89,9 @@ void OrderForm::build()
     m_text = new MyEdit(page);
     m_text->setObjectName(QStringLiteral("text"));
     m_text->setAllowCrLf(true);
-    ControlLook::setStatusText(m_text, receipt ? QStringLiteral("Основание для получения денег")
-                                               : QStringLiteral("Основание для выплаты денег"));
+    ControlLook::setStatusText(m_text,
+                               receipt ? QStringLiteral("Основание для получения денег")
+                                       : QStringLiteral("Основание для выплаты денег"));
     bind(m_text, QStringLiteral("text"));
     grid->addWidget(m_text, 3, 1, 1, 3);
 
@@ -126,7 +127,8 @@ void OrderForm::build()
     grid->addWidget(m_cashType, 9, 1, 1, 2);
 
     // The note is written in its own dialog; the box only tells whether there is one.
-    m_note = new QCheckBox(ControlLook::hotKeyText(receipt ? QStringLiteral("Примечание") : QStringLiteral("При\\<мечание")), page);
+    m_note = new QCheckBox(
+        ControlLook::hotKeyText(receipt ? QStringLiteral("Примечание") : QStringLiteral("При\\<мечание")), page);
     m_note->setObjectName(QStringLiteral("note"));
     // The box opens the note dialog; the refresh after it ticks the box by the note itself.
     connect(m_note, &QCheckBox::clicked, this, [this] { editNote(); });

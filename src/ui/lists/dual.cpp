@@ -6,8 +6,8 @@
 #include "documents/gridcolumn.h"
 #include "engine/table.h"
 #include "ui/lists/contx.h"
-#include "ui/lists/duallink.h"
 #include "ui/lists/dualdata.h"
+#include "ui/lists/duallink.h"
 #include "ui/lists/mycolumn.h"
 #include "ui/lists/mygrid.h"
 #include "ui/lists/split.h"
@@ -20,10 +20,8 @@
 #include <QTimer>
 
 Dual::Dual(QMdiArea* area, const QString& name, QWidget* parent)
-    : MdiWindow(parent)
-    , m_tree(new ContX(this, QStringLiteral("tree")))
-    , m_list(new ContX(this, QStringLiteral("list")))
-    , m_split(new Split(this))
+    : MdiWindow(parent), m_tree(new ContX(this, QStringLiteral("tree"))),
+      m_list(new ContX(this, QStringLiteral("list"))), m_split(new Split(this))
 {
     setObjectName(name);
     setMinimumSize(kMinWidth, kMinHeight);

@@ -49,8 +49,8 @@ bool DualLink::fill()
 {
     Database& db = m_copy->database();
     // A master without a current row has no child rows at all.
-    const QList<Table::LinkedRow> found = m_key.isNull() ? QList<Table::LinkedRow>()
-                                                         : m_child.rowsWhere(m_relation, m_key);
+    const QList<Table::LinkedRow> found =
+        m_key.isNull() ? QList<Table::LinkedRow>() : m_child.rowsWhere(m_relation, m_key);
     TransactionGuard transaction(db);
     if (!transaction || !m_copy->zap())
         return false;
@@ -68,7 +68,7 @@ bool DualLink::standOnSource(qint64 recno)
     if (recno <= 0)
         return false;
     const qint64 before = m_copy->recNo();
-    if (m_copy->locate(Record{{kSourceRow, Value(recno)}}))
+    if (m_copy->locate(Record {{kSourceRow, Value(recno)}}))
         return true;
     if (before > 0)
         m_copy->standOn(before);

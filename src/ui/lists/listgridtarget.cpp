@@ -29,10 +29,7 @@ MyColumn* ListGridTarget::gridColumn(int number) const
     return column;
 }
 
-int ListGridTarget::section(int column) const
-{
-    return gridColumn(column)->section();
-}
+int ListGridTarget::section(int column) const { return gridColumn(column)->section(); }
 
 QString ListGridTarget::windowCaption() const
 {
@@ -43,20 +40,11 @@ QString ListGridTarget::windowCaption() const
     return m_grid->window()->windowTitle();
 }
 
-QWidget* ListGridTarget::gridWidget() const
-{
-    return m_grid;
-}
+QWidget* ListGridTarget::gridWidget() const { return m_grid; }
 
-int ListGridTarget::columnCount() const
-{
-    return m_grid->columnCount();
-}
+int ListGridTarget::columnCount() const { return m_grid->columnCount(); }
 
-QString ListGridTarget::headerCaption(int column) const
-{
-    return gridColumn(column)->header()->caption();
-}
+QString ListGridTarget::headerCaption(int column) const { return gridColumn(column)->header()->caption(); }
 
 bool ListGridTarget::columnVisible(int column) const
 {
@@ -81,35 +69,17 @@ void ListGridTarget::setColumnShown(int column, int width, bool enabled, bool re
     header->setSectionResizeMode(shown, resizable ? QHeaderView::Interactive : QHeaderView::Fixed);
 }
 
-int ListGridTarget::searchStyle(int column) const
-{
-    return gridColumn(column)->searchstyle();
-}
+int ListGridTarget::searchStyle(int column) const { return gridColumn(column)->searchstyle(); }
 
-void ListGridTarget::setSearchStyle(int column, int style)
-{
-    gridColumn(column)->setSearchStyle(style);
-}
+void ListGridTarget::setSearchStyle(int column, int style) { gridColumn(column)->setSearchStyle(style); }
 
-int ListGridTarget::sortOrder(int column) const
-{
-    return gridColumn(column)->header()->sortorder();
-}
+int ListGridTarget::sortOrder(int column) const { return gridColumn(column)->header()->sortorder(); }
 
-bool ListGridTarget::hasSortTag(int column) const
-{
-    return !gridColumn(column)->tag().trimmed().isEmpty();
-}
+bool ListGridTarget::hasSortTag(int column) const { return !gridColumn(column)->tag().trimmed().isEmpty(); }
 
-void ListGridTarget::showOrder(int column, int order)
-{
-    gridColumn(column)->header()->ShowOrder(order);
-}
+void ListGridTarget::showOrder(int column, int order) { gridColumn(column)->header()->ShowOrder(order); }
 
-bool ListGridTarget::allowsCellSelection() const
-{
-    return m_grid->allowcellselection();
-}
+bool ListGridTarget::allowsCellSelection() const { return m_grid->allowcellselection(); }
 
 int ListGridTarget::currentColumn() const
 {
@@ -124,10 +94,7 @@ int ListGridTarget::rowCount() const
     return m_grid->listModel()->rowCount();
 }
 
-int ListGridTarget::currentRow() const
-{
-    return m_grid->listModel()->currentRow();
-}
+int ListGridTarget::currentRow() const { return m_grid->listModel()->currentRow(); }
 
 void ListGridTarget::setCurrentRow(int row)
 {
@@ -136,10 +103,7 @@ void ListGridTarget::setCurrentRow(int row)
         m_grid->syncToRow(row);
 }
 
-Value ListGridTarget::cellValue(int row, int column) const
-{
-    return m_grid->listModel()->value(row, section(column));
-}
+Value ListGridTarget::cellValue(int row, int column) const { return m_grid->listModel()->value(row, section(column)); }
 
 QString ListGridTarget::columnFormat(int column) const
 {
@@ -148,10 +112,7 @@ QString ListGridTarget::columnFormat(int column) const
     return QString();
 }
 
-QString ListGridTarget::columnInputMask(int column) const
-{
-    return gridColumn(column)->inputmask();
-}
+QString ListGridTarget::columnInputMask(int column) const { return gridColumn(column)->inputmask(); }
 
 void ListGridTarget::focusCell(int row, int column)
 {

@@ -20,12 +20,11 @@ QString bare(const QString& source)
     return text;
 }
 
-} // namespace
+}   // namespace
 
 ListModel::ListModel(Table& table, QObject* parent)
-    : QAbstractTableModel(parent)
-    , m_table(table)
-    , m_reader(std::make_unique<Table>(table.database(), table.name(), table.alias()))
+    : QAbstractTableModel(parent), m_table(table),
+      m_reader(std::make_unique<Table>(table.database(), table.name(), table.alias()))
 {
 }
 
@@ -110,10 +109,7 @@ QString ListModel::countKey() const
     return *known;
 }
 
-bool ListModel::isCountEstimated() const
-{
-    return !m_counts.contains(countKey());
-}
+bool ListModel::isCountEstimated() const { return !m_counts.contains(countKey()); }
 
 qint64 ListModel::exactCount() const
 {
@@ -160,26 +156,20 @@ void ListModel::settleCount()
     m_measured = -1;
 }
 
-int ListModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_columns.size());
-}
+int ListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_columns.size()); }
 
 QVariant ListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return QVariant();
-    if (role != Qt::DisplayRole && role != Qt::ForegroundRole && role != Qt::FontRole
-        && role != Qt::TextAlignmentRole)
+    if (role != Qt::DisplayRole && role != Qt::ForegroundRole && role != Qt::FontRole && role != Qt::TextAlignmentRole)
         return QVariant();
     const CachedRow* row = rowAt(index.row());
     if (!row)
         return QVariant();
     switch (role) {
-    case Qt::DisplayRole:
-        return row->texts.value(index.column());
-    case Qt::ForegroundRole:
-        return row->colour ? QVariant(QBrush(*row->colour)) : QVariant();
+    case Qt::DisplayRole: return row->texts.value(index.column());
+    case Qt::ForegroundRole: return row->colour ? QVariant(QBrush(*row->colour)) : QVariant();
     case Qt::FontRole:
         if (row->bold) {
             QFont font;
@@ -190,11 +180,10 @@ QVariant ListModel::data(const QModelIndex& index, int role) const
     case Qt::TextAlignmentRole: {
         const Value value = columnValue(row->record, index.column());
         const bool number = value.type() == Value::Type::Number || value.type() == Value::Type::Currency
-                            || value.type() == Value::Type::Integer;
+            || value.type() == Value::Type::Integer;
         return QVariant::fromValue(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
     }
-    default:
-        return QVariant();
+    default: return QVariant();
     }
 }
 
@@ -204,21 +193,16 @@ QVariant ListModel::headerData(int section, Qt::Orientation orientation, int rol
         return QAbstractTableModel::headerData(section, orientation, role);
     const HeaderLook& look = m_headerLooks.at(section);
     switch (role) {
-    case Qt::DisplayRole:
-        return m_captions.at(section);
+    case Qt::DisplayRole: return m_captions.at(section);
     case Qt::FontRole: {
         QFont font;
         font.setBold(look.bold);
         return font;
     }
-    case Qt::ForegroundRole:
-        return look.colour.isValid() ? QVariant(QBrush(look.colour)) : QVariant();
-    case Qt::DecorationRole:
-        return look.picture.isNull() ? QVariant() : QVariant(look.picture);
-    case Qt::TextAlignmentRole:
-        return QVariant::fromValue(Qt::AlignCenter);
-    default:
-        return QVariant();
+    case Qt::ForegroundRole: return look.colour.isValid() ? QVariant(QBrush(look.colour)) : QVariant();
+    case Qt::DecorationRole: return look.picture.isNull() ? QVariant() : QVariant(look.picture);
+    case Qt::TextAlignmentRole: return QVariant::fromValue(Qt::AlignCenter);
+    default: return QVariant();
     }
 }
 

@@ -161,10 +161,10 @@ private:
     RowColour m_rowColour;
     RowBold m_rowBold;
     mutable QHash<int, Page> m_pages;
-    mutable QHash<QString, qint64> m_counts;    // exact counts by countKey()
-    mutable QHash<QString, QString> m_filters;  // the filter of each tag met, "" for none
-    mutable qint64 m_estimate = -1;             // shown while the order's count is unknown
-    mutable qint64 m_measured = -1;             // the real count, not yet announced
+    mutable QHash<QString, qint64> m_counts;     // exact counts by countKey()
+    mutable QHash<QString, QString> m_filters;   // the filter of each tag met, "" for none
+    mutable qint64 m_estimate = -1;              // shown while the order's count is unknown
+    mutable qint64 m_measured = -1;              // the real count, not yet announced
     mutable bool m_announcing = false;
     // A row whose place is known (the table's current row after a search): pages near it
     // are read from it instead of from an end of the table.

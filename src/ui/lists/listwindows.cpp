@@ -11,7 +11,7 @@ namespace {
 
 MyView* viewOf(QObject* list) { return qobject_cast<MyView*>(list); }
 
-} // namespace
+}   // namespace
 
 ListWindows::ListWindows(QMdiArea* area) : m_area(area) {}
 

@@ -9,11 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-MdiWindow::MdiWindow(QWidget* parent)
-    : QWidget(parent)
-{
-    setFont(QFont(globals().fontname, 8));
-}
+MdiWindow::MdiWindow(QWidget* parent) : QWidget(parent) { setFont(QFont(globals().fontname, 8)); }
 
 void MdiWindow::attachTo(QMdiArea* area)
 {
@@ -29,10 +25,7 @@ void MdiWindow::attachTo(QMdiArea* area)
     m_sub->installEventFilter(this);
 }
 
-QWidget* MdiWindow::frame() const
-{
-    return m_sub ? static_cast<QWidget*>(m_sub.data()) : const_cast<MdiWindow*>(this);
-}
+QWidget* MdiWindow::frame() const { return m_sub ? static_cast<QWidget*>(m_sub.data()) : const_cast<MdiWindow*>(this); }
 
 void MdiWindow::setCaption(const QString& caption)
 {
@@ -41,10 +34,7 @@ void MdiWindow::setCaption(const QString& caption)
         m_sub->setWindowTitle(caption);
 }
 
-bool MdiWindow::isMinimisedWindow() const
-{
-    return frame()->isMinimized();
-}
+bool MdiWindow::isMinimisedWindow() const { return frame()->isMinimized(); }
 
 // ---- showing and closing ------------------------------------------------------------------
 
@@ -130,25 +120,13 @@ bool MdiWindow::isOpeningEnter(int key, Qt::KeyboardModifiers modifiers) const
 
 // ---- WindowDescription --------------------------------------------------------------------
 
-int MdiWindow::top() const
-{
-    return frame()->y();
-}
+int MdiWindow::top() const { return frame()->y(); }
 
-int MdiWindow::left() const
-{
-    return frame()->x();
-}
+int MdiWindow::left() const { return frame()->x(); }
 
-int MdiWindow::height() const
-{
-    return frame()->height();
-}
+int MdiWindow::height() const { return frame()->height(); }
 
-int MdiWindow::width() const
-{
-    return frame()->width();
-}
+int MdiWindow::width() const { return frame()->width(); }
 
 int MdiWindow::state() const
 {
@@ -159,10 +137,7 @@ int MdiWindow::state() const
     return Normal;
 }
 
-void MdiWindow::setPosition(int top, int left)
-{
-    frame()->move(left, top);
-}
+void MdiWindow::setPosition(int top, int left) { frame()->move(left, top); }
 
 void MdiWindow::setSize(int height, int width)
 {

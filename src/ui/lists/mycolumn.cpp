@@ -6,16 +6,9 @@
 #include "ui/lists/myheader.h"
 
 MyColumn::MyColumn(MyGrid* grid, int index, int section, const ListColumnDefinition& definition)
-    : QObject(grid)
-    , m_grid(grid)
-    , m_header(nullptr)
-    , m_text(nullptr)
-    , m_index(index)
-    , m_section(section)
-    , m_controlsource(definition.source)
-    , m_inputmask(definition.picture)
-    , m_tag(definition.sortTag)
-    , m_fieldname(definition.searchField)
+    : QObject(grid), m_grid(grid), m_header(nullptr), m_text(nullptr), m_index(index), m_section(section),
+      m_controlsource(definition.source), m_inputmask(definition.picture), m_tag(definition.sortTag),
+      m_fieldname(definition.searchField)
 {
     setObjectName(QStringLiteral("Column%1").arg(index));
     m_header = new MyHeader(this);
@@ -30,15 +23,9 @@ MyColumn::MyColumn(MyGrid* grid, int index, int section, const ListColumnDefinit
     }
 }
 
-int MyColumn::searchstyle() const
-{
-    return m_text->searchstyle();
-}
+int MyColumn::searchstyle() const { return m_text->searchstyle(); }
 
-void MyColumn::setSearchStyle(int style)
-{
-    m_text->setSearchStyle(style);
-}
+void MyColumn::setSearchStyle(int style) { m_text->setSearchStyle(style); }
 
 QString MyColumn::searchField() const
 {
@@ -63,7 +50,4 @@ bool MyColumn::isEditable() const
     return !m_grid->readonly() && m_grid->allowcellselection() && m_enabled && !boundField().isEmpty();
 }
 
-void MyColumn::RightClick()
-{
-    Q_EMIT m_grid->rightClicked(m_index);
-}
+void MyColumn::RightClick() { Q_EMIT m_grid->rightClicked(m_index); }

@@ -44,7 +44,7 @@ QStringList codedTexts(const QString& control)
     return {};
 }
 
-} // namespace
+}   // namespace
 
 MyGrid::MyGrid(QWidget* parent) : QTableView(parent)
 {
@@ -129,11 +129,11 @@ MyColumn* MyGrid::addColumn(const ListColumnDefinition& definition)
     m_columns.append(column);
     // Without a width the column fits its header, its picture and its field (long texts
     // cut to a readable width), so that a first opening shows readable cells.
-    const int width = definition.width > 0
-        ? definition.width
-        : std::max({fontMetrics().horizontalAdvance(m_model->headerCaption(section)),
-                fontMetrics().horizontalAdvance(definition.picture),
-                fieldWidth(m_table->schema().field(column->searchField()))}) + 12;
+    const int width = definition.width > 0 ? definition.width
+                                           : std::max({fontMetrics().horizontalAdvance(m_model->headerCaption(section)),
+                                                       fontMetrics().horizontalAdvance(definition.picture),
+                                                       fieldWidth(m_table->schema().field(column->searchField()))})
+            + 12;
     horizontalHeader()->resizeSection(section, width);
     return column;
 }
@@ -144,18 +144,13 @@ int MyGrid::fieldWidth(const FieldSchema* field) const
         return 0;
     const QFontMetrics metrics = fontMetrics();
     switch (field->type()) {
-    case FieldSchema::Type::Date:
-        return metrics.horizontalAdvance(QStringLiteral("00.00.0000"));
-    case FieldSchema::Type::DateTime:
-        return metrics.horizontalAdvance(QStringLiteral("00.00.0000 00:00:00"));
-    case FieldSchema::Type::Memo:
-        return letterWidth(metrics) * kShownLetters;
+    case FieldSchema::Type::Date: return metrics.horizontalAdvance(QStringLiteral("00.00.0000"));
+    case FieldSchema::Type::DateTime: return metrics.horizontalAdvance(QStringLiteral("00.00.0000 00:00:00"));
+    case FieldSchema::Type::Memo: return letterWidth(metrics) * kShownLetters;
     case FieldSchema::Type::Text:
         return letterWidth(metrics) * (field->width() > 0 ? qMin(field->width(), kShownLetters) : 10);
-    case FieldSchema::Type::Logical:
-        return 0;
-    default:
-        return metrics.averageCharWidth() * (field->width() > 0 ? qMin(field->width(), kShownLetters) : 10);
+    case FieldSchema::Type::Logical: return 0;
+    default: return metrics.averageCharWidth() * (field->width() > 0 ? qMin(field->width(), kShownLetters) : 10);
     }
 }
 
@@ -275,8 +270,9 @@ void MyGrid::applyHighlight()
     colours.setColor(QPalette::HighlightedText, system.color(QPalette::HighlightedText));
     setPalette(colours);
     if (selectionModel() && currentIndex().isValid())
-        selectionModel()->select(currentIndex(), cells ? QItemSelectionModel::ClearAndSelect
-                                                       : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        selectionModel()->select(currentIndex(),
+                                 cells ? QItemSelectionModel::ClearAndSelect
+                                       : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void MyGrid::syncToTable()
@@ -384,10 +380,7 @@ void MyGrid::setColumn(int number, const GridDescription::Column& description)
     column->setSearchStyle(description.searchStyle);
 }
 
-QString MyGrid::tableAlias() const
-{
-    return m_table ? m_table->alias() : QString();
-}
+QString MyGrid::tableAlias() const { return m_table ? m_table->alias() : QString(); }
 
 void MyGrid::keyPressEvent(QKeyEvent* event)
 {

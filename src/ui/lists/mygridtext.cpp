@@ -91,10 +91,7 @@ Value blankOf(FieldSchema::Type type)
     }
 }
 
-bool isEnter(const QKeyEvent& event)
-{
-    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
-}
+bool isEnter(const QKeyEvent& event) { return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter; }
 
 // Keys that leave the cell for the grid, which then moves the way it always does.
 bool isGridMove(const QKeyEvent& event)
@@ -103,10 +100,8 @@ bool isGridMove(const QKeyEvent& event)
     case Qt::Key_Up:
     case Qt::Key_Down:
     case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-        return true;
-    default:
-        return false;
+    case Qt::Key_PageDown: return true;
+    default: return false;
     }
 }
 
@@ -119,12 +114,9 @@ bool opensCell(const QKeyEvent& event)
     return !event.text().isEmpty() && event.text().at(0).isPrint();
 }
 
-} // namespace
+}   // namespace
 
-void MyGridText::setClock(Clock value)
-{
-    searchClock() = std::move(value);
-}
+void MyGridText::setClock(Clock value) { searchClock() = std::move(value); }
 
 double MyGridText::now()
 {
@@ -152,10 +144,7 @@ bool MyGridText::isSearchCharacter(QChar character)
     return (code >= 32 && code <= 126) || (code >= 0x0410 && code <= 0x044F) || code == 0x0401 || code == 0x0451;
 }
 
-void MyGridText::KeyPress(const QKeyEvent& event)
-{
-    KeyPress(event.key(), event.modifiers(), event.text());
-}
+void MyGridText::KeyPress(const QKeyEvent& event) { KeyPress(event.key(), event.modifiers(), event.text()); }
 
 void MyGridText::KeyPress(int keyCode, Qt::KeyboardModifiers modifiers, const QString& text)
 {
@@ -198,7 +187,7 @@ bool MyGridText::search(const QString& candidate)
         // The seek goes through an index of its own; the list keeps the order it shows.
         Table seeker(table->database(), table->name());
         found = seeker.setOrder(index) && seeker.seek(Value(candidate.toUpper()), Table::SeekMode::Prefix)
-                && table->goTo(seeker.recNo());
+            && table->goTo(seeker.recNo());
     } else {
         const FieldSchema* schema = table->schema().field(field);
         found = schema && table->locateText(schema->name(), candidate, m_searchstyle == 3);
@@ -211,15 +200,9 @@ bool MyGridText::search(const QString& candidate)
     return found;
 }
 
-MyGrid* MyGridText::grid() const
-{
-    return m_column->grid();
-}
+MyGrid* MyGridText::grid() const { return m_column->grid(); }
 
-Table* MyGridText::table() const
-{
-    return grid()->table();
-}
+Table* MyGridText::table() const { return grid()->table(); }
 
 qint64 MyGridText::recnoAt(int row) const
 {
@@ -332,17 +315,14 @@ void MyGridText::LostFocus()
         ui->notify(QStringLiteral(" "));
 }
 
-void MyGridText::RightClick()
-{
-    m_column->RightClick();
-}
+void MyGridText::RightClick() { m_column->RightClick(); }
 
 bool MyGridText::edit(const QKeyEvent* opening)
 {
     MyGrid* view = grid();
     const QModelIndex index = view->currentIndex();
-    if (isEditing() || !index.isValid() || view->columnAtSection(index.column()) != m_column
-        || !m_column->isEditable() || !When())
+    if (isEditing() || !index.isValid() || view->columnAtSection(index.column()) != m_column || !m_column->isEditable()
+        || !When())
         return false;
     m_index = index;
     m_recno = recnoAt(index.row());
@@ -356,8 +336,8 @@ bool MyGridText::edit(const QKeyEvent* opening)
     m_editor->selectAll();
     m_editor->setFocus(Qt::OtherFocusReason);
     if (opening) {
-        QKeyEvent key(opening->type(), opening->key(), opening->modifiers(), opening->text(),
-                      opening->isAutoRepeat(), ushort(opening->count()));
+        QKeyEvent key(opening->type(), opening->key(), opening->modifiers(), opening->text(), opening->isAutoRepeat(),
+                      ushort(opening->count()));
         QCoreApplication::sendEvent(m_editor, &key);
     }
     return true;
@@ -370,9 +350,8 @@ bool MyGridText::write(const Value& value)
         return false;
     // The grid may already show another row (a click elsewhere): the table goes back to it.
     const qint64 shown = source->recNo();
-    const bool written = m_writeHook
-        ? m_writeHook(m_recno, value)
-        : source->goTo(m_recno) && source->replace(m_column->boundField(), value);
+    const bool written = m_writeHook ? m_writeHook(m_recno, value)
+                                     : source->goTo(m_recno) && source->replace(m_column->boundField(), value);
     if (shown > 0 && source->recNo() != shown)
         source->standOn(shown);
     return written;
@@ -483,8 +462,7 @@ void MyGridText::moveToNextCell(bool forward)
     }
 }
 
-QWidget* MyGridText::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                                  const QModelIndex& index) const
+QWidget* MyGridText::createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     Q_UNUSED(option);
     Q_UNUSED(index);
@@ -594,24 +572,17 @@ bool MyGridText::eventFilter(QObject* watched, QEvent* event)
 {
     if (m_editor && watched == m_editor) {
         switch (event->type()) {
-        case QEvent::KeyPress:
-            return editorKey(static_cast<QKeyEvent*>(event));
-        case QEvent::FocusIn:
-            GotFocus();
-            return false;
-        case QEvent::FocusOut:
-            return editorFocusOut(static_cast<QFocusEvent*>(event));
-        case QEvent::ContextMenu:
-            RightClick();
-            return true;
+        case QEvent::KeyPress: return editorKey(static_cast<QKeyEvent*>(event));
+        case QEvent::FocusIn: GotFocus(); return false;
+        case QEvent::FocusOut: return editorFocusOut(static_cast<QFocusEvent*>(event));
+        case QEvent::ContextMenu: RightClick(); return true;
         case QEvent::Hide:
             // The window goes (closed, whatever way): what was typed is kept, as leaving
             // the cell would keep it. A box hidden by itself only scrolled out of sight.
             if (!m_closing && !m_editor->isHidden())
                 leave();
             return false;
-        default:
-            return false;
+        default: return false;
         }
     }
     MyGrid* view = grid();

@@ -89,8 +89,7 @@ public:
     // Esc: the value on entry comes back and the editor closes; nothing is written.
     void cancel();
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     // The cell writes its value itself when it is left.
     void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
@@ -145,7 +144,7 @@ private:
     qint64 m_recno = 0;
     QPointer<QAbstractItemDelegate> m_previousDelegate;
     bool m_closing = false;
-    bool m_holding = false;     // a refused value: the move that follows is undone
+    bool m_holding = false;   // a refused value: the move that follows is undone
     bool m_reverting = false;
     bool m_focused = false;
 };

@@ -15,17 +15,11 @@ namespace {
 // How near a section's border a mouse-up counts as a width drag.
 constexpr int kSizingMargin = 4;
 
-} // namespace
+}   // namespace
 
-MyHeader::MyHeader(MyColumn* column) : QObject(column), m_column(column)
-{
-    setObjectName(QStringLiteral("Header"));
-}
+MyHeader::MyHeader(MyColumn* column) : QObject(column), m_column(column) { setObjectName(QStringLiteral("Header")); }
 
-QString MyHeader::caption() const
-{
-    return m_column->grid()->listModel()->headerCaption(m_column->section());
-}
+QString MyHeader::caption() const { return m_column->grid()->listModel()->headerCaption(m_column->section()); }
 
 void MyHeader::setCaption(const QString& caption)
 {
@@ -65,9 +59,10 @@ QMenu* MyHeader::menu(QWidget* parent) const
     menu->addAction(QStringLiteral("Убрать сортировку"))->setData(int(NoSort));
     menu->addSeparator();
     menu->addAction(ToolPictures::icon(QStringLiteral("bin\\images\\tools\\sort1.bmp")),
-                    QStringLiteral("По возрастанию"))->setData(int(Ascending));
-    menu->addAction(ToolPictures::icon(QStringLiteral("bin\\images\\tools\\sort2.bmp")),
-                    QStringLiteral("По убыванию"))->setData(int(Descending));
+                    QStringLiteral("По возрастанию"))
+        ->setData(int(Ascending));
+    menu->addAction(ToolPictures::icon(QStringLiteral("bin\\images\\tools\\sort2.bmp")), QStringLiteral("По убыванию"))
+        ->setData(int(Descending));
     menu->addSeparator();
     menu->addAction(QStringLiteral("Ширина колонок"))->setData(int(FitWidths));
     return menu;
@@ -87,20 +82,11 @@ void MyHeader::RightClick()
 void MyHeader::choose(int entry)
 {
     switch (entry) {
-    case NoSort:
-        ShowOrder(0);
-        break;
-    case Ascending:
-        ShowOrder(1);
-        break;
-    case Descending:
-        ShowOrder(2);
-        break;
-    case FitWidths:
-        m_column->grid()->fitColumnWidths();
-        break;
-    default:
-        break;
+    case NoSort: ShowOrder(0); break;
+    case Ascending: ShowOrder(1); break;
+    case Descending: ShowOrder(2); break;
+    case FitWidths: m_column->grid()->fitColumnWidths(); break;
+    default: break;
     }
 }
 

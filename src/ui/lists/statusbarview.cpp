@@ -3,9 +3,7 @@
 #include "ui/controls/statusbar.h"
 #include "ui/lists/mygrid.h"
 
-StatusBarView::StatusBarView(QMdiArea* area, QWidget* parent)
-    : View(area, parent)
-    , m_statusbar(new StatusBar(this))
+StatusBarView::StatusBarView(QMdiArea* area, QWidget* parent) : View(area, parent), m_statusbar(new StatusBar(this))
 {
     m_statusbar->setObjectName(QStringLiteral("statusbar"));
 }

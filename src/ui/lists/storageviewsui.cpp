@@ -18,7 +18,7 @@ Document* typeNamed(const QString& name)
 
 StorageView* viewOf(QObject* view) { return qobject_cast<StorageView*>(view); }
 
-} // namespace
+}   // namespace
 
 StorageViewsUi::StorageViewsUi(QMdiArea* area) : m_area(area) {}
 

@@ -10,9 +10,7 @@
 #include <QMdiSubWindow>
 #include <QStyle>
 
-View::View(QMdiArea* area, QWidget* parent)
-    : MdiWindow(parent)
-    , m_grid(new MyGrid(this))
+View::View(QMdiArea* area, QWidget* parent) : MdiWindow(parent), m_grid(new MyGrid(this))
 {
     setObjectName(QStringLiteral("View"));
     setWindowTitle(QStringLiteral("Список"));
@@ -69,8 +67,7 @@ QSize View::sizeHint() const
     // Wide enough for every column shown (the grid's border lies outside the window),
     // within the area; high enough for a good many rows.
     const int columns = m_grid->horizontalHeader()->length()
-                        + m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_grid)
-                        + 2 * m_grid->frameWidth();
+        + m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_grid) + 2 * m_grid->frameWidth();
     const int width = qMin(area.width() - frame.left() - frame.right(), qMax(columns, area.width() / 3));
     const int height = area.height() * 3 / 4 - frame.top() - frame.bottom();
     return QSize(width, height);
@@ -107,10 +104,7 @@ QVariant View::RightClick(int column)
     return false;
 }
 
-bool View::KeyPress(int key, Qt::KeyboardModifiers modifiers)
-{
-    return listWindowKey(m_grid, key, modifiers);
-}
+bool View::KeyPress(int key, Qt::KeyboardModifiers modifiers) { return listWindowKey(m_grid, key, modifiers); }
 
 void View::resizeEvent(QResizeEvent* event)
 {

@@ -6,10 +6,7 @@
 #include <QFont>
 #include <QPointer>
 
-AmbarApplication::AmbarApplication(int& argc, char** argv)
-    : QApplication(argc, argv)
-{
-}
+AmbarApplication::AmbarApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool AmbarApplication::notify(QObject* receiver, QEvent* event)
 {
@@ -40,7 +37,8 @@ bool AmbarApplication::notify(QObject* receiver, QEvent* event)
 
 void AmbarApplication::substituteFonts()
 {
-    QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Tahoma"),
+                               {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow"));
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"));

@@ -7,11 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
-DebugMenu::DebugMenu(QMainWindow* window)
-    : QObject(window)
-    , m_window(window)
-{
-}
+DebugMenu::DebugMenu(QMainWindow* window) : QObject(window), m_window(window) {}
 
 QString DebugMenu::memoryText()
 {
@@ -23,8 +19,7 @@ QString DebugMenu::memoryText()
         if (fields.size() > 1)
             kilobytes = fields.at(1).toLongLong() * 4;
     }
-    return kilobytes < 0 ? QStringLiteral("Память: неизвестно")
-                         : QStringLiteral("Память: %1 КБ").arg(kilobytes);
+    return kilobytes < 0 ? QStringLiteral("Память: неизвестно") : QStringLiteral("Память: %1 КБ").arg(kilobytes);
 }
 
 void DebugMenu::add()
@@ -34,16 +29,19 @@ void DebugMenu::add()
     m_menu = m_window->menuBar()->addMenu(QStringLiteral("&Debug"));
     m_menu->setObjectName(QStringLiteral("debug"));
     // Suspending and resuming running code has no counterpart in a compiled program.
-    for (const QString& text : {QStringLiteral("Приостановить"), QStringLiteral("Продолжить"),
-                                QStringLiteral("Прервать")})
+    for (const QString& text :
+         {QStringLiteral("Приостановить"), QStringLiteral("Продолжить"), QStringLiteral("Прервать")})
         m_menu->addAction(text)->setEnabled(false);
     m_menu->addSeparator();
     m_menu->addAction(QStringLiteral("Окно просмотра"))->setEnabled(false);
-    m_menu->addAction(QStringLiteral("Командное окно"), this, [this] {
-        CommandWindow* window = commandWindow();
-        window->show();
-        window->raise();
-    })->setObjectName(QStringLiteral("commandwindow"));
+    m_menu
+        ->addAction(QStringLiteral("Командное окно"), this,
+                    [this] {
+                        CommandWindow* window = commandWindow();
+                        window->show();
+                        window->raise();
+                    })
+        ->setObjectName(QStringLiteral("commandwindow"));
     m_menu->addAction(QStringLiteral("Отладчик"))->setEnabled(false);
     m_menu->addSeparator();
     m_memory = m_menu->addAction(memoryText());

@@ -2,10 +2,7 @@
 
 #include "ui/shell/interface.h"
 
-Face::Face(InterFace* owner, const QString& name) : QObject(owner), m_owner(owner)
-{
-    setObjectName(name);
-}
+Face::Face(InterFace* owner, const QString& name) : QObject(owner), m_owner(owner) { setObjectName(name); }
 
 bool Face::isSeparator() const
 {
@@ -40,7 +37,4 @@ void Face::setInvert(bool invert)
         m_owner->Show(m_popup);
 }
 
-void Face::Click()
-{
-    m_owner->run(m_command);
-}
+void Face::Click() { m_owner->run(m_command); }

@@ -29,8 +29,7 @@ bool FocusKeeper::eventFilter(QObject* watched, QEvent* event)
             QTimer::singleShot(kGraceMs, this, [this, below] { reclaim(below); });
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return QObject::eventFilter(watched, event);
 }

@@ -28,10 +28,7 @@ InterFace*& currentInterface()
     return instance;
 }
 
-bool samePopup(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+bool samePopup(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 QIcon inverted(const QIcon& icon)
 {
@@ -43,14 +40,12 @@ QIcon inverted(const QIcon& icon)
 QIcon standardPicture(int pictres)
 {
     switch (pictres) {
-    case InterFace::StdSelectAll:
-        return ToolPictures::icon(QStringLiteral("selectall"));
-    default:
-        return QIcon();
+    case InterFace::StdSelectAll: return ToolPictures::icon(QStringLiteral("selectall"));
+    default: return QIcon();
     }
 }
 
-} // namespace
+}   // namespace
 
 InterFace::InterFace(MainWindow* window, QObject* parent) : QObject(parent), m_window(window)
 {
@@ -78,10 +73,7 @@ InterFace::~InterFace()
     delete m_toolbar.data();
 }
 
-InterFace* InterFace::current()
-{
-    return currentInterface();
-}
+InterFace* InterFace::current() { return currentInterface(); }
 
 Face* InterFace::Add(int type, const QString& name, const QString& parent, const Value& prompt, const Value& key,
                      const Value& command, const Value& picture, const Value& status, const Value& tool,
@@ -187,18 +179,13 @@ void InterFace::showItem(Face* face, const QString& popup)
 {
     if (face->visible()) {
         switch (face->type()) {
-        case Face::Pad:
-            showPad(face);
-            break;
+        case Face::Pad: showPad(face); break;
         case Face::Popup:
             if (popup.isEmpty())
                 showPopup(face);
             break;
-        case Face::Bar:
-            showBar(face);
-            break;
-        default:
-            break;
+        case Face::Bar: showBar(face); break;
+        default: break;
         }
     }
     if (face->toolbar())
@@ -316,15 +303,9 @@ int InterFace::FreeBar(const QString& popup) const
     return highest + 1;
 }
 
-QAction* InterFace::menuAction(const QString& name) const
-{
-    return m_actions.value(name.toLower());
-}
+QAction* InterFace::menuAction(const QString& name) const { return m_actions.value(name.toLower()); }
 
-QMenu* InterFace::popupMenu(const QString& popup) const
-{
-    return m_popups.value(popup.toLower());
-}
+QMenu* InterFace::popupMenu(const QString& popup) const { return m_popups.value(popup.toLower()); }
 
 void InterFace::applyEnable(Face* face)
 {
@@ -491,11 +472,11 @@ void InterFace::performStandard(int command)
 {
     if (command <= StdCopy && command >= StdSelectAll) {
         QWidget* focus = QApplication::focusWidget();
-        const char* slot = command == StdCopy    ? "copy()"
-                           : command == StdPaste ? "paste()"
-                           : command == StdCut   ? "cut()"
-                           : command == StdUndo  ? "undo()"
-                                                 : "selectAll()";
+        const char* slot = command == StdCopy ? "copy()"
+            : command == StdPaste             ? "paste()"
+            : command == StdCut               ? "cut()"
+            : command == StdUndo              ? "undo()"
+                                              : "selectAll()";
         if (focus && focus->metaObject()->indexOfMethod(slot) >= 0) {
             QByteArray name(slot);
             name.chop(2);
@@ -507,21 +488,14 @@ void InterFace::performStandard(int command)
         return;
     QMdiArea* area = m_window->mdiArea();
     switch (command) {
-    case StdNextWindow:
-        area->activateNextSubWindow();
-        break;
-    case StdArrange:
-        area->tileSubWindows();
-        break;
-    case StdCascade:
-        area->cascadeSubWindows();
-        break;
+    case StdNextWindow: area->activateNextSubWindow(); break;
+    case StdArrange: area->tileSubWindows(); break;
+    case StdCascade: area->cascadeSubWindows(); break;
     case StdZoom:
         if (QMdiSubWindow* active = area->activeSubWindow())
             active->isMaximized() ? active->showNormal() : active->showMaximized();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -561,13 +535,13 @@ int InterFace::latinKeyOf(int key)
 {
     // The Russian layout, key by key over the Latin one.
     static const QString russian = QStringLiteral("ЙЦУКЕНГШЩЗХЪФЫВАПРОЛДЖЭЯЧСМИТЬБЮЁ");
-    static const int latin[] = {Qt::Key_Q, Qt::Key_W, Qt::Key_E, Qt::Key_R, Qt::Key_T, Qt::Key_Y,
-                                Qt::Key_U, Qt::Key_I, Qt::Key_O, Qt::Key_P, Qt::Key_BracketLeft,
-                                Qt::Key_BracketRight, Qt::Key_A, Qt::Key_S, Qt::Key_D, Qt::Key_F,
-                                Qt::Key_G, Qt::Key_H, Qt::Key_J, Qt::Key_K, Qt::Key_L, Qt::Key_Semicolon,
-                                Qt::Key_Apostrophe, Qt::Key_Z, Qt::Key_X, Qt::Key_C, Qt::Key_V,
-                                Qt::Key_B, Qt::Key_N, Qt::Key_M, Qt::Key_Comma, Qt::Key_Period,
-                                Qt::Key_QuoteLeft};
+    static const int latin[] = {
+        Qt::Key_Q,     Qt::Key_W,      Qt::Key_E,        Qt::Key_R,         Qt::Key_T,           Qt::Key_Y,
+        Qt::Key_U,     Qt::Key_I,      Qt::Key_O,        Qt::Key_P,         Qt::Key_BracketLeft, Qt::Key_BracketRight,
+        Qt::Key_A,     Qt::Key_S,      Qt::Key_D,        Qt::Key_F,         Qt::Key_G,           Qt::Key_H,
+        Qt::Key_J,     Qt::Key_K,      Qt::Key_L,        Qt::Key_Semicolon, Qt::Key_Apostrophe,  Qt::Key_Z,
+        Qt::Key_X,     Qt::Key_C,      Qt::Key_V,        Qt::Key_B,         Qt::Key_N,           Qt::Key_M,
+        Qt::Key_Comma, Qt::Key_Period, Qt::Key_QuoteLeft};
     if (key <= 0 || key > 0xFFFF)
         return 0;
     const qsizetype at = russian.indexOf(QChar(char16_t(key)).toUpper());

@@ -24,8 +24,15 @@ class InterFace : public QObject {
 public:
     // The platform's own items carry negative commands and no selection handler of ours.
     enum Standard {
-        StdCopy = -101, StdPaste = -102, StdCut = -103, StdUndo = -104, StdSelectAll = -105,
-        StdNextWindow = -201, StdArrange = -202, StdCascade = -203, StdZoom = -204
+        StdCopy = -101,
+        StdPaste = -102,
+        StdCut = -103,
+        StdUndo = -104,
+        StdSelectAll = -105,
+        StdNextWindow = -201,
+        StdArrange = -202,
+        StdCascade = -203,
+        StdZoom = -204
     };
     enum Bits { Base = 1, ListWindow = 2, DocumentWindow = 4, Modal = 8 };
 
@@ -99,9 +106,9 @@ private:
 
     QPointer<MainWindow> m_window;
     QList<Face*> m_items;
-    QHash<QString, QMenu*> m_popups;        // lower-case popup name
-    QHash<QString, QAction*> m_actions;     // lower-case item name: its menu entry
-    QList<QAction*> m_savedMenu;            // the main menu before ours
+    QHash<QString, QMenu*> m_popups;      // lower-case popup name
+    QHash<QString, QAction*> m_actions;   // lower-case item name: its menu entry
+    QList<QAction*> m_savedMenu;          // the main menu before ours
     QList<QAction*> m_pads;
     QList<QAction*> m_padKeys;
     QPointer<MyToolBar> m_toolbar;

@@ -8,20 +8,11 @@ namespace {
 
 const Value kNone;
 
-Value text(const char* value)
-{
-    return Value(QString::fromUtf8(value));
-}
+Value text(const char* value) { return Value(QString::fromUtf8(value)); }
 
-Value number(qint64 value)
-{
-    return Value(value);
-}
+Value number(qint64 value) { return Value(value); }
 
-QString tool(const char* name)
-{
-    return QStringLiteral("BIN\\Images\\Tools\\") + QString::fromLatin1(name);
-}
+QString tool(const char* name) { return QStringLiteral("BIN\\Images\\Tools\\") + QString::fromLatin1(name); }
 
 void pad(InterFace& face, const char* name, const char* prompt, const char* key, const char* status)
 {
@@ -37,17 +28,17 @@ void bar(InterFace& face, const char* popupName, const char* name, const char* p
          const Value& command, const char* picture, const char* status, bool toolbar, int mask)
 {
     face.Add(Face::Bar, QString::fromLatin1(name), QString::fromLatin1(popupName), text(prompt),
-             key ? text(key) : kNone, command, picture ? Value(tool(picture)) : kNone,
-             status ? text(status) : kNone, Value(toolbar), number(mask));
+             key ? text(key) : kNone, command, picture ? Value(tool(picture)) : kNone, status ? text(status) : kNone,
+             Value(toolbar), number(mask));
 }
 
 void separator(InterFace& face, const char* popupName, const char* name, bool toolbar, int mask = 0)
 {
-    face.Add(Face::Bar, QString::fromLatin1(name), QString::fromLatin1(popupName), text("\\-"), kNone, kNone,
-             kNone, kNone, Value(toolbar), number(mask));
+    face.Add(Face::Bar, QString::fromLatin1(name), QString::fromLatin1(popupName), text("\\-"), kNone, kNone, kNone,
+             kNone, Value(toolbar), number(mask));
 }
 
-} // namespace
+}   // namespace
 
 void InterfaceItems::add(InterFace& face)
 {
@@ -74,13 +65,13 @@ void InterfaceItems::addFile(InterFace& face)
 {
     bar(face, "File", "New", "\\<Новый", "F2", number(10), "New.BMP", "Создать текущий документ", true, 1);
     bar(face, "File", "Open", "\\<Открыть", "F3", number(11), "Open.BMP", "Изменить текущий документ", true, 2);
-    bar(face, "File", "Save", "\\<Записать", "Ctrl+S", number(32), "Save.BMP", "Записать изменения в документе",
-        true, 4);
+    bar(face, "File", "Save", "\\<Записать", "Ctrl+S", number(32), "Save.BMP", "Записать изменения в документе", true,
+        4);
     separator(face, "File", "FSP1", true);
     bar(face, "File", "Delete", "\\<Удалить", "F8", number(12), "Delete.BMP", "Удалить текущий документ", false, 2);
     separator(face, "File", "FSP2", false);
-    bar(face, "File", "List", "\\<Список документов", "F4", number(14), "Lists.BMP", "Показать список документов",
-        true, 1);
+    bar(face, "File", "List", "\\<Список документов", "F4", number(14), "Lists.BMP", "Показать список документов", true,
+        1);
     separator(face, "File", "FSP3", true);
     bar(face, "File", "PrintSetup", "Настройка печати", nullptr, number(25), "PrtSetup.BMP",
         "Настройка параметров принтера", false, 1);
@@ -112,18 +103,17 @@ void InterfaceItems::addEdit(InterFace& face)
 
 void InterfaceItems::addService(InterFace& face)
 {
-    bar(face, "Service", "ToExcel", "Экспорт в Excel", nullptr, text("toexcel"), "Excel.BMP", "Экспорт документа в Excel",
-        true, 2);
+    bar(face, "Service", "ToExcel", "Экспорт в Excel", nullptr, text("toexcel"), "Excel.BMP",
+        "Экспорт документа в Excel", true, 2);
     bar(face, "Service", "ToHTML", "Экспорт в HTML", nullptr, text("tohtml"), "Html.BMP",
         "Экспорт документа в HTML формат", true, 2);
     bar(face, "Service", "QReport", "Быстрый отчет", nullptr, text("qreport"), "RepWiz.BMP",
         "Быстрое формирование отчета", true, 2);
     separator(face, "Service", "SSP1", true);
-    bar(face, "Service", "Calc", "\\<Калькулятор", nullptr, text("runcalc"), "Calc.BMP", "Системный калькулятор",
-        true, 1);
+    bar(face, "Service", "Calc", "\\<Калькулятор", nullptr, text("runcalc"), "Calc.BMP", "Системный калькулятор", true,
+        1);
     separator(face, "Service", "SSP9", true);
-    bar(face, "Service", "Setup", "\\<Настройка", nullptr, text("setup"), "Setup.BMP", "Настройка программы", false,
-        0);
+    bar(face, "Service", "Setup", "\\<Настройка", nullptr, text("setup"), "Setup.BMP", "Настройка программы", false, 0);
 }
 
 void InterfaceItems::addWindow(InterFace& face)
@@ -152,8 +142,8 @@ void InterfaceItems::addView(InterFace& face)
     bar(face, "View", "ViewOption", "Опции документа", nullptr, text("DoObj(\"GetOption()\")"), "W4.BMP",
         "Некоторые опции документа", false, 32 + 64);
     separator(face, "View", "VW100", false, 16 + 32);
-    bar(face, "View", "ViewOwner", "Владелец", nullptr, text("DoObj(\"GetOwner()\")"), "Man16.BMP",
-        "Выбрать владельца", false, 32);
+    bar(face, "View", "ViewOwner", "Владелец", nullptr, text("DoObj(\"GetOwner()\")"), "Man16.BMP", "Выбрать владельца",
+        false, 32);
     separator(face, "View", "VW900", false, 16 + 32);
     bar(face, "View", "ViewNote", "Примечание", nullptr, text("note"), "Note16.BMP", "Примечание к документу", false,
         16);

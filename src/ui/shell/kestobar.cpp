@@ -5,14 +5,9 @@
 #include <QProgressBar>
 #include <QStatusBar>
 
-KestoBar::KestoBar(QMainWindow* window) : m_window(window)
-{
-}
+KestoBar::KestoBar(QMainWindow* window) : m_window(window) {}
 
-KestoBar::~KestoBar()
-{
-    delete m_bar.data();
-}
+KestoBar::~KestoBar() { delete m_bar.data(); }
 
 int KestoBar::leftEdge() const
 {

@@ -1,6 +1,5 @@
 #include "ui/shell/layoutkeys.h"
 
-
 #include "ui/shell/interface.h"
 
 #include <QKeyEvent>

@@ -22,7 +22,7 @@ QPointer<ListCommands>& instance()
     return commands;
 }
 
-} // namespace
+}   // namespace
 
 void ListCommands::install(InterFace& face)
 {
@@ -65,10 +65,7 @@ QWidget* ListCommands::target() const
     return sub ? sub->widget() : nullptr;
 }
 
-QWidget* ListCommands::activeWindow()
-{
-    return instance() ? instance()->target() : nullptr;
-}
+QWidget* ListCommands::activeWindow() { return instance() ? instance()->target() : nullptr; }
 
 MyGrid* ListCommands::gridOf(QObject* window)
 {

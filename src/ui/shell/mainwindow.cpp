@@ -16,22 +16,13 @@ constexpr int kMaximiseGraceMs = 300;
 // Frames and panels of the desktop may keep a maximised window a little smaller.
 constexpr int kMaximisedSlack = 64;
 
-} // namespace
+}   // namespace
 
-QString MainWindow::defaultCaption()
-{
-    return QStringLiteral("Амбар");
-}
+QString MainWindow::defaultCaption() { return QStringLiteral("Амбар"); }
 
-QIcon MainWindow::programIcon()
-{
-    return QIcon(QStringLiteral(":/images/ambar.svg"));
-}
+QIcon MainWindow::programIcon() { return QIcon(QStringLiteral(":/images/ambar.svg")); }
 
-MainWindow::MainWindow(QWidget* parent)
-    : QMainWindow(parent)
-    , m_mdi(new QMdiArea(this))
-    , m_message(new QLabel(this))
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_mdi(new QMdiArea(this)), m_message(new QLabel(this))
 {
     setObjectName(QStringLiteral("screen"));
     setWindowTitle(defaultCaption());
@@ -48,15 +39,9 @@ MainWindow::MainWindow(QWidget* parent)
     menuBar();
 }
 
-void MainWindow::setMessage(const QString& text)
-{
-    m_message->setText(text);
-}
+void MainWindow::setMessage(const QString& text) { m_message->setText(text); }
 
-QString MainWindow::message() const
-{
-    return m_message->text();
-}
+QString MainWindow::message() const { return m_message->text(); }
 
 void MainWindow::bringToFront()
 {

@@ -71,10 +71,7 @@ void MyToolBar::Disable()
     }
 }
 
-void MyToolBar::Clear()
-{
-    clear();
-}
+void MyToolBar::Clear() { clear(); }
 
 QStringList MyToolBar::controlNames() const
 {
@@ -84,12 +81,6 @@ QStringList MyToolBar::controlNames() const
     return names;
 }
 
-void MyToolBar::mousePressEvent(QMouseEvent* event)
-{
-    event->accept();
-}
+void MyToolBar::mousePressEvent(QMouseEvent* event) { event->accept(); }
 
-void MyToolBar::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    event->accept();
-}
+void MyToolBar::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }

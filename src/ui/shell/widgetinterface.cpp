@@ -1,12 +1,12 @@
 #include "ui/shell/widgetinterface.h"
 
 #include "ui/dialogs/chooserdialog.h"
-#include "ui/shell/debugmenu.h"
-#include "ui/shell/interface.h"
 #include "ui/dialogs/infowindow.h"
-#include "ui/shell/mainwindow.h"
 #include "ui/dialogs/messagebox.h"
 #include "ui/dialogs/printers.h"
+#include "ui/shell/debugmenu.h"
+#include "ui/shell/interface.h"
+#include "ui/shell/mainwindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,19 +19,14 @@
 #include <QScreen>
 #include <QShortcut>
 
-WidgetInterface::WidgetInterface(MainWindow* window)
-    : m_window(window)
-    , m_debug(new DebugMenu(window))
+WidgetInterface::WidgetInterface(MainWindow* window) : m_window(window), m_debug(new DebugMenu(window))
 {
     // Alt+F10 is bound to no action, so the platform's own use of it never fires.
     auto* none = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F10), window);
     QObject::connect(none, &QShortcut::activated, window, [] {});
 }
 
-WidgetInterface::~WidgetInterface()
-{
-    delete m_info.data();
-}
+WidgetInterface::~WidgetInterface() { delete m_info.data(); }
 
 void WidgetInterface::endNow()
 {
@@ -51,9 +46,8 @@ int WidgetInterface::choose(const QString& description, const QList<ChooserLine>
     if (m_ending)
         return 0;
     ChooserDialog chooser(description, lines, m_window);
-    QObject::connect(&chooser, &ChooserDialog::statusText, m_window, [this](const QString& text) {
-        m_window->setMessage(text);
-    });
+    QObject::connect(&chooser, &ChooserDialog::statusText, m_window,
+                     [this](const QString& text) { m_window->setMessage(text); });
     chooser.exec();
     return chooser.selectedKey();
 }
@@ -63,7 +57,7 @@ QString WidgetInterface::getFile(const QString& extension, const QString& prompt
     if (m_ending)
         return QString();
     const QString filter = extension + QStringLiteral(" (*.") + extension.toLower() + QStringLiteral(" *.")
-                           + extension.toUpper() + QLatin1Char(')');
+        + extension.toUpper() + QLatin1Char(')');
     return QFileDialog::getOpenFileName(m_window, prompt, QString(), filter);
 }
 
@@ -81,23 +75,16 @@ QString WidgetInterface::getFileEx(const QString& folder, const QString& fileNam
 {
     if (m_ending)
         return QString();
-    const QString filter = extension.isEmpty()
-        ? QString()
-        : extension + QStringLiteral(" (*.") + extension.toLower() + QStringLiteral(" *.") + extension.toUpper()
-              + QLatin1Char(')');
+    const QString filter = extension.isEmpty() ? QString()
+                                               : extension + QStringLiteral(" (*.") + extension.toLower()
+            + QStringLiteral(" *.") + extension.toUpper() + QLatin1Char(')');
     const QString start = folder.isEmpty() ? fileName : QDir(folder).filePath(fileName);
     return QFileDialog::getOpenFileName(m_window, title, start, filter);
 }
 
-Qt::KeyboardModifiers WidgetInterface::keyboardModifiers() const
-{
-    return QGuiApplication::queryKeyboardModifiers();
-}
+Qt::KeyboardModifiers WidgetInterface::keyboardModifiers() const { return QGuiApplication::queryKeyboardModifiers(); }
 
-void WidgetInterface::notify(const QString& text)
-{
-    m_window->setMessage(text);
-}
+void WidgetInterface::notify(const QString& text) { m_window->setMessage(text); }
 
 void WidgetInterface::showInfo(const QString& text)
 {
@@ -116,15 +103,9 @@ void WidgetInterface::hideInfo()
         m_info->hide();
 }
 
-QString WidgetInterface::mainCaption() const
-{
-    return m_window->windowTitle();
-}
+QString WidgetInterface::mainCaption() const { return m_window->windowTitle(); }
 
-void WidgetInterface::setMainCaption(const QString& caption)
-{
-    m_window->setWindowTitle(caption);
-}
+void WidgetInterface::setMainCaption(const QString& caption) { m_window->setWindowTitle(caption); }
 
 UserInterface::ActiveWindow WidgetInterface::activeWindow() const
 {
@@ -172,8 +153,8 @@ void WidgetInterface::applyDesktop(const DesktopLook& look)
     if (!wallpaper.isNull())
         area->setBackground(QBrush(wallpaper));
     else if (look.backcolor >= 0 && look.backcolor <= 0xFFFFFF)
-        area->setBackground(QColor(int(look.backcolor & 0xFF), int((look.backcolor >> 8) & 0xFF),
-                                   int((look.backcolor >> 16) & 0xFF)));
+        area->setBackground(
+            QColor(int(look.backcolor & 0xFF), int((look.backcolor >> 8) & 0xFF), int((look.backcolor >> 16) & 0xFF)));
     else
         area->setBackground(QApplication::palette().brush(QPalette::Window));
     if (!look.fontname.trimmed().isEmpty() && look.fontsize > 0)
@@ -186,25 +167,13 @@ qint64 WidgetInterface::systemWindowColor() const
     return qint64(colour.red()) | (qint64(colour.green()) << 8) | (qint64(colour.blue()) << 16);
 }
 
-bool WidgetInterface::printSetup()
-{
-    return Printers::pageSetup(m_window);
-}
+bool WidgetInterface::printSetup() { return Printers::pageSetup(m_window); }
 
-bool WidgetInterface::printerSelect()
-{
-    return Printers::select(m_window);
-}
+bool WidgetInterface::printerSelect() { return Printers::select(m_window); }
 
-void WidgetInterface::showMainWindow()
-{
-    m_window->showMaximized();
-}
+void WidgetInterface::showMainWindow() { m_window->showMaximized(); }
 
-void WidgetInterface::bringToFront()
-{
-    m_window->bringToFront();
-}
+void WidgetInterface::bringToFront() { m_window->bringToFront(); }
 
 void WidgetInterface::deactivateForm()
 {
@@ -240,10 +209,7 @@ void WidgetInterface::cleanup()
     hideInfo();
 }
 
-void WidgetInterface::setCloseHandler(std::function<bool()> handler)
-{
-    m_window->setCloseHandler(std::move(handler));
-}
+void WidgetInterface::setCloseHandler(std::function<bool()> handler) { m_window->setCloseHandler(std::move(handler)); }
 
 void WidgetInterface::enableDebugKey(std::function<void()> addDebug)
 {
@@ -253,7 +219,4 @@ void WidgetInterface::enableDebugKey(std::function<void()> addDebug)
     QObject::connect(m_debugKey, &QShortcut::activated, m_window, std::move(addDebug));
 }
 
-void WidgetInterface::addDebugMenu()
-{
-    m_debug->add();
-}
+void WidgetInterface::addDebugMenu() { m_debug->add(); }
