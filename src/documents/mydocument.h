@@ -17,4 +17,11 @@ public:
     Q_INVOKABLE virtual void GetOwner();
     Q_INVOKABLE virtual void GetOption();
     Q_INVOKABLE QString FormCaption() const;
+
+protected:
+    // A new document's owner (the shared settings' default), today's date and the owner's
+    // next number of the year in the document's table.
+    void defaultOwnerDateAndNumber();
+    // Tells the user why a save's check refused, under the type's title; answers false.
+    bool refuse(const QString& text);
 };

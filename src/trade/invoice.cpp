@@ -25,24 +25,11 @@ Invoice::Invoice(QObject* container) : MyDocument(container)
 
 bool Invoice::Default()
 {
-    setField(QStringLiteral("ownerid"),
-             Value(Profiles::GetDefault(QStringLiteral("Common"), QStringLiteral("Owner"), Value(QString()))
-                       .toText()
-                       .trimmed()));
-    setField(QStringLiteral("date"), Value(QDate::currentDate()));
-    if (std::optional<TradeRules> rules = TradeRules::forWorkAreas())
-        setField(QStringLiteral("number"), Value(rules->GetNewDocumentNumber(QStringLiteral("Invoice"), record())));
+    defaultOwnerDateAndNumber();
     setField(QStringLiteral("doctype"), Value(1));
     setField(QStringLiteral("cashtype"), Value(1));
     setField(QStringLiteral("pricetype"), Value(1));
     return true;
-}
-
-bool Invoice::refuse(const QString& text)
-{
-    if (UserInterface* ui = UserInterface::current())
-        ui->MBox(text, MessageIcon::Information, title);
-    return false;
 }
 
 bool Invoice::numberIsFree()

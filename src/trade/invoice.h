@@ -34,7 +34,6 @@ public:
     static QString repeatedNumberText() { return QStringLiteral("Номера документов повторяются"); }
 
 private:
-    bool refuse(const QString& text);
     bool numberIsFree();
 
     InvoiceData* m_data = nullptr;

@@ -25,23 +25,10 @@ Supply::Supply(QObject* container) : MyDocument(container)
 
 bool Supply::Default()
 {
-    setField(QStringLiteral("ownerid"),
-             Value(Profiles::GetDefault(QStringLiteral("Common"), QStringLiteral("Owner"), Value(QString()))
-                       .toText()
-                       .trimmed()));
-    setField(QStringLiteral("date"), Value(QDate::currentDate()));
-    if (std::optional<TradeRules> rules = TradeRules::forWorkAreas())
-        setField(QStringLiteral("number"), Value(rules->GetNewDocumentNumber(QStringLiteral("Supply"), record())));
+    defaultOwnerDateAndNumber();
     setField(QStringLiteral("doctype"), Value(2));
     setField(QStringLiteral("cashtype"), Value(2));
     return true;
-}
-
-bool Supply::refuse(const QString& text)
-{
-    if (UserInterface* ui = UserInterface::current())
-        ui->MBox(text, MessageIcon::Information, title);
-    return false;
 }
 
 bool Supply::Tested()

@@ -40,7 +40,5 @@ public:
     static RowColour PaintSupply(const RowColour& normal, const Value& doctype, const Value& archive);
 
 private:
-    bool refuse(const QString& text);
-
     SupplyData* m_data = nullptr;
 };
