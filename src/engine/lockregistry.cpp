@@ -45,8 +45,10 @@ bool LockRegistry::take(const Hold& hold)
         ++count;
         return true;
     }
-    const bool granted =
-        m_space->acquire(hold.key, hold.mode) || m_wait.retry([&] { return m_space->acquire(hold.key, hold.mode); });
+    // A lock space that failed (a lock file that cannot be used, a lost server) is not
+    // waited for: no other holder will let it go.
+    const bool granted = m_space->acquire(hold.key, hold.mode)
+        || (m_space->fault().isEmpty() && m_wait.retry([&] { return m_space->acquire(hold.key, hold.mode); }));
     if (granted)
         count = 1;
     else
