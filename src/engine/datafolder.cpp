@@ -176,13 +176,7 @@ std::optional<ConnectionOptions> DataFolder::serverOptions(const IniFile& ini, Q
 
 ConnectionOptions DataFolder::optionsFor(const Server& server) const
 {
-    ConnectionOptions options;
-    options.backend = ConnectionOptions::Backend::PostgreSQL;
-    options.host = server.host;
-    options.port = server.port;
-    options.database = server.database;
-    options.user = server.user;
-    options.schema = server.schema;
+    ConnectionOptions options = server.options();
     options.askPassword = m_prompt;
     return options;
 }

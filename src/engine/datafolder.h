@@ -31,6 +31,19 @@ public:
         QString database;
         QString user;
         QString schema;   // empty: the server's default search path
+
+        // The connection to this server; no password prompt.
+        ConnectionOptions options() const
+        {
+            ConnectionOptions o;
+            o.backend = ConnectionOptions::Backend::PostgreSQL;
+            o.host = host;
+            o.port = port;
+            o.database = database;
+            o.user = user;
+            o.schema = schema;
+            return o;
+        }
     };
 
     // The index definitions of one table, in the order of TAGS.INF, and what was said

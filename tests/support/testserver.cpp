@@ -35,18 +35,7 @@ QString TestServer::uniqueSchema(const QString& prefix)
         .arg(QDateTime::currentMSecsSinceEpoch());
 }
 
-ConnectionOptions TestServer::options(const QString& schema)
-{
-    const DataFolder::Server server = folderServer(schema);
-    ConnectionOptions options;
-    options.backend = ConnectionOptions::Backend::PostgreSQL;
-    options.host = server.host;
-    options.port = server.port;
-    options.database = server.database;
-    options.user = server.user;
-    options.schema = server.schema;
-    return options;
-}
+ConnectionOptions TestServer::options(const QString& schema) { return folderServer(schema).options(); }
 
 DataFolder::Server TestServer::folderServer(const QString& schema)
 {
