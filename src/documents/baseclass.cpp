@@ -45,6 +45,14 @@ bool BaseClass::Reg(QObject* ochild)
     return true;
 }
 
+bool BaseClass::childrenHandle(const QString& method) const
+{
+    for (const QPointer<QObject>& each : m_childs)
+        if (each && MethodCall::has(each, method))
+            return true;
+    return false;
+}
+
 bool BaseClass::EnumChilds(const QString& cmethod, const Value&)
 {
     // Called for every line of a document: a plain search, not a pattern compiled anew.

@@ -56,6 +56,8 @@ public:
     // Calls the method on each child that has it, in order of registration, until one
     // answers false; the text may carry a literal argument list: "Lock", "Go(1, 'a')".
     Q_INVOKABLE bool EnumChilds(const QString& cmethod, const Value& cparamstring = Value());
+    // True when a registered child has the operation, so that per-line work can be skipped.
+    bool childrenHandle(const QString& method) const;
     Q_INVOKABLE virtual bool Lock();
     Q_INVOKABLE virtual void Unlock();
     Q_INVOKABLE virtual bool Close();

@@ -184,21 +184,36 @@ bool Contents::Load()
     // An empty link marks free rows, which belong to no document.
     const QList<Table::LinkedRow> rows =
         docid.toText().trimmed().isEmpty() ? QList<Table::LinkedRow>() : linesTable()->rowsWhere(kDocid, docid);
-    qint64 done = 0;
-    for (const Table::LinkedRow& row : rows) {
-        Process(Value(++done), Value(qint64(rows.size())));
-        m_record = row.values;
-        m_hasRecord = true;
-        if (!m_cursor->append(m_record))
+    // The lines go into the working cursor in one statement; only when a handler fills
+    // in a loaded line is each one visited.
+    QList<Record> values;
+    values.reserve(rows.size());
+    for (const Table::LinkedRow& row : rows)
+        values.append(row.values);
+    const qint64 before = m_cursor->highestRecno();
+    if (!m_cursor->insertRows(values))
+        return Abort();
+    const bool handled = childrenHandle(QStringLiteral("Load"));
+    for (qint64 done = 1; handled && done <= rows.size(); ++done) {
+        Process(Value(done), Value(qint64(rows.size())));
+        // The cursor numbers appended rows one after another.
+        if (!m_cursor->goTo(before + done))
             return Abort();
-        const qint64 working = m_cursor->recNo();
         m_record = m_cursor->record();
+        m_hasRecord = true;
         const Record copied = m_record;
         if (!EnumChilds(QStringLiteral("Load")))
             return Abort();
         // Only a line a handler filled in is written again.
-        if (m_record != copied && (!m_cursor->goTo(working) || !m_cursor->replace(m_record)))
+        if (m_record != copied && (!m_cursor->goTo(before + done) || !m_cursor->replace(m_record)))
             return Abort();
+    }
+    // The last line loaded is the current one, as after typing them in.
+    if (!rows.isEmpty()) {
+        if (!m_cursor->goTo(before + rows.size()))
+            return Abort();
+        m_record = m_cursor->record();
+        m_hasRecord = true;
     }
     Abort();
     return true;
@@ -366,6 +381,32 @@ bool Contents::Save()
     return true;
 }
 
+bool Contents::markDocumentLinesDeleted(Table& lines, const Value& docid)
+{
+    const FieldSchema* link = lines.schema().field(kDocid);
+    // An empty link marks free rows, which belong to no document.
+    if (!link || docid.toText().trimmed().isEmpty())
+        return true;
+    Database& db = lines.database();
+    // The tables are locked: the rows linked now are the document's lines.
+    QSqlQuery* query =
+        db.runPrepared(Sql::format("UPDATE %1 SET %2 = 1 WHERE %3 = %4 AND %2 = 0 RETURNING %5",
+                                   {Sql::id(lines.name()), Sql::id(TableSchema::kDeleted), Sql::id(link->name()),
+                                    Sql::value(docid, link->type()), Sql::id(TableSchema::kRecno)}));
+    if (!query) {
+        addError(db.lastError());
+        return false;
+    }
+    qint64 last = 0;
+    while (query->next())
+        last = qMax(last, query->value(0).toLongLong());
+    query->finish();
+    // The work area shows the last line as deleted, as marking them one by one left it.
+    if (last > 0)
+        lines.standOn(last);
+    return true;
+}
+
 bool Contents::markLinesDeleted(Table& lines, const QList<qint64>& rows)
 {
     if (rows.isEmpty())
@@ -395,7 +436,9 @@ bool Contents::Delete()
         addError(QStringLiteral("Данные документа не подключены."));
         return false;
     }
-    const QList<qint64> rows = lineRows(documentId());
+    // Each line is visited only for a handler that gives something back on deletion.
+    const bool handled = childrenHandle(QStringLiteral("Delete"));
+    const QList<qint64> rows = handled ? lineRows(documentId()) : QList<qint64>();
     for (qint64 recno : rows) {
         if (!lines->goTo(recno)) {
             addError(lines->lastError());
@@ -406,7 +449,7 @@ bool Contents::Delete()
         if (!EnumChilds(QStringLiteral("Delete")))
             return false;
     }
-    if (!markLinesDeleted(*lines, rows))
+    if (!(handled ? markLinesDeleted(*lines, rows) : markDocumentLinesDeleted(*lines, documentId())))
         return false;
     if (m_document)
         DocumentTables::select(m_document->alias);

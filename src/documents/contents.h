@@ -99,6 +99,7 @@ private:
     QHash<qint64, qint64> keptRows(const QHash<QString, qint64>& identities);
     bool releaseStoredLines(Table& lines, const QList<qint64>& rows);
     bool markLinesDeleted(Table& lines, const QList<qint64>& rows);
+    bool markDocumentLinesDeleted(Table& lines, const Value& docid);
     bool writeCursorLines(Table& lines, const Value& docid, const QHash<qint64, qint64>& kept, qint64* done,
                           qint64 all);
 

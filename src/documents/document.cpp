@@ -525,9 +525,15 @@ bool Document::deleteInTransaction(Table& t, qint64 recno, TransactionGuard& tra
     }
     // The row as it is now, under the lock: a copy read before the lock could carry
     // another user's older fields back into it.
-    setRecord(t.record());
+    const Record stored = t.record();
+    setRecord(stored);
     RecordLog::WriteLog(m_record, QStringLiteral("DELETE"));
-    if (!t.replace(m_record) || !t.markDeleted()) {
+    // Only what the log line changed is written, with the mark, in one statement.
+    Record changed;
+    for (auto it = m_record.cbegin(); it != m_record.cend(); ++it)
+        if (!stored.contains(it.key()) || stored.value(it.key()) != it.value())
+            changed.insert(it.key(), it.value());
+    if (!t.markDeleted(changed)) {
         m_errors->Add(t.lastError());
         return false;
     }

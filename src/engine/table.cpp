@@ -594,19 +594,37 @@ bool Table::replace(const Record& values)
 {
     QStringList assignments;
     QVariantList params;
+    if (!assignmentsOf(values, &assignments, &params))
+        return false;
+    if (assignments.isEmpty())
+        return m_recno > 0;
+    return writeCurrent(assignments.join(QStringLiteral(", ")), params);
+}
+
+bool Table::markDeleted(const Record& values)
+{
+    QStringList assignments;
+    QVariantList params;
+    if (!assignmentsOf(values, &assignments, &params))
+        return false;
+    assignments << deletedColumn() + QStringLiteral(" = 1");
+    return writeCurrent(assignments.join(QStringLiteral(", ")), params);
+}
+
+// "field = ?" for every field of the values, with their stored forms in that order.
+bool Table::assignmentsOf(const Record& values, QStringList* assignments, QVariantList* params)
+{
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         const FieldSchema* field = m_schema.field(it.key());
         if (!field) {
             fail(m_schema.missingField(it.key()));
             return false;
         }
-        assignments << SqlBackend::quote(field->name()) + QStringLiteral(" = ")
+        *assignments << SqlBackend::quote(field->name()) + QStringLiteral(" = ")
                 + m_db.backend().placeholder(field->type());
-        params << m_db.backend().encode(it.value(), *field);
+        *params << m_db.backend().encode(it.value(), *field);
     }
-    if (assignments.isEmpty())
-        return m_recno > 0;
-    return writeCurrent(assignments.join(QStringLiteral(", ")), params);
+    return true;
 }
 
 bool Table::markDeleted() { return writeCurrent(deletedColumn() + QStringLiteral(" = 1"), {}); }

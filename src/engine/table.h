@@ -96,6 +96,8 @@ public:
     [[nodiscard]] bool replace(const QString& field, const Value& value);
     [[nodiscard]] bool replace(const Record& values);
     [[nodiscard]] bool markDeleted();
+    // Writes the fields and the deletion mark of the current row in one statement.
+    [[nodiscard]] bool markDeleted(const Record& values);
     [[nodiscard]] bool recall();
 
     [[nodiscard]] bool lock();
@@ -136,6 +138,7 @@ private:
     std::optional<Row> first(const QStringList& conditions, const QVariantList& params, Direction direction,
                              qint64 offset = 0);
     bool writeCurrent(const QString& assignments, const QVariantList& params);
+    bool assignmentsOf(const Record& values, QStringList* assignments, QVariantList* params);
     QVariant keyValue(const Value& value, FieldSchema::Type type) const;
 
     Database& m_db;

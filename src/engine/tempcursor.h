@@ -28,9 +28,12 @@ public:
 
     ~TempCursor() override;
 
+    // Appends the rows in one transaction through one prepared statement, numbered one
+    // after another; fields a row lacks stay blank.
+    [[nodiscard]] bool insertRows(const QList<Record>& rows);
+
 private:
     TempCursor(const QString& table, const QString& alias) : Table(privateDatabase(), table, alias) {}
     static QString createTable(const QString& alias, const QList<FieldSchema>& fields,
                                const QList<IndexDefinition>& tags);
-    [[nodiscard]] bool insertRows(const QList<Record>& rows);
 };
