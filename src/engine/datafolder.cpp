@@ -39,8 +39,9 @@ bool hasWriteBit(const QFileInfo& info)
 QList<IndexDefinition> extraTags(const QString& table)
 {
     const QString name = table.toLower();
+    // The customer list sorts by its short name too.
     if (name == QLatin1String("customer"))
-        return {{"INN", "Inn"}};
+        return {{"INN", "Inn"}, {"SHORTNAME", "UPPER(shortname)"}};
     if (name == QLatin1String("supply") || name == QLatin1String("invoice") || name == QLatin1String("order")
         || name == QLatin1String("payment"))
         return {{"NUMBER", "number"}, {"NAME", "UPPER(name)"}, {"CUSTID", "custid"}, {"OWNER", "ownerid+DTOS(date)"}};

@@ -29,6 +29,7 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Ambar"));
     QCoreApplication::setApplicationName(QStringLiteral("Ambar"));
     AmbarApplication::substituteFonts();
+    AmbarApplication::installRussian();
     QApplication::setFont(QFont(QStringLiteral("Tahoma"), 9));
 
     MainWindow window;

@@ -220,6 +220,42 @@ private Q_SLOTS:
             firm.window.grab().save(QStringLiteral(AMBAR_BINARY_DIR "/screenshot-list-%1.png").arg(type.toLower())));
     }
 
+    void everySortHeaderHasItsTag_data()
+    {
+        QTest::addColumn<QString>("type");
+        for (const char* type : {"CUSTOMER", "SUPPLY", "INVOICE", "ORDER", "PAYMENT"})
+            QTest::newRow(type) << QString::fromLatin1(type);
+    }
+
+    // Every header of the demo lists that names a tag sorts by it; a tag the table does
+    // not hold offers no sort: no arrow, and the rows keep their order.
+    void everySortHeaderHasItsTag()
+    {
+        QFETCH(QString, type);
+        DemoFirm firm(demoFolder());
+        Document* document = firm.list(type);
+        QVERIFY(document);
+        MyGrid* grid = qobject_cast<MyView*>(document->listform())->grid();
+        for (int c = 1; c <= grid->columnCount(); ++c) {
+            MyColumn* column = grid->gridColumn(c);
+            if (!column || column->tag().trimmed().isEmpty())
+                continue;
+            QVERIFY2(column->header()->sortable(), qPrintable(column->tag()));
+            column->header()->ShowOrder(1);
+            QCOMPARE(column->header()->sortorder(), 1);
+            QCOMPARE(grid->table()->order(), column->tag().toUpper());
+        }
+        MyColumn* first = grid->gridColumn(1);
+        first->header()->ShowOrder(0);
+        first->setTag(QStringLiteral("NOSUCHTAG"));
+        QVERIFY(!first->header()->sortable());
+        first->header()->Click();
+        first->header()->ShowOrder(2);
+        QCOMPARE(first->header()->sortorder(), 0);
+        QVERIFY(first->header()->picture().isEmpty());
+        QVERIFY(grid->table()->order().isEmpty());
+    }
+
     // Sorting by a header click reorders the rows of the hook's sort tag.
     void kernelListSortsByTheHooksTag()
     {

@@ -1,5 +1,5 @@
-// DateBox: a date text box with a small calendar button beside it; the button opens the
-// calendar under the box and the chosen day goes into it.
+// DateBox: a date text box with a small calendar button beside it; the button, Alt+Down
+// or F4 open the calendar under the box and the chosen day goes into it.
 #pragma once
 
 #include <QWidget>
@@ -17,6 +17,11 @@ public:
     QString controlSource() const { return m_controlSource; }
     // Handed on to the text box, which is what shows the bound field.
     void setControlSource(const QString& source);
+    // The calendar over the box's date; the chosen day is left as an edit of the box.
+    void pick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     MyText* m_date;

@@ -1,6 +1,7 @@
 #include "ui/controls/mrulist.h"
 
 #include "ui/controls/mru.h"
+#include "ui/controls/myedit.h"
 #include "ui/controls/mytext.h"
 
 #include <QApplication>
@@ -8,7 +9,7 @@
 #include <QScreen>
 #include <QScrollBar>
 
-MruList::MruList(MyText* box, const QStringList& values, QWidget* parent)
+MruList::MruList(QWidget* box, const QStringList& values, QWidget* parent)
     : QDialog(parent, Qt::Popup | Qt::FramelessWindowHint), m_box(box), m_list(new QListWidget(this))
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -42,7 +43,7 @@ MruList::MruList(MyText* box, const QStringList& values, QWidget* parent)
         placeUnder(box);
 }
 
-void MruList::placeUnder(MyText* box)
+void MruList::placeUnder(QWidget* box)
 {
     QPoint place = box->mapToGlobal(QPoint(0, box->height()));
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
@@ -54,17 +55,24 @@ void MruList::placeUnder(MyText* box)
 
 void MruList::choose(const QString& text)
 {
-    if (m_box) {
+    if (auto* box = qobject_cast<MyText*>(m_box.data())) {
         // The box keeps its type: a date box reads the text as a date, a number box as a number.
-        const Value::Type type = m_box->valueType();
-        m_box->setText(text);
-        const Value typed = m_box->value();
-        m_box->setValue(type == Value::Type::Text ? Value(text) : typed);
+        const Value::Type type = box->valueType();
+        box->setText(text);
+        const Value typed = box->value();
+        box->setValue(type == Value::Type::Text ? Value(text) : typed);
+    } else if (auto* memo = qobject_cast<MyEdit*>(m_box.data())) {
+        memo->setValue(text);
+        memo->moveCursor(QTextCursor::End);
     }
     close();
 }
 
-MruList* MruList::open(MyText* box, const QString& field, const QString& folder)
+MruList* MruList::open(MyText* box, const QString& field, const QString& folder) { return openFor(box, field, folder); }
+
+MruList* MruList::open(MyEdit* box, const QString& field, const QString& folder) { return openFor(box, field, folder); }
+
+MruList* MruList::openFor(QWidget* box, const QString& field, const QString& folder)
 {
     Mru mru(folder);
     auto* list = new MruList(box, mru.get(field), box ? box->window() : nullptr);

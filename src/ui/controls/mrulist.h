@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QPointer>
 
+class MyEdit;
 class MyText;
 class QListWidget;
 
@@ -13,10 +14,12 @@ class MruList : public QDialog {
 public:
     static constexpr int kDisplayRows = 15;
 
-    explicit MruList(MyText* box, const QStringList& values, QWidget* parent = nullptr);
+    // `box` is the text or memo box served (MyText or MyEdit).
+    explicit MruList(QWidget* box, const QStringList& values, QWidget* parent = nullptr);
 
     // mruobj(obj, cfield): the list of the field's values under the box, shown.
     static MruList* open(MyText* box, const QString& field, const QString& folder = QString());
+    static MruList* open(MyEdit* box, const QString& field, const QString& folder = QString());
 
     QListWidget* list() const { return m_list; }
     bool single() const { return m_single; }
@@ -25,9 +28,10 @@ public:
     void choose(const QString& text);
 
 private:
-    void placeUnder(MyText* box);
+    static MruList* openFor(QWidget* box, const QString& field, const QString& folder);
+    void placeUnder(QWidget* box);
 
-    QPointer<MyText> m_box;
+    QPointer<QWidget> m_box;
     QListWidget* m_list;
     bool m_single = false;
     int m_displayWidth = 0;

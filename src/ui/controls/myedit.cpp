@@ -1,6 +1,8 @@
 #include "ui/controls/myedit.h"
 
 #include "ui/controls/controllook.h"
+#include "ui/controls/mru.h"
+#include "ui/controls/mrulist.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -22,6 +24,8 @@ bool MyEdit::validate()
     if (!change())
         return false;
     m_entered = toPlainText();
+    if (!m_mruField.isEmpty())
+        Mru(m_mruFolder).put(m_mruField, m_entered.trimmed());
     return true;
 }
 
@@ -55,6 +59,12 @@ bool MyEdit::focusNextPrevChild(bool next)
 
 void MyEdit::keyPressEvent(QKeyEvent* event)
 {
+    const bool offer = (event->key() == Qt::Key_Down && event->modifiers() == Qt::AltModifier)
+        || (event->key() == Qt::Key_F4 && event->modifiers() == Qt::NoModifier);
+    if (offer && !m_mruField.isEmpty()) {
+        MruList::open(this, m_mruField, m_mruFolder);
+        return;
+    }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && !m_allowCrLf) {
         focusNextPrevChild(true);

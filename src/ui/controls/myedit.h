@@ -17,6 +17,13 @@ public:
     QString value() const { return toPlainText(); }
     void setValue(const QString& text) { setPlainText(text); }
 
+    // The kind of entry the box's recent values are kept under (MRU.DBF); empty keeps
+    // none. Alt+Down or F4 then offers them, and a changed text left is recorded.
+    const QString& mruField() const { return m_mruField; }
+    void setMruField(const QString& field) { m_mruField = field; }
+    // The folder of MRU.DBF (default: the current folder).
+    void setMruFolder(const QString& folder) { m_mruFolder = folder; }
+
     void setChangeHook(ChangeHook hook) { m_change = std::move(hook); }
     virtual bool change();
     // Exact comparison with the text remembered on entry.
@@ -33,4 +40,6 @@ private:
     QString m_entered;
     ChangeHook m_change;
     bool m_refusing = false;
+    QString m_mruField;
+    QString m_mruFolder;
 };

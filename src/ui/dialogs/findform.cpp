@@ -124,6 +124,10 @@ bool FindForm::find()
     target->setCurrentRow(row);
     target->focusCell(row, column);
     adjust(*target, row, column);
+    // The keys stay with the find window: Enter searches on from the hit.
+    raise();
+    activateWindow();
+    m_find->setFocus(Qt::OtherFocusReason);
     return true;
 }
 

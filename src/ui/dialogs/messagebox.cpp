@@ -45,6 +45,28 @@ QMessageBox::Icon iconOf(int code)
 
 }   // namespace
 
+QString MessageBox::buttonText(int answer)
+{
+    switch (answer) {
+    case UserInterface::Ok: return QStringLiteral("ОК");
+    case UserInterface::Cancel: return QStringLiteral("Отмена");
+    case UserInterface::Abort: return QStringLiteral("Прервать");
+    case UserInterface::Retry: return QStringLiteral("Повтор");
+    case UserInterface::Ignore: return QStringLiteral("Пропустить");
+    case UserInterface::Yes: return QStringLiteral("Да");
+    case UserInterface::No: return QStringLiteral("Нет");
+    default: return QString();
+    }
+}
+
+QStringList MessageBox::buttonTexts(int code)
+{
+    QStringList texts;
+    for (const auto& button : buttonsOf(code))
+        texts.append(buttonText(button.second));
+    return texts;
+}
+
 void MessageBox::setScript(Script s) { script() = std::move(s); }
 
 bool MessageBox::scripted() { return bool(script()); }
@@ -56,8 +78,12 @@ int MessageBox::show(const QString& text, int code, const QString& title, QWidge
     QMessageBox box(iconOf(code), title, text, QMessageBox::NoButton, parent);
     const Buttons buttons = buttonsOf(code);
     QList<QAbstractButton*> shown;
-    for (const auto& [standard, answer] : buttons)
-        shown.append(box.addButton(standard));
+    // The captions are the program's own, whichever translation the platform has.
+    for (const auto& [standard, answer] : buttons) {
+        QAbstractButton* button = box.addButton(standard);
+        button->setText(buttonText(answer));
+        shown.append(button);
+    }
     const int defaultPosition = (code & MessageButtons::ThirdDefault) ? 2
         : (code & MessageButtons::SecondDefault)                      ? 1
                                                                       : 0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -15,4 +16,7 @@ public:
     // While a script is set no box is shown: the script answers instead.
     static void setScript(Script script);
     static bool scripted();
+    // The caption of the button that answers `answer`, and the buttons a code shows.
+    static QString buttonText(int answer);
+    static QStringList buttonTexts(int code);
 };

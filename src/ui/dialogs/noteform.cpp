@@ -6,6 +6,7 @@
 #include "ui/controls/myedit.h"
 #include "ui/controls/mylabel.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
 
@@ -27,9 +28,16 @@ NoteForm::NoteForm(QWidget* parent) : DialogForm(parent), m_edit(new MyEdit(cont
     layout->setColumnStretch(1, 1);
 }
 
+void NoteForm::showEvent(QShowEvent* event)
+{
+    DialogForm::showEvent(event);
+    m_edit->setFocus(Qt::OtherFocusReason);
+}
+
 std::optional<QString> NoteForm::edit(const QString& note)
 {
-    NoteForm form;
+    // Over the window it was opened from, which has the focus back when it closes.
+    NoteForm form(QApplication::activeWindow());
     form.edit()->setValue(note);
     if (!form.showModal())
         return std::nullopt;

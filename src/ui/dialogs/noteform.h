@@ -22,6 +22,10 @@ public:
     // The edited text when the dialog was accepted.
     static std::optional<QString> edit(const QString& note);
 
+protected:
+    // The text box has the focus as the dialog opens: the clerk types the note at once.
+    void showEvent(QShowEvent* event) override;
+
 private:
     MyEdit* m_edit;
 };

@@ -10,12 +10,16 @@
 #include "ui/controls/mytext.h"
 #include "ui/controls/widgethelpers.h"
 #include "ui/dialogs/noteform.h"
+#include "ui/documents/documentwindowsui.h"
 #include "ui/shell/interface.h"
+#include "ui/shell/workingwindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -256,12 +260,20 @@ void DocumentForm::closeEvent(QCloseEvent* event)
     }
 }
 
+bool DocumentForm::stillWorkedIn() const
+{
+    // The main window's menu bar or toolbar, or a message over the window, take the
+    // activation but not the work: the menus keep acting on this window.
+    const WorkingWindow* working = WorkingWindow::current();
+    return working && working->window() == this && isVisible() && !m_leaving;
+}
+
 bool DocumentForm::event(QEvent* e)
 {
     if (InterFace* face = InterFace::current()) {
         if (e->type() == QEvent::WindowActivate)
             face->ActivateForm(this);
-        else if (e->type() == QEvent::WindowDeactivate)
+        else if (e->type() == QEvent::WindowDeactivate && !stillWorkedIn())
             face->DeactivateForm(this);
     }
     if (e->type() == QEvent::Hide && m_leaving) {
@@ -279,4 +291,43 @@ void DocumentForm::editNote()
     commitEdits();
     if (NoteForm::noteOf(document()))
         refresh();
+}
+
+int DocumentForm::printAction(int code)
+{
+    switch (code) {
+    case 20: return 0;
+    case 21: return 1;
+    case 24: return 2;
+    default: return -1;
+    }
+}
+
+void DocumentForm::print(int action)
+{
+    Document* doc = document();
+    if (!doc)
+        return;
+    commitEdits();
+    // Until a print form is installed for the type there is nothing to print with.
+    if (doc->reportform.trimmed().isEmpty()) {
+        DocumentWindowsUi::printNotice();
+        return;
+    }
+    doc->Print(Value(qint64(action)));
+}
+
+void DocumentForm::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QWidget* focus = focusWidget();
+    // A one-line field (or a memo box that passed the key on) leaves the key to the
+    // dialog, which would otherwise press no button: Enter moves on as Tab does.
+    if (enter && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        && (qobject_cast<QLineEdit*>(focus) || qobject_cast<QComboBox*>(focus) || qobject_cast<QCheckBox*>(focus))) {
+        focusNextChild();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }

@@ -38,6 +38,12 @@ public:
     virtual void refresh();
     // The note dialog over the document's note, then the window shown again.
     void editNote();
+    // The print action (0 print, 1 preview, 2 the form) of the operation codes PRINT,
+    // PREVIEW and PRINTMODIFY; -1 for any other code.
+    static int printAction(int code);
+    // The document's print operation over what the window shows; a document without a
+    // print form says that printing comes with the forms.
+    void print(int action = 0);
 
     bool datasave(bool ask);
     void dataload();
@@ -54,6 +60,8 @@ protected:
     virtual void build() {}
     void reject() override;
     void closeEvent(QCloseEvent* event) override;
+    // Enter in a field moves on to the next one, as Tab does.
+    void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
@@ -69,6 +77,7 @@ private:
     void writeField(Binding& binding);
     void leave();
     void layoutButtons();
+    bool stillWorkedIn() const;
 
     QPointer<Document> m_document;
     int m_facemask = 0;

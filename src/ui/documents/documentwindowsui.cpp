@@ -1,12 +1,15 @@
 #include "ui/documents/documentwindowsui.h"
 
+#include "app/userinterface.h"
 #include "documents/document.h"
 #include "trade/pickers.h"
 #include "ui/dialogs/errmsgbox.h"
 #include "ui/documents/documentform.h"
 #include "ui/documents/orderform.h"
 
-DocumentWindowsUi::DocumentWindowsUi(QMdiArea* area) : ListWindows(area)
+#include <QMdiArea>
+
+DocumentWindowsUi::DocumentWindowsUi(QMdiArea* area) : ListWindows(area), m_area(area)
 {
     registerForm(QStringLiteral("ORDER"), [] { return new OrderForm(OrderForm::Kind::Receipt); });
     registerForm(QStringLiteral("PAYMENT"), [] { return new OrderForm(OrderForm::Kind::Payment); });
@@ -23,6 +26,10 @@ QObject* DocumentWindowsUi::openDocumentWindow(Document& document)
     if (!factory)
         return nullptr;
     DocumentForm* form = factory();
+    // The main window owns its document windows: they stay above it, whatever is
+    // clicked there, and a message closed over one gives the focus back to it.
+    if (m_area && !form->parentWidget())
+        form->setParent(m_area->window(), form->windowFlags());
     if (!form->Init(&document)) {
         delete form;
         return nullptr;
@@ -59,3 +66,17 @@ void DocumentWindowsUi::releaseWindow(QObject* window)
 void DocumentWindowsUi::showErrors(const QString& texts) { ErrMSGBox::errormsg(texts); }
 
 bool DocumentWindowsUi::pickCustomer(Value& custid, Value& name) { return Pickers::getcust(custid, name); }
+
+std::optional<Value> DocumentWindowsUi::print(const PrintJob&, int)
+{
+    printNotice();
+    return Value(false);
+}
+
+QString DocumentWindowsUi::printNoticeText() { return QStringLiteral("Печать будет доступна после установки форм"); }
+
+void DocumentWindowsUi::printNotice()
+{
+    if (UserInterface* ui = UserInterface::current())
+        ui->MBox(printNoticeText(), MessageIcon::Information, QStringLiteral("Печать"));
+}

@@ -5,6 +5,7 @@
 #include "ui/lists/listwindows.h"
 
 #include <QHash>
+#include <QPointer>
 #include <functional>
 
 class DocumentForm;
@@ -24,7 +25,14 @@ public:
     void releaseWindow(QObject* window) override;
     void showErrors(const QString& texts) override;
     bool pickCustomer(Value& custid, Value& name) override;
+    // No print object can be made before the report forms exist: the clerk is told so.
+    std::optional<Value> print(const PrintJob& job, int naction) override;
+
+    // "Печать будет доступна после установки форм", as an information message.
+    static void printNotice();
+    static QString printNoticeText();
 
 private:
     QHash<QString, FormFactory> m_forms;
+    QPointer<QMdiArea> m_area;
 };

@@ -8,6 +8,7 @@
 #include "ui/controls/cboowner.h"
 #include "ui/controls/cmdlook.h"
 #include "ui/controls/controllook.h"
+#include "ui/controls/datebox.h"
 #include "ui/controls/mycmd.h"
 #include "ui/controls/myedit.h"
 #include "ui/controls/mylabel.h"
@@ -68,7 +69,11 @@ void OrderForm::build()
     grid->addWidget(label(page, QStringLiteral("Но\\<мер")), 1, 0);
     grid->addWidget(addBox(QStringLiteral("number"), QStringLiteral("Номер документа")), 1, 1);
     grid->addWidget(label(page, QStringLiteral("\\<Дата")), 1, 2);
-    grid->addWidget(addBox(QStringLiteral("date"), QStringLiteral("Дата документа")), 1, 3);
+    auto* date = new DateBox(page);
+    ControlLook::setStatusText(date->date(), QStringLiteral("Дата документа"));
+    bind(date->date(), QStringLiteral("date"));
+    m_boxes.append(date->date());
+    grid->addWidget(date, 1, 3);
 
     grid->addWidget(label(page, receipt ? QStringLiteral("П\\<лательщик") : QStringLiteral("Пол\\<учатель")), 2, 0);
     auto* name = addBox(QStringLiteral("name"), receipt ? QStringLiteral("Плательщик") : QStringLiteral("Получатель"));
@@ -88,7 +93,9 @@ void OrderForm::build()
     grid->addWidget(label(page, QStringLiteral("\\<Основание")), 3, 0, Qt::AlignTop);
     m_text = new MyEdit(page);
     m_text->setObjectName(QStringLiteral("text"));
-    m_text->setAllowCrLf(true);
+    // Enter moves on to the total; the clerk's earlier grounds are offered on Alt+Down.
+    m_text->setAllowCrLf(false);
+    m_text->setMruField(receipt ? QStringLiteral("ORDER.TEXT") : QStringLiteral("PAYMENT.TEXT"));
     ControlLook::setStatusText(m_text,
                                receipt ? QStringLiteral("Основание для получения денег")
                                        : QStringLiteral("Основание для выплаты денег"));
@@ -105,12 +112,15 @@ void OrderForm::build()
     grid->addWidget(addBox(QStringLiteral("tax"), QStringLiteral("Ставка налога с продаж")), 6, 2);
     grid->addWidget(label(page, QStringLiteral("Без налогов")), 7, 0);
     grid->addWidget(addBox(QStringLiteral("summa"), QStringLiteral("Сумма по документу")), 7, 1);
+    // Amounts, rates and the number show blank while they are zero.
     const Globals& g = globals();
-    box(QStringLiteral("total"))->setPicture(g.pic_total);
+    const QString blankZero = QStringLiteral("@Z ");
+    box(QStringLiteral("number"))->setPicture(blankZero + g.pic_number);
+    box(QStringLiteral("total"))->setPicture(blankZero + g.pic_total);
     for (const char* field : {"ndssum", "taxsum", "summa"})
-        box(QString::fromLatin1(field))->setPicture(g.pic_summa);
+        box(QString::fromLatin1(field))->setPicture(blankZero + g.pic_total);
     for (const char* field : {"nds", "tax"})
-        box(QString::fromLatin1(field))->setPicture(g.pic_percent);
+        box(QString::fromLatin1(field))->setPicture(blankZero + g.pic_percent);
     // Every amount and rate recalculates the taxes once its value has changed.
     for (const char* field : {"total", "ndssum", "taxsum", "nds", "tax", "summa"})
         box(QString::fromLatin1(field))->setChangeHook([this](MyText*) {
@@ -138,10 +148,7 @@ void OrderForm::build()
     print->setObjectName(QStringLiteral("cmdPrint"));
     print->setText(ControlLook::hotKeyText(QStringLiteral("\\<Печать")));
     ControlLook::setStatusText(print, QStringLiteral("Печать документа"));
-    connect(print, &QPushButton::clicked, this, [this] {
-        if (document())
-            document()->Print();
-    });
+    connect(print, &QPushButton::clicked, this, [this] { DocumentForm::print(); });
     grid->addWidget(print, 10, 3);
 
     // A label's access key moves to the control beside it.

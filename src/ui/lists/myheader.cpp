@@ -1,5 +1,6 @@
 #include "ui/lists/myheader.h"
 
+#include "engine/database.h"
 #include "engine/table.h"
 #include "ui/controls/toolpictures.h"
 #include "ui/lists/listmodel.h"
@@ -9,6 +10,7 @@
 #include <QCursor>
 #include <QHeaderView>
 #include <QMenu>
+#include <algorithm>
 
 namespace {
 
@@ -45,9 +47,24 @@ bool MyHeader::onSizingEdge() const
     return m_xcoord - left < kSizingMargin || right - m_xcoord <= kSizingMargin;
 }
 
+bool MyHeader::sortable() const
+{
+    const QString tag = m_column->tag().trimmed();
+    if (tag.isEmpty())
+        return false;
+    // A tag the table's index file does not hold cannot order the rows: no sort is offered.
+    Table* table = m_column->grid()->table();
+    if (!table)
+        return true;
+    const QList<IndexDefinition> tags = table->database().tags(table->name());
+    return std::any_of(tags.cbegin(), tags.cend(), [&tag](const IndexDefinition& definition) {
+        return definition.tag.compare(tag, Qt::CaseInsensitive) == 0;
+    });
+}
+
 void MyHeader::Click()
 {
-    if (m_column->tag().trimmed().isEmpty() || onSizingEdge())
+    if (!sortable() || onSizingEdge())
         return;
     Table* table = m_column->grid()->table();
     ShowOrder(table && table->isDescending() ? 1 : 2);
@@ -70,7 +87,7 @@ QMenu* MyHeader::menu(QWidget* parent) const
 
 void MyHeader::RightClick()
 {
-    if (m_column->tag().trimmed().isEmpty())
+    if (!sortable())
         return;
     QMenu* popup = menu(m_column->grid());
     const QAction* chosen = popup->exec(QCursor::pos());
@@ -93,6 +110,8 @@ void MyHeader::choose(int entry)
 void MyHeader::ShowOrder(int order)
 {
     MyGrid* grid = m_column->grid();
+    if (order >= 1 && !sortable())
+        return;   // the rows keep their order, and the header shows none
     const int wanted = order < 1 ? 0 : (order == 1 ? 1 : 2);
     grid->setOrder(m_column, wanted);
     m_sortorder = wanted;

@@ -39,6 +39,8 @@ public:
 
     // Set by the grid when another header sorts.
     void clearOrder();
+    // The column has a tag that the table holds, so that the header can sort by it.
+    bool sortable() const;
 
 private:
     bool onSizingEdge() const;

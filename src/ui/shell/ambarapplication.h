@@ -13,4 +13,7 @@ public:
 
     // Windows fonts the texts name, mapped to free fonts with Cyrillic.
     static void substituteFonts();
+    // Qt's own Russian translation (qtbase_ru) for the standard dialogs and buttons;
+    // false when it is not installed, and the texts stay as the platform has them.
+    static bool installRussian();
 };

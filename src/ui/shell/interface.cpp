@@ -3,13 +3,17 @@
 #include "app/application.h"
 #include "app/kernel.h"
 #include "app/methodcall.h"
+#include "app/userinterface.h"
 #include "ui/controls/toolpictures.h"
+#include "ui/documents/documentform.h"
+#include "ui/shell/documentkeys.h"
 #include "ui/shell/face.h"
 #include "ui/shell/focuskeeper.h"
 #include "ui/shell/layoutkeys.h"
 #include "ui/shell/mainwindow.h"
 #include "ui/shell/mytoolbar.h"
 #include "ui/shell/toolbarbutton.h"
+#include "ui/shell/workingwindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -419,6 +423,10 @@ Value InterFace::DoObj(const QString& method)
     if (!target)
         return Value(false);
     const QString name = method.section(QLatin1Char('('), 0, 0).trimmed();
+    if (!MethodCall::has(target, name)) {
+        notBuilt(method);
+        return Value(false);
+    }
     const std::optional<Value> result = MethodCall::call(target, name);
     return result ? *result : Value(false);
 }
@@ -441,8 +449,30 @@ void InterFace::setCommand(const QString& name, std::function<void()> action)
     m_commands.insert(name.trimmed().toLower(), std::move(action));
 }
 
+DocumentForm* InterFace::documentWindow() const
+{
+    auto* form = qobject_cast<DocumentForm*>(m_active.data());
+    return form && form->isVisible() ? form : nullptr;
+}
+
 void InterFace::run(const Value& command)
 {
+    // What is typed in the document window but not yet left is part of the document
+    // the command acts on; the window shows the document as the command leaves it.
+    QPointer<DocumentForm> form = documentWindow();
+    if (form)
+        form->commitEdits();
+    perform(command, form);
+    if (form && form->document())
+        form->refresh();
+}
+
+void InterFace::perform(const Value& command, DocumentForm* form)
+{
+    if (command.isNumeric() && form && form->printAction(int(command.toInt())) >= 0) {
+        form->print(form->printAction(int(command.toInt())));
+        return;
+    }
     if (command.isNumeric()) {
         const int code = int(command.toInt());
         if (code < 0)
@@ -466,6 +496,28 @@ void InterFace::run(const Value& command)
     const auto found = m_commands.constFind(text.toLower());
     if (found != m_commands.cend() && found.value())
         found.value()();
+    else
+        notBuilt(text);
+}
+
+void InterFace::notBuilt(const QString& command)
+{
+    // The item's own prompt names the command; a document method is named inside DoObj.
+    QString prompt = command;
+    for (const Face* face : std::as_const(m_items)) {
+        const QString text = face->command().isText() ? face->command().toText().trimmed() : QString();
+        if (!text.isEmpty()
+            && (text.compare(command, Qt::CaseInsensitive) == 0
+                || text.contains(QLatin1Char('"') + command + QLatin1Char('"'), Qt::CaseInsensitive)))
+            prompt = face->tooltiptext();
+    }
+    if (UserInterface* ui = UserInterface::current())
+        ui->MBox(notBuiltText(prompt), MessageIcon::Information, m_window ? m_window->windowTitle() : QString());
+}
+
+QString InterFace::notBuiltText(const QString& prompt)
+{
+    return QStringLiteral("Команда \"%1\" будет доступна в следующих версиях программы.").arg(prompt);
 }
 
 void InterFace::performStandard(int command)
@@ -506,7 +558,12 @@ void InterFace::follow()
     m_following = true;
     connect(m_window->mdiArea(), &QMdiArea::subWindowActivated, this, [this] { settle(); });
     connect(qApp, &QApplication::focusChanged, this, [this] { settle(); });
+    WorkingWindow* working = WorkingWindow::current();
+    if (!working)
+        working = new WorkingWindow(m_window);
+    connect(working, &WorkingWindow::changed, this, [this] { settle(); });
     qApp->installEventFilter(new LayoutKeys(this));
+    qApp->installEventFilter(new DocumentKeys(this));
     qApp->installEventFilter(new FocusKeeper(m_window));
 }
 
@@ -514,7 +571,9 @@ void InterFace::settle()
 {
     QObject* target = QApplication::activeModalWidget();
     if (!target) {
-        QWidget* active = QApplication::activeWindow();
+        // The window worked in, which stays a document window while its menus are used.
+        const WorkingWindow* working = WorkingWindow::current();
+        QWidget* active = working ? working->window() : QApplication::activeWindow();
         if (active && active != m_window.data() && active->isVisible()
             && !(active->windowFlags() & (Qt::Popup & ~Qt::Window)))
             target = active;
@@ -562,6 +621,23 @@ bool InterFace::triggerLayoutKey(int key, Qt::KeyboardModifiers modifiers)
             action->trigger();
             return true;
         }
+    }
+    return false;
+}
+
+bool InterFace::triggerDocumentKey(QWidget* window, const QKeySequence& keys)
+{
+    if (!window || window != documentWindow() || keys.isEmpty())
+        return false;
+    // The commands a document window has: those its state bit or its document's bits govern.
+    const int documentBits = DocumentWindow | 16 | 32 | 64;
+    for (Face* face : std::as_const(m_items)) {
+        if (face->type() != Face::Bar || face->key().isEmpty() || !(face->mask() & documentBits))
+            continue;
+        if (!face->enable() || !face->visible() || QKeySequence::fromString(face->key()) != keys)
+            continue;
+        MainMenu(face->objectName());
+        return true;
     }
     return false;
 }

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <functional>
 
+class DocumentForm;
 class Face;
 class QAction;
 class QKeyEvent;
@@ -70,7 +71,10 @@ public:
     void setShell(std::function<void(int)> shell) { m_shell = std::move(shell); }
     void setShutdown(std::function<void()> shutdown) { m_shutdown = std::move(shutdown); }
     void setCommand(const QString& name, std::function<void()> action);
+    // Runs an item's command on the window worked in; a document window's edits are
+    // written into its document first. A command not built yet says so in one line.
     void run(const Value& command);
+    static QString notBuiltText(const QString& prompt);
 
     // Keeps the state in step with the active window of the main window and with modal
     // dialogs; windows may still call ActivateForm themselves.
@@ -78,6 +82,9 @@ public:
     // A key pressed in another keyboard layout, as the Latin key on the same place; true
     // when it was an item's key and the item ran.
     bool triggerLayoutKey(int key, Qt::KeyboardModifiers modifiers);
+    // A key pressed in `window`: when it is the document window the state follows and the
+    // key is that of an available document command of the menu, runs it and answers true.
+    bool triggerDocumentKey(QWidget* window, const QKeySequence& keys);
     // The Latin key that the Russian layout puts this letter on; 0 for other keys.
     static int latinKeyOf(int key);
 
@@ -100,6 +107,10 @@ private:
     void showTool(Face* face);
     void clearPopup(QMenu* menu);
     void performStandard(int command);
+    void perform(const Value& command, DocumentForm* form);
+    void notBuilt(const QString& command);
+    // The document window the state was computed for, while it is shown.
+    DocumentForm* documentWindow() const;
     void settle();
     Face* reportsPad() const;
     static QString menuText(const QString& prompt);

@@ -30,8 +30,13 @@ void ListCommands::install(InterFace& face)
     face.setCommand(QStringLiteral("myfind"), [] { FindForm::myfind(); });
     face.setCommand(QStringLiteral("grid"), [] { GridForm::run(ListGridTarget::of(gridOf(activeWindow()))); });
     face.setCommand(QStringLiteral("column"), [] { ColumnForm::run(ListGridTarget::of(gridOf(activeWindow()))); });
-    face.setCommand(QStringLiteral("note"), [] {
-        if (auto* form = qobject_cast<DocumentForm*>(activeWindow()))
+    // The note is the document's whose window the state follows, also when the item
+    // is chosen from the main window's menu.
+    face.setCommand(QStringLiteral("note"), [&face] {
+        auto* form = qobject_cast<DocumentForm*>(face.activeObject());
+        if (!form)
+            form = qobject_cast<DocumentForm*>(activeWindow());
+        if (form)
             form->editNote();
     });
     FindForm::setTargetFinder([]() -> GridSettingsTarget* { return ListGridTarget::of(activeGridOf(activeWindow())); });

@@ -7,6 +7,7 @@
 #include "ui/shell/debugmenu.h"
 #include "ui/shell/interface.h"
 #include "ui/shell/mainwindow.h"
+#include "ui/shell/workingwindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,6 +19,13 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QShortcut>
+
+namespace {
+
+// Qt's own file dialogs, which speak Russian with its translation whatever the desktop is.
+constexpr QFileDialog::Options kFileDialogOptions = QFileDialog::DontUseNativeDialog;
+
+}   // namespace
 
 WidgetInterface::WidgetInterface(MainWindow* window) : m_window(window), m_debug(new DebugMenu(window))
 {
@@ -38,7 +46,23 @@ int WidgetInterface::messageBox(const QString& text, int code, const QString& ti
 {
     if (m_ending && !MessageBox::scripted())
         return 0;
-    return MessageBox::show(text, code, title, m_window->isVisible() ? m_window : nullptr);
+    return MessageBox::show(text, code, title, dialogParent());
+}
+
+QWidget* WidgetInterface::dialogParent() const
+{
+    // Over the window one works in, which has the focus back when the message closes;
+    // a message over the main window would bring it above a document window.
+    QWidget* over = QApplication::activeModalWidget();
+    // A window that stays on top (the find window) would hide a message over any other.
+    QWidget* active = QApplication::activeWindow();
+    if (!over && active && active->isVisible() && (active->windowFlags() & Qt::WindowStaysOnTopHint))
+        over = active;
+    if (!over)
+        over = WorkingWindow::current() ? WorkingWindow::current()->window() : QApplication::activeWindow();
+    if (!over || !over->isVisible())
+        over = m_window->isVisible() ? m_window : nullptr;
+    return over;
 }
 
 int WidgetInterface::choose(const QString& description, const QList<ChooserLine>& lines)
@@ -58,7 +82,7 @@ QString WidgetInterface::getFile(const QString& extension, const QString& prompt
         return QString();
     const QString filter = extension + QStringLiteral(" (*.") + extension.toLower() + QStringLiteral(" *.")
         + extension.toUpper() + QLatin1Char(')');
-    return QFileDialog::getOpenFileName(m_window, prompt, QString(), filter);
+    return QFileDialog::getOpenFileName(dialogParent(), prompt, QString(), filter, nullptr, kFileDialogOptions);
 }
 
 QString WidgetInterface::getFolder(const QString& start, const QString& description, int flags)
@@ -67,7 +91,8 @@ QString WidgetInterface::getFolder(const QString& start, const QString& descript
         return QString();
     // Flag 1 of the platform's dialog asks for file-system folders only, as ours always does.
     Q_UNUSED(flags);
-    return QFileDialog::getExistingDirectory(m_window, description, start);
+    return QFileDialog::getExistingDirectory(dialogParent(), description, start,
+                                             kFileDialogOptions | QFileDialog::ShowDirsOnly);
 }
 
 QString WidgetInterface::getFileEx(const QString& folder, const QString& fileName, const QString& extension,
@@ -79,7 +104,7 @@ QString WidgetInterface::getFileEx(const QString& folder, const QString& fileNam
                                                : extension + QStringLiteral(" (*.") + extension.toLower()
             + QStringLiteral(" *.") + extension.toUpper() + QLatin1Char(')');
     const QString start = folder.isEmpty() ? fileName : QDir(folder).filePath(fileName);
-    return QFileDialog::getOpenFileName(m_window, title, start, filter);
+    return QFileDialog::getOpenFileName(dialogParent(), title, start, filter, nullptr, kFileDialogOptions);
 }
 
 Qt::KeyboardModifiers WidgetInterface::keyboardModifiers() const { return QGuiApplication::queryKeyboardModifiers(); }
@@ -110,8 +135,9 @@ void WidgetInterface::setMainCaption(const QString& caption) { m_window->setWind
 UserInterface::ActiveWindow WidgetInterface::activeWindow() const
 {
     QWidget* active = QApplication::activeModalWidget();
+    // The window worked in stays active for the commands while its menus are used.
     if (!active)
-        active = QApplication::activeWindow();
+        active = WorkingWindow::current() ? WorkingWindow::current()->window() : QApplication::activeWindow();
     if (active && active != m_window)
         return {active, active->isMinimized()};
     QMdiSubWindow* sub = m_window->mdiArea()->activeSubWindow();

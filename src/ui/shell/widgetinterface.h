@@ -55,6 +55,9 @@ public:
     void addDebugMenu() override;
 
 private:
+    // The window a message or a file dialog opens over.
+    QWidget* dialogParent() const;
+
     MainWindow* m_window;
     DebugMenu* m_debug;
     QPointer<InfoWindow> m_info;
