@@ -1,15 +1,20 @@
 #include "ui/documents/documentwindowsui.h"
 
+#include "app/userinterface.h"
 #include "documents/document.h"
 #include "trade/pickers.h"
 #include "ui/dialogs/errmsgbox.h"
 #include "ui/documents/documentform.h"
+#include "ui/documents/invoiceform.h"
 #include "ui/documents/orderform.h"
+#include "ui/documents/supplyform.h"
 
 DocumentWindowsUi::DocumentWindowsUi(QMdiArea* area) : ListWindows(area)
 {
     registerForm(QStringLiteral("ORDER"), [] { return new OrderForm(OrderForm::Kind::Receipt); });
     registerForm(QStringLiteral("PAYMENT"), [] { return new OrderForm(OrderForm::Kind::Payment); });
+    registerForm(QStringLiteral("SUPPLY"), [] { return new SupplyForm; });
+    registerForm(QStringLiteral("INVOICE"), [] { return new InvoiceForm; });
 }
 
 void DocumentWindowsUi::registerForm(const QString& formname, FormFactory factory)
@@ -54,6 +59,14 @@ void DocumentWindowsUi::releaseWindow(QObject* window)
         return;
     }
     ListWindows::releaseWindow(window);
+}
+
+std::optional<Value> DocumentWindowsUi::print(const PrintJob& job, int)
+{
+    // No print object exists yet: the command says so instead of doing nothing.
+    if (UserInterface* ui = UserInterface::current())
+        ui->MBox(QStringLiteral("Печать будет доступна после установки форм"), MessageIcon::Information, job.title);
+    return Value(false);
 }
 
 void DocumentWindowsUi::showErrors(const QString& texts) { ErrMSGBox::errormsg(texts); }

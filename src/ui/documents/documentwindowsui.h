@@ -23,6 +23,7 @@ public:
     void bringForward(QObject* form) override;
     void releaseWindow(QObject* window) override;
     void showErrors(const QString& texts) override;
+    std::optional<Value> print(const PrintJob& job, int naction) override;
     bool pickCustomer(Value& custid, Value& name) override;
 
 private:
