@@ -2,8 +2,11 @@
 // PostgreSQL when AMBAR_PG_* is set) against the raw query of the same rows painted from
 // an in-memory model: first paint, jump to the end, a search step, a sort change, memory.
 // A side run on a table of 10,000 lines gives each measure's growth up to the full size.
+// Then a supply and an invoice of 200 lines are opened in their windows, in a database of
+// their own, against the raw queries of header and lines painted from the same texts.
 #include "benchrunner.h"
 #include "datagenerator.h"
+#include "documentwindowmeasures.h"
 #include "listmeasures.h"
 
 #include <QApplication>
@@ -56,6 +59,21 @@ void printGrowth(const QList<ListMeasures::Figure>& base, const QList<ListMeasur
     }
 }
 
+bool documentWindows(BenchDatabase::Backend backend, const QString& name, int repeat)
+{
+    BenchDatabase docs(backend);
+    if (!docs.isOpen()) {
+        BenchRunner::err() << name << ": cannot open the database: " << docs.error() << Qt::endl;
+        return false;
+    }
+    DocumentWindowMeasures measures(docs.db(), name, repeat);
+    if (!measures.runAll()) {
+        BenchRunner::err() << measures.error() << Qt::endl;
+        return false;
+    }
+    return true;
+}
+
 bool runBackend(BenchDatabase& bench, const QString& name, const BenchOptions& options)
 {
     QList<ListMeasures::Figure> base;
@@ -76,7 +94,7 @@ bool runBackend(BenchDatabase& bench, const QString& name, const BenchOptions& o
     if (!full)
         return false;
     printGrowth(base, *full);
-    return true;
+    return documentWindows(backendOf(bench.db()), name, options.repeat);
 }
 
 }   // namespace

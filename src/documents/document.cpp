@@ -655,8 +655,7 @@ Value Document::Print(const Value& naction)
         return windows.print({listreportform, caption.isEmpty() ? listcaption : caption, alias, std::nullopt}, action)
             .value_or(Value(false));
     }
-    if (reportform.isEmpty())
-        return Value(false);
+    // A type without a form of its own still reaches the windows, which tell the user.
     if (!m_hasRecord && !Load())
         return Value(false);
     return windows.print({reportform, title, alias, m_record}, action).value_or(Value(false));

@@ -5,24 +5,24 @@
 #include "core/globals.h"
 #include "documents/document.h"
 #include "engine/database.h"
+#include "engine/datafolder.h"
 
 #include <QProcess>
 
 namespace DemoFirmSupport {
 
-bool build(const QString& folder)
+bool build(const QString& folder, const QStringList& arguments)
 {
     QProcess tool;
-    tool.start(QStringLiteral(AMBAR_BINARY_DIR "/src/ctl/ambarctl"), {"init", "--demo", folder});
+    tool.start(QStringLiteral(AMBAR_BINARY_DIR "/src/ctl/ambarctl"),
+               QStringList {"init", "--demo", folder} + arguments);
     return tool.waitForFinished(120000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
 }
 
 std::unique_ptr<Database> open(const QString& folder, QString* error)
 {
     globals().tables = folder + QChar('/');
-    ConnectionOptions options;
-    options.folder = folder;
-    std::unique_ptr<Database> db = Database::open(options, error);
+    std::unique_ptr<Database> db = DataFolder(folder).open(error);
     if (!db)
         return nullptr;
     WorkAreas::instance().setDatabase(db.get());

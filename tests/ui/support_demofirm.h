@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class Database;
@@ -12,8 +13,10 @@ class Kernel;
 namespace DemoFirmSupport {
 
 // Builds the demo data folder with `ambarctl init --demo`; false when the tool failed.
-bool build(const QString& folder);
-// Opens the folder's database and the tables the program keeps open; null with `error`.
+// `arguments` go to the tool as well (the server and schema of a PostgreSQL firm).
+bool build(const QString& folder, const QStringList& arguments = {});
+// Opens the folder's database (BASE.sqlite, or the server its BASE.INF names) and the
+// tables the program keeps open; null with `error`.
 std::unique_ptr<Database> open(const QString& folder, QString* error);
 // Lets go of the work areas' database before it is destroyed.
 void close();

@@ -22,6 +22,8 @@ OleGrid::OleGrid(QWidget* parent) : QTreeWidget(parent)
 
 Table* OleGrid::table() const
 {
+    if (m_source)
+        return m_source();
     return m_tag.isEmpty() ? WorkAreas::instance().current() : WorkAreas::instance().table(m_tag);
 }
 
@@ -75,20 +77,24 @@ void OleGrid::requery()
 {
     clear();
     Table* t = table();
-    if (!m_tag.isEmpty())
+    if (!m_source && !m_tag.isEmpty())
         WorkAreas::instance().select(m_tag);
     if (!t)
         return;
-    t->scan([this](const Table& row) {
-        auto* item = new QTreeWidgetItem(this);
+    // The lines are made first and put in at once: one layout of the list, not one a line.
+    QList<QTreeWidgetItem*> lines;
+    t->scan([this, &lines](const Table& row) {
+        auto* item = new QTreeWidgetItem;
         for (int c = 0; c < m_columns.size(); ++c) {
             const Column& column = m_columns[c];
             QString text = Picture::transform(evaluate(&row, column.expression), column.picture).trimmed();
             item->setText(c, text.isEmpty() ? QStringLiteral(" ") : text);
             item->setTextAlignment(c, qtAlignment(column.alignment));
         }
+        lines.append(item);
         return true;
     });
+    addTopLevelItems(lines);
 }
 
 void OleGrid::focusInEvent(QFocusEvent* event)

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QTreeWidget>
+#include <functional>
 #include <optional>
 
 class Table;
@@ -26,6 +27,10 @@ public:
     // The alias of the table shown.
     QString tag() const { return m_tag; }
     void setTag(const QString& alias) { m_tag = alias; }
+    // A table that no alias names (a document's working cursor), asked for afresh at each
+    // requery because its owner may make it anew; it takes the place of the tag.
+    using Source = std::function<Table*()>;
+    void setSource(Source source) { m_source = std::move(source); }
 
     // `alignment` absent: right for a numeric expression, left otherwise. A text given
     // where the alignment goes is the picture, and the column is right-aligned.
@@ -44,5 +49,6 @@ private:
     static Qt::Alignment qtAlignment(int alignment);
 
     QString m_tag;
+    Source m_source;
     QList<Column> m_columns;
 };

@@ -5,7 +5,9 @@
 #include "trade/pickers.h"
 #include "ui/dialogs/errmsgbox.h"
 #include "ui/documents/documentform.h"
+#include "ui/documents/invoiceform.h"
 #include "ui/documents/orderform.h"
+#include "ui/documents/supplyform.h"
 
 #include <QMdiArea>
 
@@ -13,6 +15,8 @@ DocumentWindowsUi::DocumentWindowsUi(QMdiArea* area) : ListWindows(area), m_area
 {
     registerForm(QStringLiteral("ORDER"), [] { return new OrderForm(OrderForm::Kind::Receipt); });
     registerForm(QStringLiteral("PAYMENT"), [] { return new OrderForm(OrderForm::Kind::Payment); });
+    registerForm(QStringLiteral("SUPPLY"), [] { return new SupplyForm; });
+    registerForm(QStringLiteral("INVOICE"), [] { return new InvoiceForm; });
 }
 
 void DocumentWindowsUi::registerForm(const QString& formname, FormFactory factory)
