@@ -1,8 +1,11 @@
 #include "ui/documents/documentwindowsui.h"
 
 #include "documents/document.h"
+#include "trade/ownerdialog.h"
 #include "trade/pickers.h"
+#include "trade/pickerswindows.h"
 #include "ui/dialogs/errmsgbox.h"
+#include "ui/documents/customerform.h"
 #include "ui/documents/documentform.h"
 #include "ui/documents/orderform.h"
 
@@ -10,6 +13,7 @@ DocumentWindowsUi::DocumentWindowsUi(QMdiArea* area) : ListWindows(area)
 {
     registerForm(QStringLiteral("ORDER"), [] { return new OrderForm(OrderForm::Kind::Receipt); });
     registerForm(QStringLiteral("PAYMENT"), [] { return new OrderForm(OrderForm::Kind::Payment); });
+    registerForm(QStringLiteral("CUSTOMER"), [] { return new CustomerForm; });
 }
 
 void DocumentWindowsUi::registerForm(const QString& formname, FormFactory factory)
@@ -59,3 +63,15 @@ void DocumentWindowsUi::releaseWindow(QObject* window)
 void DocumentWindowsUi::showErrors(const QString& texts) { ErrMSGBox::errormsg(texts); }
 
 bool DocumentWindowsUi::pickCustomer(Value& custid, Value& name) { return Pickers::getcust(custid, name); }
+
+bool DocumentWindowsUi::pickOwner(Value& ownerid)
+{
+    OwnerDialog dialog(ownerid);
+    if (!PickersWindows::current().showOwnerDialog(dialog))
+        return false;
+    const std::optional<Value> chosen = dialog.chosenKey();
+    if (!chosen)
+        return false;
+    ownerid = *chosen;
+    return true;
+}
