@@ -12,13 +12,18 @@ OwnerDialog::OwnerDialog(const Value& ownerid)
 
 void OwnerDialog::choose(int index) { m_chosen = index >= 0 && index < m_choices.entries().size() ? index : -1; }
 
-void OwnerDialog::accept(Record& record) const
+std::optional<Value> OwnerDialog::chosenKey() const
 {
     if (m_chosen < 0)
-        return;
+        return std::nullopt;
     const QString key = m_choices.entries().at(m_chosen).key;
-    RecordAccess::set(record, QStringLiteral("ownerid"),
-                      m_choices.keyType() == QLatin1String("N") ? Value(key.toLongLong()) : Value(key));
+    return m_choices.keyType() == QLatin1String("N") ? Value(key.toLongLong()) : Value(key);
+}
+
+void OwnerDialog::accept(Record& record) const
+{
+    if (const std::optional<Value> key = chosenKey())
+        RecordAccess::set(record, QStringLiteral("ownerid"), *key);
 }
 
 bool OwnerDialog::run(Record& record)

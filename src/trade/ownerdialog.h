@@ -6,6 +6,8 @@
 #include "engine/record.h"
 #include "trade/ownerchoices.h"
 
+#include <optional>
+
 class OwnerDialog {
 public:
     static constexpr auto kCaption = "Владелец";
@@ -19,6 +21,8 @@ public:
     // The entry chosen now (0-based), -1 when none.
     int chosen() const { return m_chosen; }
     void choose(int index);
+    // The chosen owner's key as the record stores it; nullopt when none is chosen.
+    std::optional<Value> chosenKey() const;
     // "Готово": the chosen owner's key into the record's `ownerid`.
     void accept(Record& record) const;
 

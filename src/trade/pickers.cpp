@@ -2,6 +2,7 @@
 
 #include "app/userinterface.h"
 #include "core/globals.h"
+#include "trade/customer.h"
 #include "trade/pickerscursor.h"
 #include "trade/pickerswindows.h"
 
@@ -30,6 +31,8 @@ PickersSetup Pickers::customerSetup()
     setup.geometry.widthLess = 100;
     setup.geometry.heightLess = 20;
     setup.geometry.centred = true;
+    setup.keyField = QStringLiteral("custid");
+    setup.file = &Pickers::custFile;
     return setup;
 }
 
@@ -95,4 +98,17 @@ Value Pickers::getitem(const Value& itemid, const Value& groupid)
     cursor.startOn(QStringLiteral("itemid"), itemid);
     const std::optional<PickersCursor*> chosen = choose(itemSetup(), cursor);
     return chosen ? (*chosen)->field(QStringLiteral("itemid")) : itemid;
+}
+
+std::unique_ptr<Document> Pickers::custFile(PickersSetup::FileEntry entry, const Value& custid)
+{
+    std::unique_ptr<Customer> customer(BaseClass::make<Customer>());
+    if (!customer)
+        return nullptr;
+    // Transient: its window is modal and the shared customer table stays open after it.
+    customer->setTransient(true);
+    const bool opened = entry == PickersSetup::Create ? customer->New() : customer->Open(custid);
+    if (!opened)
+        return nullptr;
+    return customer;
 }

@@ -16,6 +16,10 @@ public:
     // with a message.
     static Value getitem(const Value& itemid, const Value& groupid);
 
+    // CustFile: "Создать" opens a new customer, "Изменить" the customer of that key, each
+    // through a transient document in a modal window; null when the window did not open.
+    static std::unique_ptr<Document> custFile(PickersSetup::FileEntry entry, const Value& custid);
+
     static PickersSetup customerSetup();
     static PickersSetup groupSetup();
     static PickersSetup itemSetup();

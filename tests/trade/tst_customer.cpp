@@ -49,6 +49,8 @@ private Q_SLOTS:
     void picker();
     void ownerDialog_data() { TestServer::addBackendRows(); }
     void ownerDialog();
+    void pickerFileCommands_data() { TestServer::addBackendRows(); }
+    void pickerFileCommands();
 };
 
 void TestCustomer::newCustomer()
@@ -162,6 +164,35 @@ void TestCustomer::ownerDialog()
     choices.requery();
     QCOMPARE(choices.entries(), (QList<PickersEntry> {{"Вега", "C5"}}));
     QCOMPARE(choices.indexOf("C2"), -1);
+}
+
+// The customer picker's "Создать" and "Изменить" open a transient customer, whose window
+// would be modal, over a new record or the stored one; the picker knows its key field.
+void TestCustomer::pickerFileCommands()
+{
+    OPEN_CATALOGUE(f);
+    fillCustomers(f);
+    const PickersSetup setup = Pickers::customerSetup();
+    QCOMPARE(setup.keyField, QStringLiteral("custid"));
+    QVERIFY(setup.file);
+
+    std::unique_ptr<Document> edited = setup.file(PickersSetup::Edit, Value("C3"));
+    QVERIFY(edited);
+    QVERIFY(edited->transient() && edited->modal);
+    QCOMPARE(edited->field("name").toText().trimmed(), QStringLiteral("Борисов"));
+
+    std::unique_ptr<Document> created = setup.file(PickersSetup::Create, Value("C3"));
+    QVERIFY(created);
+    QVERIFY(created->newdocument);
+    QCOMPARE(created->field("type").toInt(), 1);
+    created->setField("name", Value("Новый"));
+    QVERIFY(created->Save());
+    const Value key = created->field("custid");
+    QVERIFY(!key.toText().trimmed().isEmpty());
+    created.reset();
+    // The shared customer table stays open after the transient document has gone.
+    QVERIFY(WorkAreas::instance().table("Customer"));
+    QVERIFY(WorkAreas::instance().table("Customer")->locate({{"custid", key}}));
 }
 
 QTEST_GUILESS_MAIN(TestCustomer)

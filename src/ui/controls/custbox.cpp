@@ -34,6 +34,50 @@ CustBox::CustBox(QWidget* parent)
         choice();
         m_choice->setChecked(false);
     });
+    connect(m_look, &QToolButton::clicked, this, &CustBox::look);
+    updateButtons();
+}
+
+void CustBox::setList(Operation operation)
+{
+    m_list = std::move(operation);
+    updateButtons();
+}
+
+void CustBox::setFind(Operation operation)
+{
+    m_find = std::move(operation);
+    updateButtons();
+}
+
+void CustBox::setClear(Operation operation)
+{
+    m_clear = std::move(operation);
+    updateButtons();
+}
+
+bool CustBox::offers(Entry entry) const
+{
+    switch (entry) {
+    case List: return bool(m_list);
+    case Find: return bool(m_find);
+    case Clear: return bool(m_clear);
+    case None: break;
+    }
+    return false;
+}
+
+void CustBox::updateButtons()
+{
+    m_choice->setEnabled(offers(List) || offers(Find) || offers(Clear));
+    m_look->setEnabled(offers(List) || offers(Find));
+}
+
+void CustBox::look()
+{
+    const Entry shown = m_look->picture() == kFindPicture && offers(Find) ? Find : List;
+    if (offers(shown))
+        run(shown);
 }
 
 void CustBox::choice()
@@ -42,6 +86,9 @@ void CustBox::choice()
     QAction* list = menu.addAction(ControlPictures::icon(kListPicture), QStringLiteral("Список"));
     QAction* find = menu.addAction(ControlPictures::icon(kFindPicture), QStringLiteral("Поиск"));
     QAction* clear = menu.addAction(ControlPictures::icon(kDeletePicture), QStringLiteral("Удалить"));
+    list->setEnabled(offers(List));
+    find->setEnabled(offers(Find));
+    clear->setEnabled(offers(Clear));
     QAction* chosen = menu.exec(m_look->mapToGlobal(QPoint(0, m_look->height())));
     run(chosen == list ? List : chosen == find ? Find : chosen == clear ? Clear : None);
 }

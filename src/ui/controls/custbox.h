@@ -22,10 +22,13 @@ public:
     CmdLook* cmdLook() const { return m_look; }
     QToolButton* cmdChoice() const { return m_choice; }
 
-    // The placing window supplies what the entries do; an operation not given does nothing.
-    void setList(Operation operation) { m_list = std::move(operation); }
-    void setFind(Operation operation) { m_find = std::move(operation); }
-    void setClear(Operation operation) { m_clear = std::move(operation); }
+    // The placing window supplies what the entries do; an entry whose operation is not
+    // given is disabled, and so are both buttons while none is given.
+    void setList(Operation operation);
+    void setFind(Operation operation);
+    void setClear(Operation operation);
+    // Whether the menu offers the entry.
+    bool offers(Entry entry) const;
 
     // Opens the menu below the look button and runs the chosen entry.
     void choice();
@@ -37,6 +40,9 @@ protected:
 
 private:
     void showPicture(const QString& picture);
+    void updateButtons();
+    // The look button runs the entry its picture shows: the list, or the find once chosen.
+    void look();
 
     MyText* m_text;
     CmdLook* m_look;

@@ -2,8 +2,11 @@
 
 #include "app/userinterface.h"
 #include "documents/document.h"
+#include "trade/ownerdialog.h"
 #include "trade/pickers.h"
+#include "trade/pickerswindows.h"
 #include "ui/dialogs/errmsgbox.h"
+#include "ui/documents/customerform.h"
 #include "ui/documents/documentform.h"
 #include "ui/documents/invoiceform.h"
 #include "ui/documents/orderform.h"
@@ -17,6 +20,7 @@ DocumentWindowsUi::DocumentWindowsUi(QMdiArea* area) : ListWindows(area), m_area
     registerForm(QStringLiteral("PAYMENT"), [] { return new OrderForm(OrderForm::Kind::Payment); });
     registerForm(QStringLiteral("SUPPLY"), [] { return new SupplyForm; });
     registerForm(QStringLiteral("INVOICE"), [] { return new InvoiceForm; });
+    registerForm(QStringLiteral("CUSTOMER"), [] { return new CustomerForm; });
 }
 
 void DocumentWindowsUi::registerForm(const QString& formname, FormFactory factory)
@@ -83,4 +87,16 @@ void DocumentWindowsUi::printNotice()
 {
     if (UserInterface* ui = UserInterface::current())
         ui->MBox(printNoticeText(), MessageIcon::Information, QStringLiteral("Печать"));
+}
+
+bool DocumentWindowsUi::pickOwner(Value& ownerid)
+{
+    OwnerDialog dialog(ownerid);
+    if (!PickersWindows::current().showOwnerDialog(dialog))
+        return false;
+    const std::optional<Value> chosen = dialog.chosenKey();
+    if (!chosen)
+        return false;
+    ownerid = *chosen;
+    return true;
 }

@@ -31,6 +31,7 @@ public:
     // "Печать будет доступна после установки форм", as an information message.
     static void printNotice();
     static QString printNoticeText();
+    bool pickOwner(Value& ownerid) override;
 
 private:
     QHash<QString, FormFactory> m_forms;
