@@ -3,6 +3,8 @@
 #include "documents/document.h"
 #include "trade/pickers.h"
 #include "ui/dialogs/errmsgbox.h"
+#include "ui/dialogs/invoiceoptionform.h"
+#include "ui/dialogs/supplyoptionform.h"
 #include "ui/documents/documentform.h"
 #include "ui/documents/orderform.h"
 
@@ -59,3 +61,23 @@ void DocumentWindowsUi::releaseWindow(QObject* window)
 void DocumentWindowsUi::showErrors(const QString& texts) { ErrMSGBox::errormsg(texts); }
 
 bool DocumentWindowsUi::pickCustomer(Value& custid, Value& name) { return Pickers::getcust(custid, name); }
+
+bool DocumentWindowsUi::runCommand(const QString& command, Document& document)
+{
+    const QString name = command.trimmed();
+    const bool supply = name.compare(QStringLiteral("SupOptn"), Qt::CaseInsensitive) == 0;
+    if (!supply && name.compare(QStringLiteral("InvOptn"), Qt::CaseInsensitive) != 0)
+        return ListWindows::runCommand(command, document);
+    auto* form = qobject_cast<DocumentForm*>(document.form());
+    // What is typed but not yet left goes into the record first: the refresh shows the record.
+    if (form)
+        form->commitEdits();
+    const Record before = document.record();
+    const bool accepted =
+        supply ? SupplyOptionForm::edit(document.record(), form) : InvoiceOptionForm::edit(document.record(), form);
+    if (accepted && document.record() != before)
+        document.changes = true;
+    if (form)
+        form->refresh();
+    return accepted;
+}

@@ -24,6 +24,8 @@ public:
     void releaseWindow(QObject* window) override;
     void showErrors(const QString& texts) override;
     bool pickCustomer(Value& custid, Value& name) override;
+    // The options dialogs of supplies ("SupOptn") and invoices ("InvOptn") on the record.
+    bool runCommand(const QString& command, Document& document) override;
 
 private:
     QHash<QString, FormFactory> m_forms;
