@@ -20,6 +20,7 @@
 #include "ui/dialogs/supplyoptionform.h"
 #include "ui/documents/dataentryview.h"
 #include "ui/documents/dataentrywindows.h"
+#include "ui/documents/documentform.h"
 #include "ui/documents/documentwindowsui.h"
 #include "ui/lists/listmodel.h"
 #include "ui/lists/mycolumn.h"
@@ -385,6 +386,13 @@ private Q_SLOTS:
         InterfaceItems::add(face);
         face.Show();
         window.show();
+        // The invoice's own window is open: the entry window is modal to it alone.
+        DocumentWindowsUi windows(window.mdiArea());
+        windows.registerForm(QStringLiteral("INVOICE"), [] { return new DocumentForm; });
+        DocumentWindows::setCurrent(&windows);
+        invoice->ShowForm(Value());
+        auto* form = qobject_cast<DocumentForm*>(invoice->form());
+        QVERIFY(form);
         const auto pad = [&window]() -> QMenu* {
             for (QAction* action : window.menuBar()->actions())
                 if (action->menu() && action->menu()->objectName() == QStringLiteral("PadData"))
@@ -392,6 +400,8 @@ private Q_SLOTS:
             return nullptr;
         };
         enter(invoice, [&](DataEntryView* view) {
+            QCOMPARE(view->windowTitle(), invoice->FormCaption());
+            QCOMPARE(view->parentWidget(), form);
             QMenu* menu = pad();
             QVERIFY(menu);
             QCOMPARE(menu->title().remove(QChar('&')), QStringLiteral("Данные"));
@@ -412,6 +422,15 @@ private Q_SLOTS:
                         + window.menuBar()->mapToGlobal(QPoint(0, 0)));
             lookAt(QStringLiteral("datainvin-pad"));
             menu->hide();
+            // The main menu takes the mouse while the document's window does not.
+            QTest::mouseClick(window.menuBar(), Qt::LeftButton, Qt::NoModifier,
+                              window.menuBar()->actionGeometry(menu->menuAction()).center());
+            QTRY_VERIFY(menu->isVisible());
+            menu->hide();
+            QTest::qWait(100);
+            view->activateWindow();
+            QTRY_COMPARE(QApplication::activeWindow(), view);
+            view->grid()->setFocus();
             // A value typed but not left goes in with the close box.
             goToCell(view, 2, kInvAmount);
             type(QStringLiteral("4"));
@@ -419,6 +438,7 @@ private Q_SLOTS:
             QCOMPARE(rowField(cursor, 2, "amount"), units(4));
         });
         QVERIFY(!pad());
+        DocumentWindows::setCurrent(&fx->windows);
         QCOMPARE(invoice->data()->cursor()->count(), 2);
         QCOMPARE(invoice->field("total").toCurrency(), units(750));
     }
