@@ -4,7 +4,7 @@
 #include "stockdata.h"
 #include "trademeasures.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 
 namespace {
@@ -34,6 +34,9 @@ bool runBackend(BenchDatabase& bench, const QString& name, const BenchOptions& o
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The data entry window is measured too: offscreen unless a display is asked for.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     return BenchRunner::run(app.arguments(), QStringLiteral("bench_trade"), runBackend);
 }

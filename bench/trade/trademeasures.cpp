@@ -12,10 +12,14 @@
 #include "trade/datainvin.h"
 #include "trade/invoice.h"
 #include "trade/invoicedata.h"
+#include "ui/documents/dataentryview.h"
+#include "ui/documents/dataentrywindows.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QSqlQuery>
 #include <QTextStream>
+#include <QTimer>
 
 namespace {
 
@@ -80,7 +84,7 @@ bool TradeMeasures::runAll()
 {
     if (!m_invoice)
         return fail(QStringLiteral("the invoice document cannot be made"));
-    return measureDataEntry() && measureSave();
+    return measureDataEntry() && measureEntryWindow() && measureSave();
 }
 
 QString TradeMeasures::offerSql() const
@@ -137,6 +141,36 @@ bool TradeMeasures::measureDataEntry()
             return entry.build() ? entry.rows()->count() : -1;
         },
         [&] { return rawOffer(); }, [&] { return m_invoice->Create(); });
+    if (!ok)
+        return fail(m.error());
+    print(m.line());
+    return true;
+}
+
+// The data entry as the clerk meets it: the rows built, the window opened and painted
+// once, then closed, against the raw queries of the offer.
+bool TradeMeasures::measureEntryWindow()
+{
+    Measurement m(QStringLiteral("%1_datainvin_window_100k").arg(m_backend), m_repeat);
+    const bool ok = m.run(
+        [&]() -> qint64 {
+            DataInvIn entry(*m_invoice);
+            qint64 rows = -1;
+            DataInvIn::setWindow([&rows](DataInvIn& shown) {
+                rows = shown.rows()->count();
+                QTimer::singleShot(0, [] {
+                    if (auto* view = qobject_cast<DataEntryView*>(QApplication::activeModalWidget())) {
+                        view->repaint();
+                        view->Close();
+                    }
+                });
+                DataEntryWindows::showInvoice(shown);
+            });
+            entry.run();
+            return rows;
+        },
+        [&] { return rawOffer(); }, [&] { return m_invoice->Create(); });
+    DataInvIn::setWindow({});
     if (!ok)
         return fail(m.error());
     print(m.line());

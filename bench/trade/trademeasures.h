@@ -20,6 +20,7 @@ public:
 
 private:
     bool measureDataEntry();
+    bool measureEntryWindow();
     bool measureSave();
     QString offerSql() const;
     bool prepareInvoice();

@@ -12,6 +12,7 @@
 #include "trade/pickerswindows.h"
 #include "trade/trademodule.h"
 #include "ui/dialogs/pickerdialogs.h"
+#include "ui/documents/dataentrywindows.h"
 #include "ui/documents/documentwindowsui.h"
 #include "ui/lists/storageviewsui.h"
 #include "ui/shell/ambarapplication.h"
@@ -41,6 +42,8 @@ int main(int argc, char** argv)
     DocumentWindows::setCurrent(&lists);
     PickerDialogs pickers;
     PickersWindows::setCurrent(&pickers);
+    // The supply and invoice lines are typed in their data entry windows.
+    DataEntryWindows::install();
     // The stock type's list: groups and goods side by side in one window.
     StorageViewsUi storage(window.mdiArea());
     StorageViews::setCurrent(&storage);
@@ -80,6 +83,7 @@ int main(int argc, char** argv)
     // Before the Qt application goes, which the SQL drivers need.
     DataConnection::instance().close();
     StorageViews::setCurrent(nullptr);
+    DataEntryWindows::uninstall();
     PickersWindows::setCurrent(nullptr);
     DocumentWindows::setCurrent(nullptr);
     UserInterface::setCurrent(nullptr);

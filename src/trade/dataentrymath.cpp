@@ -91,5 +91,10 @@ QList<GridColumn> DataEntryMath::entryColumns(bool secondQuantities)
     columns.append(GridColumn::of(QStringLiteral("Summa"), QStringLiteral("Сумма"), z + g.pic_summa));
     columns.append(GridColumn::of(QStringLiteral("NDSSum"), QStringLiteral("Сумма НДС"), z + g.pic_summa));
     columns.append(GridColumn::of(QStringLiteral("NDS"), QStringLiteral("Ставка НДС"), z + g.pic_percent));
+    // Only prices, quantities and sums are typed; the rest follows from them or from the item.
+    static const QStringList typed {QStringLiteral("price"), QStringLiteral("amount"), QStringLiteral("amount2"),
+                                    QStringLiteral("summa")};
+    for (GridColumn& column : columns)
+        column.readOnly = !typed.contains(column.source.toLower());
     return columns;
 }

@@ -37,6 +37,7 @@ public:
     bool build();
     void finish();
 
+    Invoice& document() const { return m_document; }
     TempCursor* rows() const { return m_rows.get(); }
     qint64 rowOfBatch(qint64 batch) const;
     Currency total() const { return m_total; }

@@ -34,6 +34,7 @@ public:
     bool build();
     void finish();
 
+    Supply& document() const { return m_document; }
     TempCursor* rows() const { return m_rows.get(); }
     // The row of an item; 0 when the item is not on offer.
     qint64 rowOf(const QString& itemid) const;

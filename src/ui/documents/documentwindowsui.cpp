@@ -7,6 +7,8 @@
 #include "trade/pickerswindows.h"
 #include "ui/dialogs/errmsgbox.h"
 #include "ui/documents/customerform.h"
+#include "ui/dialogs/invoiceoptionform.h"
+#include "ui/dialogs/supplyoptionform.h"
 #include "ui/documents/documentform.h"
 #include "ui/documents/invoiceform.h"
 #include "ui/documents/orderform.h"
@@ -99,4 +101,24 @@ bool DocumentWindowsUi::pickOwner(Value& ownerid)
         return false;
     ownerid = *chosen;
     return true;
+}
+
+bool DocumentWindowsUi::runCommand(const QString& command, Document& document)
+{
+    const QString name = command.trimmed();
+    const bool supply = name.compare(QStringLiteral("SupOptn"), Qt::CaseInsensitive) == 0;
+    if (!supply && name.compare(QStringLiteral("InvOptn"), Qt::CaseInsensitive) != 0)
+        return ListWindows::runCommand(command, document);
+    auto* form = qobject_cast<DocumentForm*>(document.form());
+    // What is typed but not yet left goes into the record first: the refresh shows the record.
+    if (form)
+        form->commitEdits();
+    const Record before = document.record();
+    const bool accepted =
+        supply ? SupplyOptionForm::edit(document.record(), form) : InvoiceOptionForm::edit(document.record(), form);
+    if (accepted && document.record() != before)
+        document.changes = true;
+    if (form)
+        form->refresh();
+    return accepted;
 }

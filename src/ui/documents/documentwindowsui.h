@@ -32,6 +32,8 @@ public:
     static void printNotice();
     static QString printNoticeText();
     bool pickOwner(Value& ownerid) override;
+    // The options dialogs of supplies ("SupOptn") and invoices ("InvOptn") on the record.
+    bool runCommand(const QString& command, Document& document) override;
 
 private:
     QHash<QString, FormFactory> m_forms;
