@@ -4,12 +4,16 @@
 #include "trade/pickers.h"
 #include "ui/dialogs/errmsgbox.h"
 #include "ui/documents/documentform.h"
+#include "ui/documents/itemform.h"
 #include "ui/documents/orderform.h"
+#include "ui/documents/partform.h"
 
 DocumentWindowsUi::DocumentWindowsUi(QMdiArea* area) : ListWindows(area)
 {
     registerForm(QStringLiteral("ORDER"), [] { return new OrderForm(OrderForm::Kind::Receipt); });
     registerForm(QStringLiteral("PAYMENT"), [] { return new OrderForm(OrderForm::Kind::Payment); });
+    registerForm(QStringLiteral("ITEM"), [] { return new ItemForm; });
+    registerForm(QStringLiteral("PART"), [] { return new PartForm; });
 }
 
 void DocumentWindowsUi::registerForm(const QString& formname, FormFactory factory)
