@@ -56,6 +56,9 @@ public:
     bool KeyPress(int key, Qt::KeyboardModifiers modifiers) override;
     // Enter: the current row of the active pane opens through that pane's owner.
     Q_INVOKABLE void OpenOnEnter();
+    // Shows a row of the child area (by record number): the left pane goes to the first
+    // master row it belongs to, the right pane to the row. False when it is not shown.
+    bool showChildRow(qint64 recno);
 
     // The owner of the pane whose grid has the focus; null when neither has it.
     QObject* parentobject() const;
@@ -88,8 +91,14 @@ private:
     void followRight();
     void restoreView();
     void stretchTreeColumn();
+    void fitFirstOpening();
+    int splitForTree() const;
+
+protected:
+    // Reads both panes again once the operation in progress has written its rows.
     void refreshSoon();
 
+private:
     ContX* m_tree;
     ContX* m_list;
     Split* m_split;
