@@ -1,9 +1,11 @@
 #include "ui/dialogs/pickerdialogs.h"
 
+#include "core/picture.h"
 #include "core/valuetext.h"
 #include "engine/table.h"
 #include "trade/pickerscursor.h"
 #include "trade/pickerssetup.h"
+#include "ui/dialogs/pickerplacement.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -33,6 +35,15 @@ Value fieldValue(const Record& row, const QString& field)
     return Value();
 }
 
+// The cell as the column's picture shows it ("@Z": blank when zero).
+QString cellText(const Record& row, const QString& field, const QString& picture)
+{
+    if (field.isEmpty())
+        return QString();
+    const Value value = fieldValue(row, field);
+    return (picture.isEmpty() ? ToStr(value) : Picture::transform(value, picture)).trimmed();
+}
+
 }   // namespace
 
 PickerDialog::PickerDialog(const PickersSetup& setup, PickersCursor& cursor, QWidget* parent)
@@ -55,9 +66,7 @@ PickerDialog::PickerDialog(const PickersSetup& setup, PickersCursor& cursor, QWi
         headers << column.header;
         const QString field = fieldOf(column.source);
         for (int r = 0; r < rows.size(); ++r)
-            m_table->setItem(
-                r, c,
-                new QTableWidgetItem(field.isEmpty() ? QString() : ToStr(fieldValue(rows.at(r), field)).trimmed()));
+            m_table->setItem(r, c, new QTableWidgetItem(cellText(rows.at(r), field, column.picture)));
         if (column.width > 0)
             m_table->setColumnWidth(c, column.width);
     }
@@ -104,5 +113,9 @@ void PickerDialog::keyPressEvent(QKeyEvent* event)
 bool PickerDialogs::showPicker(const PickersSetup& setup, PickersCursor& cursor)
 {
     PickerDialog dialog(setup, cursor, QApplication::activeWindow());
-    return dialog.exec() == QDialog::Accepted;
+    PickerPlacement placement(dialog, setup);
+    placement.place();
+    const bool chosen = dialog.exec() == QDialog::Accepted;
+    placement.save();
+    return chosen;
 }
