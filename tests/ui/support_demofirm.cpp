@@ -5,6 +5,8 @@
 #include "core/globals.h"
 #include "documents/document.h"
 #include "engine/database.h"
+#include "engine/datafolder.h"
+#include "support/testserver.h"
 
 #include <QProcess>
 
@@ -20,9 +22,11 @@ bool build(const QString& folder)
 std::unique_ptr<Database> open(const QString& folder, QString* error)
 {
     globals().tables = folder + QChar('/');
-    ConnectionOptions options;
-    options.folder = folder;
-    std::unique_ptr<Database> db = Database::open(options, error);
+    // The folder names its database: its own SQLite file or a schema on a server.
+    const std::optional<ConnectionOptions> options = DataFolder(folder).connectionOptions(error);
+    if (!options)
+        return nullptr;
+    std::unique_ptr<Database> db = Database::open(*options, error);
     if (!db)
         return nullptr;
     WorkAreas::instance().setDatabase(db.get());
@@ -37,6 +41,14 @@ void close() { WorkAreas::instance().setDatabase(nullptr); }
 Document* type(const Kernel& kernel, const QString& name)
 {
     return qobject_cast<Document*>(kernel.RefDocumentName(name));
+}
+
+bool buildOnServer(const QString& folder, const QString& schema)
+{
+    QProcess tool;
+    tool.start(QStringLiteral(AMBAR_BINARY_DIR "/src/ctl/ambarctl"),
+               QStringList {"init", "--demo", folder} + TestServer::initArguments(schema));
+    return tool.waitForFinished(300000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
 }
 
 }   // namespace DemoFirmSupport
