@@ -589,12 +589,22 @@ private Q_SLOTS:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(closed.isNull());
 
-        StorageView* again = firm.list();
-        QVERIFY(again);
-        QTRY_VERIFY(again->subWindow()->isMaximized());
-        again->subWindow()->showNormal();
-        QCoreApplication::processEvents();
-        QCOMPARE(again->subWindow()->geometry(), QRect(20, 10, 700, 420));
+        // Twice: a view that opened maximised and is closed so keeps the normal place too.
+        for (int opening = 0; opening < 2; ++opening) {
+            StorageView* again = firm.list();
+            QVERIFY(again);
+            QTRY_VERIFY(again->subWindow()->isMaximized());
+            if (opening == 0) {
+                const QPointer<StorageView> gone = again;
+                QVERIFY(again->Close());
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                QVERIFY(gone.isNull());
+                continue;
+            }
+            again->subWindow()->showNormal();
+            QCoreApplication::processEvents();
+            QCOMPARE(again->subWindow()->geometry(), QRect(20, 10, 700, 420));
+        }
     }
 
     // A find in the goods pane looks through every group's goods; a hit in another group

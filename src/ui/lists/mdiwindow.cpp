@@ -76,9 +76,8 @@ bool MdiWindow::eventFilter(QObject* watched, QEvent* event)
         if (KeyPress(key->key(), key->modifiers()))
             return true;
     }
-    if (watched == m_sub && (event->type() == QEvent::Move || event->type() == QEvent::Resize) && !m_sub->isMaximized()
-        && !m_sub->isMinimized() && !m_sub->isHidden())
-        m_normal = m_sub->geometry();
+    if (watched == m_sub && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        rememberNormal();
     if (watched == m_sub && event->type() == QEvent::Close && !m_closing) {
         // The close box: the layout is kept before the window goes.
         m_closing = true;
@@ -148,7 +147,11 @@ int MdiWindow::state() const
     return Normal;
 }
 
-void MdiWindow::setPosition(int top, int left) { frame()->move(left, top); }
+void MdiWindow::setPosition(int top, int left)
+{
+    frame()->move(left, top);
+    rememberNormal();
+}
 
 void MdiWindow::setSize(int height, int width)
 {
@@ -158,6 +161,14 @@ void MdiWindow::setSize(int height, int width)
         return;
     const QSize minimum = minimumFrame();
     frame()->resize(qMax(width, minimum.width()), qMax(height, minimum.height()));
+    rememberNormal();
+}
+
+void MdiWindow::rememberNormal()
+{
+    // A hidden frame hears of its new place only when shown, perhaps maximised by then.
+    if (m_sub && !m_sub->isMaximized() && !m_sub->isMinimized())
+        m_normal = m_sub->geometry();
 }
 
 void MdiWindow::setState(int state)

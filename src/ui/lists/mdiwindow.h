@@ -83,6 +83,7 @@ private:
     // The frame's place and size in the normal state: what a maximised or minimised
     // window keeps for the user.
     QRect normalFrame() const;
+    void rememberNormal();
 
     QPointer<QMdiSubWindow> m_sub;
     QRect m_normal;
