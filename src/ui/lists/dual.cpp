@@ -36,7 +36,7 @@ Dual::Dual(QMdiArea* area, const QString& name, QWidget* parent)
     m_list->data()->setLinker([this](const GridDefinition& definition) { linkPanes(definition); });
     attachTo(area);
     if (area) {
-        // A first opening, before any layout was saved, shows both panes readably.
+        // Until Init knows whether a layout was saved (and the area its size).
         subWindow()->resize(kFirstWidth, kFirstHeight);
         connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
             if (active && active == subWindow())

@@ -81,6 +81,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     QSize minimumFrame() const override { return QSize(kMinWidth, kMinHeight); }
+    // Reads both panes again once the operation in progress has written its rows.
+    void refreshSoon();
 
 private:
     MyGrid* activePane() const;
@@ -94,11 +96,6 @@ private:
     void fitFirstOpening();
     int splitForTree() const;
 
-protected:
-    // Reads both panes again once the operation in progress has written its rows.
-    void refreshSoon();
-
-private:
     ContX* m_tree;
     ContX* m_list;
     Split* m_split;
