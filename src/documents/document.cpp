@@ -497,6 +497,8 @@ bool Document::Save(const Value& laskonsave)
         m_proposedNumber = Value();
     }
     refreshWindows();
+    if (!fail)
+        Q_EMIT rowSaved();
     return !fail;
 }
 
@@ -604,6 +606,8 @@ bool Document::Delete(const Value& ckey)
     }
     if (m_listform)
         DocumentWindows::current().refreshListWindow(m_listform);
+    if (!fail)
+        Q_EMIT rowDeleted();
     m_errors->Show();
     return !fail;
 }

@@ -102,6 +102,13 @@ public:
     Q_INVOKABLE virtual void PostGrid(const Value& ogrid) { Q_UNUSED(ogrid); }
     Q_INVOKABLE virtual void Script(const Value& cevent) { Q_UNUSED(cevent); }
 
+Q_SIGNALS:
+    // A row of the type's table was written (the work area stands on it) or deleted
+    // through this document: windows that show the table but are not its list (a
+    // two-pane view) read it again.
+    void rowSaved();
+    void rowDeleted();
+
 protected:
     int ask(const QString& text, int code) const;
     bool formOpen() const { return !m_form.isNull(); }

@@ -6,6 +6,7 @@
 #include "documents/document.h"
 #include "engine/database.h"
 #include "engine/datafolder.h"
+#include "support/testserver.h"
 
 #include <QProcess>
 
@@ -37,6 +38,14 @@ void close() { WorkAreas::instance().setDatabase(nullptr); }
 Document* type(const Kernel& kernel, const QString& name)
 {
     return qobject_cast<Document*>(kernel.RefDocumentName(name));
+}
+
+bool buildOnServer(const QString& folder, const QString& schema)
+{
+    QProcess tool;
+    tool.start(QStringLiteral(AMBAR_BINARY_DIR "/src/ctl/ambarctl"),
+               QStringList {"init", "--demo", folder} + TestServer::initArguments(schema));
+    return tool.waitForFinished(300000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
 }
 
 }   // namespace DemoFirmSupport

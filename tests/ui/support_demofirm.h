@@ -22,5 +22,7 @@ std::unique_ptr<Database> open(const QString& folder, QString* error);
 void close();
 // The registered document type of that name, or null.
 Document* type(const Kernel& kernel, const QString& name);
+// Builds the demo data folder with its tables in `schema` of the test server.
+bool buildOnServer(const QString& folder, const QString& schema);
 
 }   // namespace DemoFirmSupport

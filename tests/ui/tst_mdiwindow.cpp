@@ -103,13 +103,15 @@ private Q_SLOTS:
     void storedSizeKeepsTheMinimum_data()
     {
         QTest::addColumn<bool>("inArea");
-        QTest::addColumn<QSize>("stored");   // width x height
-        QTest::addColumn<QSize>("shown");
+        QTest::addColumn<QSize>("stored");     // width x height
+        QTest::addColumn<QSize>("expected");   // invalid: the size before
         for (const bool inArea : {true, false}) {
             const char* where = inArea ? "in the area" : "alone";
             QTest::addRow("%s: larger", where) << inArea << QSize(500, 300) << QSize(500, 300);
             QTest::addRow("%s: too small", where) << inArea << QSize(10, 10) << kMinimum;
-            QTest::addRow("%s: nothing", where) << inArea << QSize(0, 0) << kMinimum;
+            // No size stored (closed maximised before it was ever normal): the window keeps
+            // the size it opened at rather than shrinking to its minimum.
+            QTest::addRow("%s: nothing", where) << inArea << QSize(0, 0) << QSize();
             QTest::addRow("%s: too narrow", where) << inArea << QSize(50, 300) << QSize(120, 300);
             QTest::addRow("%s: too low", where) << inArea << QSize(400, 20) << QSize(400, 80);
         }
@@ -118,12 +120,14 @@ private Q_SLOTS:
     {
         QFETCH(bool, inArea);
         QFETCH(QSize, stored);
-        QFETCH(QSize, shown);
+        QFETCH(QSize, expected);
         QMdiArea area;
         area.resize(800, 600);
         int saved = 0;
         auto* window = new CountingWindow(inArea ? &area : nullptr, saved);
         std::unique_ptr<CountingWindow> alone(inArea ? nullptr : window);
+        const QSize before(window->width(), window->height());
+        const QSize shown = expected.isValid() ? expected : before;
         window->setSize(stored.height(), stored.width());
         QCOMPARE(QSize(window->width(), window->height()), shown);
         QWidget* frame = inArea ? static_cast<QWidget*>(window->subWindow()) : window;

@@ -467,10 +467,14 @@ private Q_SLOTS:
         checkLayout();
 
         // Kept with the window's layout and given back when the view opens again.
+        const QPointer<StorageView> closed = view;
         QVERIFY(view->Close());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The new view may well be made where the old one was: it is told apart by its
+        // pointer having gone.
+        QVERIFY(closed.isNull());
         StorageView* again = firm.list();
-        QVERIFY(again && again != view);
+        QVERIFY(again);
         QCOMPARE(again->split()->x(), 299);
         QCOMPARE(again->subWindow()->size(), QSize(700, 400));
         again->subWindow()->resize(700, 400);

@@ -1,20 +1,22 @@
 #include "ui/dialogs/pickerdialogs.h"
 
 #include "app/windowpreferences.h"
+#include "core/picture.h"
 #include "core/valuetext.h"
 #include "documents/document.h"
 #include "engine/table.h"
 #include "trade/ownerdialog.h"
 #include "trade/pickerscursor.h"
+#include "trade/pickerssetup.h"
 #include "ui/controls/controlpictures.h"
 #include "ui/dialogs/ownerform.h"
+#include "ui/dialogs/pickerplacement.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QEventLoop>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QMainWindow>
 #include <QMenu>
 #include <QPointer>
 #include <QRegularExpression>
@@ -43,20 +45,16 @@ Value fieldValue(const Record& row, const QString& field)
     return Value();
 }
 
-// A row of the list is one line: the line breaks of an address or of phones become blanks.
-QString oneLine(const Value& value)
+// A row of the list is one line, each cell as the column's picture shows it ("@Z": blank
+// when zero); the line breaks of an address or of phones become blanks.
+QString cellText(const Record& row, const QString& field, const QString& picture)
 {
+    if (field.isEmpty())
+        return QString();
     static const QRegularExpression breaks(QStringLiteral("\\s*[\\r\\n]+\\s*"));
-    return ToStr(value).trimmed().replace(breaks, QStringLiteral(" "));
-}
-
-// The program's main window, over which the pickers place themselves.
-const QWidget* mainWindow()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (qobject_cast<QMainWindow*>(widget) && widget->isVisible())
-            return widget;
-    return nullptr;
+    const Value value = fieldValue(row, field);
+    const QString text = picture.isEmpty() ? ToStr(value) : Picture::transform(value, picture);
+    return text.trimmed().replace(breaks, QStringLiteral(" "));
 }
 
 }   // namespace
@@ -91,9 +89,6 @@ PickerDialog::PickerDialog(const PickersSetup& setup, PickersCursor& cursor, QWi
     if (m_setup.file)
         addFileMenu();
     WindowPreferences::ReadListPref(*this);
-    const PickersSetup::Geometry& g = setup.geometry;
-    resize(g.width > 0 ? g.width : 600, g.height > 0 ? g.height : 400);
-    place(mainWindow());
 }
 
 void PickerDialog::load(const Value& key, const Value& fallback)
@@ -104,8 +99,7 @@ void PickerDialog::load(const Value& key, const Value& fallback)
     for (int c = 0; c < m_setup.columns.size(); ++c) {
         const QString field = fieldOf(m_setup.columns.at(c).source);
         for (int r = 0; r < m_rows.size(); ++r)
-            m_table->setItem(
-                r, c, new QTableWidgetItem(field.isEmpty() ? QString() : oneLine(fieldValue(m_rows.at(r), field))));
+            m_table->setItem(r, c, new QTableWidgetItem(cellText(m_rows.at(r), field, m_setup.columns.at(c).picture)));
     }
     // The list opens on the row asked for, else on the row the picker started on.
     int current = 0;
@@ -142,20 +136,6 @@ Value PickerDialog::keyOf(int row) const
     if (row < 0 || row >= m_rows.size() || m_setup.keyField.isEmpty())
         return Value();
     return fieldValue(m_rows.at(row), m_setup.keyField);
-}
-
-void PickerDialog::place(const QWidget* over)
-{
-    const PickersSetup::Geometry& g = m_setup.geometry;
-    if (!over)
-        return;
-    const QRect frame = over->frameGeometry();
-    const QRect inside = over->geometry();
-    const int width = g.width > 0 ? g.width : qMax(200, inside.width() - g.widthLess);
-    const int height = g.height > 0 ? g.height : qMax(150, inside.height() - g.heightLess);
-    resize(width, height);
-    const int x = g.centred ? frame.x() + (frame.width() - width) / 2 : frame.x();
-    move(x, frame.y());
 }
 
 void PickerDialog::addFileMenu()
@@ -269,7 +249,11 @@ void PickerDialog::setColumn(int number, const Column& column)
 bool PickerDialogs::showPicker(const PickersSetup& setup, PickersCursor& cursor)
 {
     PickerDialog dialog(setup, cursor, QApplication::activeWindow());
-    return dialog.exec() == QDialog::Accepted;
+    PickerPlacement placement(dialog, setup);
+    placement.place();
+    const bool chosen = dialog.exec() == QDialog::Accepted;
+    placement.save();
+    return chosen;
 }
 
 bool PickerDialogs::showOwnerDialog(OwnerDialog& dialog)

@@ -25,8 +25,6 @@ public:
     void file(PickersSetup::FileEntry entry);
     QAction* createAction() const { return m_create; }
     QAction* editAction() const { return m_edit; }
-    // Placed at the top of the window `over` (the main window), as the picker asks.
-    void place(const QWidget* over);
 
     // The columns as the saved layout keeps them, under the picker's layout key.
     QString clsid() const override { return m_setup.layoutKey; }

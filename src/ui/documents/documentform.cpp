@@ -8,6 +8,7 @@
 #include "ui/controls/myedit.h"
 #include "ui/controls/mypageframe.h"
 #include "ui/controls/mytext.h"
+#include "ui/controls/textcombo.h"
 #include "ui/controls/widgethelpers.h"
 #include "ui/dialogs/noteform.h"
 #include "ui/documents/documentwindowsui.h"
@@ -121,6 +122,8 @@ void DocumentForm::bind(QWidget* control, const QString& field)
         connect(edit, &QPlainTextEdit::textChanged, this, write);
     else if (auto* combo = qobject_cast<CodeCombo*>(control))
         connect(combo, &CodeCombo::valueChanged, this, write);
+    else if (auto* typed = qobject_cast<TextCombo*>(control))
+        connect(typed, &QComboBox::currentTextChanged, this, write);
     else if (auto* check = qobject_cast<QCheckBox*>(control))
         connect(check, &QCheckBox::toggled, this, write);
 }
@@ -133,6 +136,8 @@ QString DocumentForm::shownText(QWidget* control)
         return edit->value();
     if (auto* combo = qobject_cast<CodeCombo*>(control))
         return QString::number(combo->currentIndex());
+    if (auto* typed = qobject_cast<TextCombo*>(control))
+        return typed->value();
     if (auto* check = qobject_cast<QCheckBox*>(control))
         return check->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     return QString();
@@ -146,6 +151,8 @@ Value DocumentForm::controlValue(QWidget* control)
         return Value(edit->value());
     if (auto* combo = qobject_cast<CodeCombo*>(control))
         return combo->value();
+    if (auto* typed = qobject_cast<TextCombo*>(control))
+        return Value(typed->value());
     if (auto* check = qobject_cast<QCheckBox*>(control))
         return Value(check->isChecked());
     return Value();
@@ -160,6 +167,8 @@ void DocumentForm::showValue(QWidget* control, const Value& value)
         edit->setValue(value.toText());
     else if (auto* combo = qobject_cast<CodeCombo*>(control))
         combo->setValue(value);
+    else if (auto* typed = qobject_cast<TextCombo*>(control))
+        typed->setValue(value.toText());
     else if (auto* check = qobject_cast<QCheckBox*>(control))
         check->setChecked(value.toBool());
 }

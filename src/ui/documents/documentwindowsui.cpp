@@ -6,12 +6,14 @@
 #include "trade/pickers.h"
 #include "trade/pickerswindows.h"
 #include "ui/dialogs/errmsgbox.h"
-#include "ui/documents/customerform.h"
 #include "ui/dialogs/invoiceoptionform.h"
 #include "ui/dialogs/supplyoptionform.h"
+#include "ui/documents/customerform.h"
 #include "ui/documents/documentform.h"
 #include "ui/documents/invoiceform.h"
+#include "ui/documents/itemform.h"
 #include "ui/documents/orderform.h"
+#include "ui/documents/partform.h"
 #include "ui/documents/supplyform.h"
 
 #include <QMdiArea>
@@ -23,6 +25,8 @@ DocumentWindowsUi::DocumentWindowsUi(QMdiArea* area) : ListWindows(area), m_area
     registerForm(QStringLiteral("SUPPLY"), [] { return new SupplyForm; });
     registerForm(QStringLiteral("INVOICE"), [] { return new InvoiceForm; });
     registerForm(QStringLiteral("CUSTOMER"), [] { return new CustomerForm; });
+    registerForm(QStringLiteral("ITEM"), [] { return new ItemForm; });
+    registerForm(QStringLiteral("PART"), [] { return new PartForm; });
 }
 
 void DocumentWindowsUi::registerForm(const QString& formname, FormFactory factory)

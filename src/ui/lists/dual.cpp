@@ -7,7 +7,9 @@
 #include "engine/table.h"
 #include "ui/lists/contx.h"
 #include "ui/lists/dualdata.h"
+#include "ui/lists/dualfindtarget.h"
 #include "ui/lists/duallink.h"
+#include "ui/lists/listmodel.h"
 #include "ui/lists/mycolumn.h"
 #include "ui/lists/mygrid.h"
 #include "ui/lists/split.h"
@@ -25,13 +27,16 @@ Dual::Dual(QMdiArea* area, const QString& name, QWidget* parent)
 {
     setObjectName(name);
     setMinimumSize(kMinWidth, kMinHeight);
+    // The window opens as it was closed, maximised included; its stored place and size
+    // are those of the normal state.
+    setProperty("forcenormalview", false);
     m_split->setReleased([this] { ReSize(); });
     takeKeysOf(leftGrid());
     takeKeysOf(rightGrid());
     m_list->data()->setLinker([this](const GridDefinition& definition) { linkPanes(definition); });
     attachTo(area);
     if (area) {
-        // A first opening, before any layout was saved, shows both panes readably.
+        // Until Init knows whether a layout was saved (and the area its size).
         subWindow()->resize(kFirstWidth, kFirstHeight);
         connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
             if (active && active == subWindow())
@@ -96,6 +101,8 @@ void Dual::linkPanes(const GridDefinition& definition)
     m_link = std::move(link);
     m_link->followMaster();
     rightGrid()->setTable(m_link->rows());
+    // A find in the right pane looks through every child row and shows its master.
+    new DualFindTarget(rightGrid(), this);
 }
 
 void Dual::restoreView()
@@ -103,7 +110,8 @@ void Dual::restoreView()
     WindowPreferences::ReadListPref(*leftGrid());
     WindowPreferences::ReadListPref(*rightGrid());
     int split = 0;
-    WindowPreferences::ReadWindowPref(*this, &split);
+    if (!WindowPreferences::ReadWindowPref(*this, &split))
+        fitFirstOpening();
     if (split != 0)
         m_split->move(split, 0);
     if (m_link) {
@@ -113,6 +121,35 @@ void Dual::restoreView()
         rightGrid()->listModel()->reload();
     }
     ReSize();
+}
+
+void Dual::fitFirstOpening()
+{
+    // Before any layout was saved the window takes the free part of the main window, and
+    // the left pane is as wide as its longest entry needs.
+    if (QMdiSubWindow* sub = subWindow(); sub && sub->mdiArea()) {
+        const QSize free = sub->mdiArea()->viewport()->size();
+        if (free.width() >= kMinWidth && free.height() >= kMinHeight)
+            sub->setGeometry(0, 0, free.width(), free.height());
+    }
+    m_split->move(splitForTree(), 0);
+}
+
+int Dual::splitForTree() const
+{
+    ListModel* rows = leftGrid()->listModel();
+    if (!rows || rows->columns() == 0)
+        return Split::kStart;
+    // The first screenfuls are enough to know how wide the names run.
+    const int sampled = qMin(rows->rowCount(), 4 * ListModel::kPageSize);
+    const QFontMetrics metrics(leftGrid()->font());
+    int widest = 0;
+    for (int row = 0; row < sampled; ++row)
+        widest = qMax(widest, metrics.horizontalAdvance(rows->data(rows->index(row, 0)).toString()));
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, leftGrid());
+    const int margins = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, leftGrid()) + 12;
+    const int wanted = widest + margins + scrollBar + 2 + 1;
+    return qBound(int(Split::kStart), wanted, qMax(int(Split::kStart), QWidget::width() / 2));
 }
 
 // ---- layout -------------------------------------------------------------------------------
@@ -241,6 +278,29 @@ bool Dual::KeyPress(int key, Qt::KeyboardModifiers modifiers)
         return true;
     }
     return false;
+}
+
+bool Dual::showChildRow(qint64 recno)
+{
+    if (!m_link || recno <= 0)
+        return false;
+    Table& child = m_link->child();
+    Table* master = leftGrid()->table();
+    if (!master || !child.goTo(recno))
+        return false;
+    const Value key = child.field(m_link->relation());
+    if (key != m_link->key()) {
+        if (!master->locate(Record {{m_link->relation(), key}}))
+            return false;
+        leftGrid()->syncToTable();
+        followLeft();
+    }
+    // Moving the master put the child area on the group's first row.
+    if (!child.goTo(recno) || !m_link->findChild())
+        return false;
+    rightGrid()->listModel()->reload();
+    rightGrid()->syncToTable();
+    return true;
 }
 
 void Dual::OpenOnEnter()

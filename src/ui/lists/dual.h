@@ -56,6 +56,9 @@ public:
     bool KeyPress(int key, Qt::KeyboardModifiers modifiers) override;
     // Enter: the current row of the active pane opens through that pane's owner.
     Q_INVOKABLE void OpenOnEnter();
+    // Shows a row of the child area (by record number): the left pane goes to the first
+    // master row it belongs to, the right pane to the row. False when it is not shown.
+    bool showChildRow(qint64 recno);
 
     // The owner of the pane whose grid has the focus; null when neither has it.
     QObject* parentobject() const;
@@ -78,6 +81,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     QSize minimumFrame() const override { return QSize(kMinWidth, kMinHeight); }
+    // Reads both panes again once the operation in progress has written its rows.
+    void refreshSoon();
 
 private:
     MyGrid* activePane() const;
@@ -88,7 +93,8 @@ private:
     void followRight();
     void restoreView();
     void stretchTreeColumn();
-    void refreshSoon();
+    void fitFirstOpening();
+    int splitForTree() const;
 
     ContX* m_tree;
     ContX* m_list;

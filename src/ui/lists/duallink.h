@@ -28,6 +28,10 @@ public:
     // child's own).
     Table* rows() const;
     const Value& key() const { return m_key; }
+    Table& master() const { return m_master; }
+    Table& child() const { return m_child; }
+    const QString& relation() const { return m_relation; }
+    const QString& order() const { return m_order; }
 
     // Reads the key of the master's current row and fills the copy with its rows when the
     // key changed, or always with `reread` (rows were written or deleted). A refill stays

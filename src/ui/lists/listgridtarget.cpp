@@ -117,6 +117,11 @@ QString ListGridTarget::columnInputMask(int column) const { return gridColumn(co
 void ListGridTarget::focusCell(int row, int column)
 {
     setCurrentRow(row);
+    focusShownCell(row, column);
+}
+
+void ListGridTarget::focusShownCell(int row, int column)
+{
     const QModelIndex cell = m_grid->model()->index(row, section(column));
     m_grid->setCurrentIndex(cell);
     m_grid->scrollTo(cell);

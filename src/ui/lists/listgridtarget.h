@@ -41,6 +41,10 @@ public:
     void focusCell(int row, int column) override;
     QRect cellScreenRect(int row, int column) const override;
 
+protected:
+    // Puts the focus on a cell of the grid by the grid's own row.
+    void focusShownCell(int row, int column);
+
 private:
     // The column of that number; columns outside the grid are refused by the callers.
     MyColumn* gridColumn(int number) const;

@@ -76,6 +76,8 @@ bool MdiWindow::eventFilter(QObject* watched, QEvent* event)
         if (KeyPress(key->key(), key->modifiers()))
             return true;
     }
+    if (watched == m_sub && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        rememberNormal();
     if (watched == m_sub && event->type() == QEvent::Close && !m_closing) {
         // The close box: the layout is kept before the window goes.
         m_closing = true;
@@ -120,13 +122,21 @@ bool MdiWindow::isOpeningEnter(int key, Qt::KeyboardModifiers modifiers) const
 
 // ---- WindowDescription --------------------------------------------------------------------
 
-int MdiWindow::top() const { return frame()->y(); }
+QRect MdiWindow::normalFrame() const
+{
+    const QWidget* window = frame();
+    if (m_sub && (window->isMaximized() || window->isMinimized()) && m_normal.isValid())
+        return m_normal;
+    return QRect(window->pos(), window->size());
+}
 
-int MdiWindow::left() const { return frame()->x(); }
+int MdiWindow::top() const { return normalFrame().y(); }
 
-int MdiWindow::height() const { return frame()->height(); }
+int MdiWindow::left() const { return normalFrame().x(); }
 
-int MdiWindow::width() const { return frame()->width(); }
+int MdiWindow::height() const { return normalFrame().height(); }
+
+int MdiWindow::width() const { return normalFrame().width(); }
 
 int MdiWindow::state() const
 {
@@ -137,12 +147,28 @@ int MdiWindow::state() const
     return Normal;
 }
 
-void MdiWindow::setPosition(int top, int left) { frame()->move(left, top); }
+void MdiWindow::setPosition(int top, int left)
+{
+    frame()->move(left, top);
+    rememberNormal();
+}
 
 void MdiWindow::setSize(int height, int width)
 {
+    // No size was stored (the window was closed maximised before it was ever normal):
+    // it keeps the size it opened at.
+    if (height <= 0 && width <= 0)
+        return;
     const QSize minimum = minimumFrame();
     frame()->resize(qMax(width, minimum.width()), qMax(height, minimum.height()));
+    rememberNormal();
+}
+
+void MdiWindow::rememberNormal()
+{
+    // A hidden frame hears of its new place only when shown, perhaps maximised by then.
+    if (m_sub && !m_sub->isMaximized() && !m_sub->isMinimized())
+        m_normal = m_sub->geometry();
 }
 
 void MdiWindow::setState(int state)

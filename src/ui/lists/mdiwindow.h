@@ -80,7 +80,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The frame's place and size in the normal state: what a maximised or minimised
+    // window keeps for the user.
+    QRect normalFrame() const;
+    void rememberNormal();
+
     QPointer<QMdiSubWindow> m_sub;
+    QRect m_normal;
     QList<QObject*> m_keySources;
     bool m_escaped = true;
     bool m_forcenormalview = true;

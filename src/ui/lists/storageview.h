@@ -1,7 +1,7 @@
 // StorageView: the window "Склад": the goods groups on the left and the items of the
 // current group on the right. Each pane takes its columns from the Grid hook of its
 // document type, and New, Open and Delete of the main menu act on groups or on items
-// according to the pane that has the focus.
+// according to the pane that has the focus. What those types write or delete shows at once.
 #pragma once
 
 #include "ui/lists/dual.h"
@@ -24,6 +24,11 @@ protected:
     QObject* ownerOf(const MyGrid* pane) const override;
 
 private:
+    // A group or an item written or deleted through the kernel's types: the panes are
+    // read again, and a written item is shown under its group.
+    void follow(Document* type);
+    void itemSaved();
+
     QPointer<Document> m_groups;
     QPointer<Document> m_items;
 };
