@@ -1,10 +1,13 @@
 #include "ui/documents/documentwindowsui.h"
 
 #include "documents/document.h"
+#include "reports/printclass.h"
+#include "reports/reportdevices.h"
 #include "trade/pickers.h"
 #include "ui/dialogs/errmsgbox.h"
 #include "ui/documents/documentform.h"
 #include "ui/documents/orderform.h"
+#include "ui/reports/reportdevicesui.h"
 
 DocumentWindowsUi::DocumentWindowsUi(QMdiArea* area) : ListWindows(area)
 {
@@ -59,3 +62,16 @@ void DocumentWindowsUi::releaseWindow(QObject* window)
 void DocumentWindowsUi::showErrors(const QString& texts) { ErrMSGBox::errormsg(texts); }
 
 bool DocumentWindowsUi::pickCustomer(Value& custid, Value& name) { return Pickers::getcust(custid, name); }
+
+std::optional<Value> DocumentWindowsUi::print(const PrintJob& job, int naction)
+{
+    // The program's printer and preview, unless a test has put its own in place.
+    if (!ReportDevices::isInstalled())
+        ReportDevices::setCurrent(&ReportDevicesUi::instance());
+    PrintClass printer;
+    printer.formfile = job.formfile;
+    printer.title = job.title;
+    printer.alias = job.alias;
+    printer.document = job.document;
+    return Value(printer.print(naction));
+}

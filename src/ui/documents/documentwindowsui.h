@@ -24,6 +24,7 @@ public:
     void releaseWindow(QObject* window) override;
     void showErrors(const QString& texts) override;
     bool pickCustomer(Value& custid, Value& name) override;
+    std::optional<Value> print(const PrintJob& job, int naction) override;
 
 private:
     QHash<QString, FormFactory> m_forms;
