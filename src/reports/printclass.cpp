@@ -69,6 +69,8 @@ QString PrintClass::resolvedPath(const QString& name)
     return QFileInfo(path).absoluteFilePath();
 }
 
+QString PrintClass::existingForm(const QString& name) { return existing(resolvedPath(name)); }
+
 QString PrintClass::newUuid()
 {
     QString hex;

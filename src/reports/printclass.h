@@ -42,6 +42,9 @@ public:
     // The form's full path for a name: the extension FRX added, the reports folder put
     // before a name without a folder, an existing file found without regard to case.
     static QString resolvedPath(const QString& name);
+    // The resolved file as it lies on disk (its name's letter case may differ); "" when
+    // there is none.
+    static QString existingForm(const QString& name);
     // A fresh print identifier: twenty hexadecimal digits.
     static QString newUuid();
 
