@@ -332,10 +332,12 @@ void ReportRenderer::groupHeaders(int from)
 {
     for (int g = from; g < m_groups.size(); ++g) {
         const ReportBand& band = m_form.bands[m_groups[g]];
-        if (band.resetPageNumber)
-            m_pageNumber = m_y > m_bodyTop ? 0 : 1;
         const bool full = m_y + band.keepSpace > bodyBottom();
-        if ((band.newPage || full) && m_y > m_bodyTop)
+        const bool breaks = (band.newPage || full) && m_y > m_bodyTop;
+        // Numbering starts again on the group's first page, this one or the next.
+        if (band.resetPageNumber)
+            m_pageNumber = breaks ? 0 : 1;
+        if (breaks)
             newPage();
         m_context.setVariable(QStringLiteral("_PAGENO"), Value(m_pageNumber));
         bandOnPage(m_groups[g]);
@@ -469,9 +471,6 @@ ReportRenderer::Laid ReportRenderer::lay(int band)
                 const bool newPage = m_lastPrintedPage.value(index) != m_page && (o.printAgain & 2);
                 item.hidden = !newPage;
             }
-            m_lastPrinted.insert(index, item.text);
-            if (!item.hidden)
-                m_lastPrintedPage.insert(index, m_page);
             if (o.stretch && !item.hidden)
                 item.height = stretchedHeight(o, item.text);
         } else if (!item.hidden && o.kind == ReportObject::Kind::Label) {
@@ -510,6 +509,15 @@ ReportRenderer::Laid ReportRenderer::lay(int band)
 
 void ReportRenderer::draw(const Laid& laid, double x, double y)
 {
+    // A band is laid out again when it moves to a new page; only the one placed counts
+    // as printed for the values that are not to repeat.
+    for (const Item& item : laid.items) {
+        if (!m_form.objects[item.object].noRepeat)
+            continue;
+        m_lastPrinted.insert(item.object, item.text);
+        if (!item.hidden)
+            m_lastPrintedPage.insert(item.object, m_page);
+    }
     if (!m_drawing || m_page < m_first || m_page > m_last)
         return;
     for (const Item& item : laid.items) {

@@ -8,6 +8,7 @@
 #include "support/testfixtures.h"
 #include "support_reports.h"
 
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -191,6 +192,44 @@ private Q_SLOTS:
         QCOMPARE(occurrences(page, QStringLiteral("Группа 2")), 1);
         QVERIFY(!page.contains(QStringLiteral("Товар 0002")));
         QVERIFY(page.contains(QStringLiteral("Товар 0003")));
+    }
+
+    void aValueNotToRepeatStillPrintsWhenItChangesAtAPageBreak()
+    {
+        ReportForm form = listForm({QStringLiteral("name")});
+        form.objects[1].noRepeat = true;   // every name differs: all must print
+        ReportData data = goods(120);
+        const Printed printed = print(form, data);
+        QVERIFY(printed.pages.size() >= 3);
+        QCOMPARE(occurrences(printed.all(), QStringLiteral("Товар ")), 120);
+    }
+
+    void windowsFacesPrintInTheirFreeCounterparts()
+    {
+        ReportForm form = listForm({});
+        const QList<QPair<QString, QString>> faces = {
+            {QStringLiteral("Arial"), QStringLiteral("LiberationSans")},
+            {QStringLiteral("Times New Roman"), QStringLiteral("LiberationSerif")},
+            {QStringLiteral("Courier New"), QStringLiteral("LiberationMono")},
+            {QStringLiteral("Tahoma"), QStringLiteral("DejaVuSans")}};
+        double top = 0;
+        for (const auto& [face, embedded] : faces) {
+            ReportObject o = label(1, 0, top, QStringLiteral("Шрифт ") + face, 40000);
+            o.fontFace = face;
+            form.objects.append(o);
+            top += 2000;
+        }
+        form.bands[1].height = top;
+        ReportData data = goods(1);
+        ReportContext context;
+        const QString path = m_dir.filePath(QStringLiteral("fonts.pdf"));
+        QVERIFY(ReportPdf::write(form, data, context, path).ok);
+        QProcess fonts;
+        fonts.start(QStringLiteral("pdffonts"), {path});
+        QVERIFY(fonts.waitForFinished(60000));
+        const QString list = QString::fromUtf8(fonts.readAllStandardOutput());
+        for (const auto& [face, embedded] : faces)
+            QVERIFY2(list.contains(embedded), qPrintable(face + QStringLiteral(" -> ") + list));
     }
 
     void namesOfThePrintReachExpressions()
