@@ -9,7 +9,7 @@ packages=(
   libicu-dev libsqlite3-dev libpq-dev
   postgresql
   qt6-translations-l10n
-  xvfb xauth fonts-liberation fonts-dejavu-core
+  xvfb xauth fonts-liberation fonts-dejavu-core poppler-utils
 )
 
 missing=()

@@ -6,16 +6,24 @@
 #include "ctl/dataevalcommand.h"
 #include "ctl/initcommand.h"
 #include "ctl/integritycommand.h"
+#include "ctl/printcommand.h"
 #include "ctl/reindexcommand.h"
 #include "documents/tradefunctions.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QStringConverter>
 #include <QTextStream>
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // Drawing a report needs the fonts of a GUI application, but no display.
+    const bool drawing = argc > 1 && qstrcmp(argv[1], "print") == 0;
+    if (drawing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> application =
+        drawing ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication& app = *application;
     QTextStream out(stdout);
     QTextStream err(stderr);
     out.setEncoding(QStringConverter::Utf8);
@@ -33,5 +41,6 @@ int main(int argc, char** argv)
     dispatcher.add(std::make_unique<CheckCommand>());
     dispatcher.add(std::make_unique<ReindexCommand>());
     dispatcher.add(std::make_unique<IntegrityCommand>());
+    dispatcher.add(std::make_unique<PrintCommand>());
     return dispatcher.run(app.arguments().mid(1), out, err);
 }

@@ -2,6 +2,8 @@
 
 #include "app/userinterface.h"
 #include "documents/document.h"
+#include "reports/printclass.h"
+#include "reports/reportdevices.h"
 #include "trade/ownerdialog.h"
 #include "trade/pickers.h"
 #include "trade/pickerswindows.h"
@@ -15,6 +17,7 @@
 #include "ui/documents/orderform.h"
 #include "ui/documents/partform.h"
 #include "ui/documents/supplyform.h"
+#include "ui/reports/reportdevicesui.h"
 
 #include <QMdiArea>
 
@@ -81,10 +84,17 @@ void DocumentWindowsUi::showErrors(const QString& texts) { ErrMSGBox::errormsg(t
 
 bool DocumentWindowsUi::pickCustomer(Value& custid, Value& name) { return Pickers::getcust(custid, name); }
 
-std::optional<Value> DocumentWindowsUi::print(const PrintJob&, int)
+std::optional<Value> DocumentWindowsUi::print(const PrintJob& job, int naction)
 {
-    printNotice();
-    return Value(false);
+    // The program's printer and preview, unless a test has put its own in place.
+    if (!ReportDevices::isInstalled())
+        ReportDevices::setCurrent(&ReportDevicesUi::instance());
+    PrintClass printer;
+    printer.formfile = job.formfile;
+    printer.title = job.title;
+    printer.alias = job.alias;
+    printer.document = job.document;
+    return Value(printer.print(naction));
 }
 
 QString DocumentWindowsUi::printNoticeText() { return QStringLiteral("Печать будет доступна после установки форм"); }

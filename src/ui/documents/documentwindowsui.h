@@ -25,10 +25,11 @@ public:
     void releaseWindow(QObject* window) override;
     void showErrors(const QString& texts) override;
     bool pickCustomer(Value& custid, Value& name) override;
-    // No print object can be made before the report forms exist: the clerk is told so.
+    // Prints through the print object, on the program's printer and preview.
     std::optional<Value> print(const PrintJob& job, int naction) override;
 
-    // "Печать будет доступна после установки форм", as an information message.
+    // "Печать будет доступна после установки форм", as an information message, for a
+    // document type that names no report form.
     static void printNotice();
     static QString printNoticeText();
     bool pickOwner(Value& ownerid) override;

@@ -106,7 +106,7 @@ QLayout* TradeDocumentForm::addButtons()
     m_data = makeButton(QStringLiteral("cmdData"), QStringLiteral("Данные"), QStringLiteral("Данные по документу"));
     m_option = makeButton(QStringLiteral("cmdOption"), QStringLiteral("\\<Опции"),
                           QStringLiteral("Некоторые опции документа"));
-    connect(m_print, &QPushButton::clicked, this, &TradeDocumentForm::print);
+    connect(m_print, &QPushButton::clicked, this, [this] { DocumentForm::print(); });
     connect(m_data, &QPushButton::clicked, this, &TradeDocumentForm::getData);
     connect(m_option, &QPushButton::clicked, this, &TradeDocumentForm::getOption);
     auto* row = new QHBoxLayout;
@@ -137,13 +137,6 @@ void TradeDocumentForm::getOption()
     if (auto* doc = qobject_cast<MyDocument*>(document()))
         doc->GetOption();
     refresh();
-}
-
-void TradeDocumentForm::print()
-{
-    commitEdits();
-    if (document())
-        document()->Print();
 }
 
 void TradeDocumentForm::refresh()

@@ -31,7 +31,6 @@ public:
     void getCustomer();
     void getData();
     void getOption();
-    void print();
 
     // The caption from the document's number and date, the lines afresh, then the fields.
     void refresh() override;
