@@ -190,33 +190,42 @@ bool Contents::Load()
     values.reserve(rows.size());
     for (const Table::LinkedRow& row : rows)
         values.append(row.values);
-    const qint64 before = m_cursor->highestRecno();
     if (!m_cursor->insertRows(values))
         return Abort();
-    const bool handled = childrenHandle(QStringLiteral("Load"));
-    for (qint64 done = 1; handled && done <= rows.size(); ++done) {
-        Process(Value(done), Value(qint64(rows.size())));
-        // The cursor numbers appended rows one after another.
-        if (!m_cursor->goTo(before + done))
-            return Abort();
-        m_record = m_cursor->record();
-        m_hasRecord = true;
-        const Record copied = m_record;
-        if (!EnumChilds(QStringLiteral("Load")))
-            return Abort();
-        // Only a line a handler filled in is written again.
-        if (m_record != copied && (!m_cursor->goTo(before + done) || !m_cursor->replace(m_record)))
-            return Abort();
-    }
+    if (childrenHandle(QStringLiteral("Load")) && !fillLoadedLines())
+        return Abort();
     // The last line loaded is the current one, as after typing them in.
     if (!rows.isEmpty()) {
-        if (!m_cursor->goTo(before + rows.size()))
+        if (!m_cursor->goTo(m_cursor->highestRecno()))
             return Abort();
         m_record = m_cursor->record();
         m_hasRecord = true;
     }
     Abort();
     return true;
+}
+
+// The handlers fill in each loaded line (names, units); the lines they changed are
+// written back at once, in their order, instead of one statement per line.
+bool Contents::fillLoadedLines()
+{
+    // A handler may read what all the lines need at once, now that the cursor holds them.
+    if (!EnumChilds(QStringLiteral("BeforeLoad")))
+        return false;
+    const QList<Table::LinkedRow> loaded = m_cursor->allRows();
+    QList<Record> filled;
+    filled.reserve(loaded.size());
+    bool changed = false;
+    for (const Table::LinkedRow& line : loaded) {
+        Process(Value(qint64(filled.size() + 1)), Value(qint64(loaded.size())));
+        m_record = line.values;
+        m_hasRecord = true;
+        if (!EnumChilds(QStringLiteral("Load")))
+            return false;
+        changed = changed || m_record != line.values;
+        filled.append(m_record);
+    }
+    return !changed || (m_cursor->zap() && m_cursor->insertRows(filled));
 }
 
 Record Contents::storedFields(const Table& lines, const Record& values)

@@ -100,6 +100,7 @@ private:
     bool releaseStoredLines(Table& lines, const QList<qint64>& rows);
     bool markLinesDeleted(Table& lines, const QList<qint64>& rows);
     bool markDocumentLinesDeleted(Table& lines, const Value& docid);
+    bool fillLoadedLines();
     bool writeCursorLines(Table& lines, const Value& docid, const QHash<qint64, qint64>& kept, qint64* done,
                           qint64 all);
 

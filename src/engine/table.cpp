@@ -150,6 +150,26 @@ QList<Table::LinkedRow> Table::rowsWhere(const QString& field, const Value& valu
     return rows;
 }
 
+QList<Table::LinkedRow> Table::allRows()
+{
+    QList<LinkedRow> rows;
+    QSqlQuery* query =
+        m_db.runPrepared(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 0 ORDER BY %4")
+                             .arg(m_columns, SqlBackend::quote(m_schema.name()),
+                                  SqlBackend::quote(TableSchema::kDeleted), SqlBackend::quote(TableSchema::kRecno)),
+                         {});
+    if (!query) {
+        fail(m_db.lastError());
+        return rows;
+    }
+    while (query->next()) {
+        const Row row = readRow(*query);
+        rows.append({row.recno, row.values});
+    }
+    query->finish();
+    return rows;
+}
+
 QList<Table::LinkedRow> Table::nextRows(int count)
 {
     QList<LinkedRow> rows;

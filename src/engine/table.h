@@ -77,6 +77,8 @@ public:
         Record values;
     };
     QList<LinkedRow> rowsWhere(const QString& field, const Value& value);
+    // Every visible row in record order, read in one query.
+    QList<LinkedRow> allRows();
     // Up to `count` visible rows that follow the current one in the current order, read
     // in one query (a page of a list); the current row does not move.
     QList<LinkedRow> nextRows(int count);

@@ -38,11 +38,21 @@ void InvoiceItem::addError(const QString& text) const
         document->errors()->Add(text);
 }
 
+bool InvoiceItem::BeforeLoad()
+{
+    TempCursor* working = contents()->cursor();
+    // Without the facts read at once, each line asks for its own.
+    if (!working || !m_loadFacts.load(*database(), *working, false))
+        m_loadFacts.clear();
+    return true;
+}
+
 bool InvoiceItem::Load()
 {
     Contents* lines = contents();
+    const QString itemid = lines->field(QStringLiteral("itemid")).toText();
     const std::optional<ItemFacts> facts =
-        ItemFacts::find(*database(), lines->field(QStringLiteral("itemid")).toText());
+        m_loadFacts.isLoaded() ? m_loadFacts.find(itemid, 0) : ItemFacts::find(*database(), itemid);
     lines->setField(QStringLiteral("name"), Value::memo(facts ? facts->name : QString()));
     lines->setField(QStringLiteral("unit"), Value(facts ? facts->unit : QString()));
     lines->setField(kAmount, Value(lines->field(kAmount).toCurrency() - lines->field(kAmount2).toCurrency()));

@@ -21,6 +21,8 @@ public:
     using BaseClass::BaseClass;
     ~InvoiceItem() override;
 
+    // Reads the goods of every loaded line at once, before the lines are visited.
+    Q_INVOKABLE bool BeforeLoad();
     Q_INVOKABLE bool Load();
     Q_INVOKABLE bool Save();
     Q_INVOKABLE bool Retrieve();
@@ -46,4 +48,5 @@ private:
 
     std::map<qint64, LockGuard> m_lockedRows;   // the batch rows held, by record number
     SaleFacts m_saleFacts;                      // for the lines of the save under way; cleared by Unlock
+    SaleFacts m_loadFacts;                      // the goods of the lines being loaded
 };

@@ -17,7 +17,7 @@ void SaleFacts::clear()
     m_askedBatches.clear();
 }
 
-bool SaleFacts::load(Database& db, TempCursor& lines)
+bool SaleFacts::load(Database& db, TempCursor& lines, bool withBatches)
 {
     clear();
     m_db = &db;
@@ -29,7 +29,7 @@ bool SaleFacts::load(Database& db, TempCursor& lines)
         const QString key = query->value(0).toString().trimmed();
         if (!key.isEmpty())
             keys.insert(key);
-        if (const qint64 batch = query->value(1).toLongLong(); batch != 0)
+        if (const qint64 batch = query->value(1).toLongLong(); withBatches && batch != 0)
             batches.insert(batch);
     }
     if (!query) {

@@ -17,7 +17,7 @@ class SaleFacts {
 public:
     // Reads the facts of every item and batch the cursor's lines name; false (error in
     // the database's lastError) when a query failed.
-    bool load(Database& db, TempCursor& lines);
+    bool load(Database& db, TempCursor& lines, bool withBatches = true);
     bool isLoaded() const { return m_db != nullptr; }
     void clear();
     // As ItemFacts::find, from what was read; a key the cursor did not hold at loading

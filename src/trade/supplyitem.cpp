@@ -45,10 +45,21 @@ QString SupplyItem::soldMessage(const QString& itemName, const Currency& sales)
         + QStringLiteral(" была продана с этой партии поставки");
 }
 
+bool SupplyItem::BeforeLoad()
+{
+    Database* db = database();
+    TempCursor* working = contents()->cursor();
+    // Without the facts read at once, each line asks for its own.
+    if (!db || !working || !m_loadFacts.load(*db, *working, false))
+        m_loadFacts.clear();
+    return true;
+}
+
 bool SupplyItem::Load()
 {
     Contents* lines = contents();
-    const std::optional<ItemFacts> facts = item();
+    const std::optional<ItemFacts> facts =
+        m_loadFacts.isLoaded() ? m_loadFacts.find(lines->field(kItemid).toText(), 0) : item();
     lines->setField(QStringLiteral("name"), Value::memo(facts ? facts->name : QString()));
     lines->setField(QStringLiteral("unit"), Value(facts ? facts->unit : QString()));
     lines->setField(QStringLiteral("oamount"), Value(lines->field(kAmount).toCurrency()));

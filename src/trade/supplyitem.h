@@ -4,6 +4,7 @@
 
 #include "core/currency.h"
 #include "documents/baseclass.h"
+#include "trade/salefacts.h"
 
 #include <optional>
 
@@ -17,6 +18,8 @@ class SupplyItem : public BaseClass {
 public:
     using BaseClass::BaseClass;
 
+    // Reads the goods of every loaded line at once, before the lines are visited.
+    Q_INVOKABLE bool BeforeLoad();
     Q_INVOKABLE bool Load();
     Q_INVOKABLE bool Save();
     // A stored line may leave the supply, or shrink, only down to what was sold of it.
@@ -39,4 +42,6 @@ private:
     void addError(const QString& text) const;
     // The quantity the working cursor keeps under the batch; nullopt when no line has it.
     std::optional<Currency> workingAmount(qint64 batch) const;
+
+    SaleFacts m_loadFacts;   // the goods of the lines being loaded
 };
