@@ -68,19 +68,23 @@ std::unique_ptr<TempCursor> TempCursor::copyOf(Database& source, const QString& 
     if (!query)
         return nullptr;
     const QSqlRecord columns = query->record();
+    const QList<FieldSchema> kept = cursor->schema().fields();
     QList<int> positions;
-    for (const FieldSchema& field : fields)
+    for (const FieldSchema& field : kept)
         positions << columns.indexOf(field.name());
-    QList<Record> rows;
-    while (query->next()) {
-        Record row;
-        for (int i = 0; i < fields.size(); ++i) {
-            if (positions.at(i) >= 0)
-                row.insert(fields.at(i).name(), source.backend().decode(query->value(positions.at(i)), fields.at(i)));
+    const SqlBackend& from = source.backend();
+    const SqlBackend& to = cursor->database().backend();
+    // The rows go across as they are read: no copy of the whole result is held.
+    const bool copied = cursor->insertStored([&](QVariantList* stored) {
+        if (!query->next())
+            return false;
+        for (int i = 0; i < kept.size(); ++i) {
+            const Value value = positions.at(i) >= 0 ? from.decode(query->value(positions.at(i)), kept.at(i)) : Value();
+            *stored << to.encode(value, kept.at(i));
         }
-        rows.append(row);
-    }
-    if (!cursor->insertRows(rows))
+        return true;
+    });
+    if (!copied)
         return nullptr;
     cursor->goTop();
     return cursor;
@@ -115,6 +119,21 @@ bool TempCursor::insertRows(const QList<Record>& rows)
 {
     if (rows.isEmpty())
         return true;
+    const QList<FieldSchema> fields = schema().fields();
+    const SqlBackend& backend = database().backend();
+    qsizetype next = 0;
+    return insertStored([&](QVariantList* stored) {
+        if (next >= rows.size())
+            return false;
+        const Record& row = rows.at(next++);
+        for (const FieldSchema& field : fields)
+            *stored << backend.encode(row.value(field.name()), field);
+        return true;
+    });
+}
+
+bool TempCursor::insertStored(const std::function<bool(QVariantList*)>& next)
+{
     Database& db = database();
     QStringList columns;
     QStringList marks;
@@ -129,11 +148,13 @@ bool TempCursor::insertRows(const QList<Record>& rows)
     bool ok = insert.prepare(
         QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
             .arg(SqlBackend::quote(name()), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
-    for (const Record& row : rows) {
-        if (!ok)
+    QVariantList stored;
+    while (ok) {
+        stored.clear();
+        if (!next(&stored))
             break;
-        for (const FieldSchema& field : schema().fields())
-            insert.addBindValue(db.backend().encode(row.value(field.name()), field));
+        for (const QVariant& value : stored)
+            insert.addBindValue(value);
         ok = insert.exec();
     }
     if (!ok) {

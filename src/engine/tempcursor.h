@@ -5,6 +5,7 @@
 
 #include "engine/table.h"
 
+#include <functional>
 #include <memory>
 
 class TempCursor : public Table {
@@ -31,6 +32,9 @@ public:
     // Appends the rows in one transaction through one prepared statement, numbered one
     // after another; fields a row lacks stay blank.
     [[nodiscard]] bool insertRows(const QList<Record>& rows);
+    // Appends the rows `next` gives, each as stored values in the cursor's field order, in
+    // one transaction; `next` answers false after the last.
+    [[nodiscard]] bool insertStored(const std::function<bool(QVariantList*)>& next);
 
 private:
     TempCursor(const QString& table, const QString& alias) : Table(privateDatabase(), table, alias) {}
