@@ -2,6 +2,7 @@
 
 #include "app/userinterface.h"
 #include "documents/document.h"
+#include "reports/documentprint.h"
 #include "reports/printclass.h"
 #include "reports/reportdevices.h"
 #include "trade/ownerdialog.h"
@@ -94,6 +95,8 @@ std::optional<Value> DocumentWindowsUi::print(const PrintJob& job, int naction)
     printer.title = job.title;
     printer.alias = job.alias;
     printer.document = job.document;
+    if (job.printed)
+        DocumentPrint::prepare(printer, *job.printed);
     return Value(printer.print(naction));
 }
 

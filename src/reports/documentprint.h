@@ -1,0 +1,14 @@
+// DocumentPrint: what a document's print form reads besides the header record: the
+// document's lines as they are being edited (or its own row when it has none), and its
+// owner and partner from the customer table.
+#pragma once
+
+class Document;
+class PrintClass;
+
+class DocumentPrint {
+public:
+    // The rows the print goes over, and the records `owner` and `customer`; a record that
+    // cannot be found is empty, so that its fields print blank.
+    static void prepare(PrintClass& printer, Document& document);
+};
