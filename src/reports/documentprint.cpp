@@ -32,15 +32,21 @@ Contents* linesOf(const Document& document)
 
 }   // namespace
 
-void DocumentPrint::prepare(PrintClass& printer, Document& document)
+std::unique_ptr<Table> DocumentPrint::prepare(PrintClass& printer, Document& document)
 {
-    if (Contents* lines = linesOf(document)) {
-        printer.rows = lines->cursor();
-    } else if (!document.keyfield.isEmpty()) {
-        // A document without lines prints its own row of the table.
-        const QString key = document.field(document.keyfield).toText().trimmed();
-        printer.forCondition = QStringLiteral("ALLTRIM(%1) == \"%2\"").arg(document.keyfield, QString(key).remove('"'));
-    }
     printer.records.insert(QStringLiteral("owner"), customerRecord(document.field(QStringLiteral("ownerid"))));
     printer.records.insert(QStringLiteral("customer"), customerRecord(document.field(QStringLiteral("custid"))));
+    if (Contents* lines = linesOf(document)) {
+        printer.rows = lines->cursor();
+        return nullptr;
+    }
+    // Not the stored row: what is typed and not yet saved is printed too.
+    Table* header = document.table();
+    if (!header)
+        return nullptr;
+    std::unique_ptr<TempCursor> row = TempCursor::create(QStringLiteral("print_") + header->alias(), header->schema().fields());
+    if (!row || !row->isValid() || !row->insertRows({document.record()}))
+        return nullptr;
+    printer.rows = row.get();
+    return row;
 }

@@ -3,12 +3,17 @@
 // owner and partner from the customer table.
 #pragma once
 
+#include <memory>
+
 class Document;
 class PrintClass;
+class Table;
 
 class DocumentPrint {
 public:
     // The rows the print goes over, and the records `owner` and `customer`; a record that
-    // cannot be found is empty, so that its fields print blank.
-    static void prepare(PrintClass& printer, Document& document);
+    // cannot be found is empty, so that its fields print blank. A document without lines
+    // prints its record as the window holds it, from a cursor the caller keeps while
+    // the print runs (null otherwise).
+    [[nodiscard]] static std::unique_ptr<Table> prepare(PrintClass& printer, Document& document);
 };

@@ -9,6 +9,7 @@
 #include "documents/document.h"
 #include "engine/database.h"
 #include "engine/table.h"
+#include "reports/frxreader.h"
 #include "reports/reportdevices.h"
 #include "reports/reportrun.h"
 #include "reports/shippedforms.h"
@@ -125,6 +126,30 @@ private Q_SLOTS:
             if (!type->reportform.isEmpty())
                 QVERIFY2(shipped.contains(type->reportform.toUpper()), qPrintable(type->reportform));
             QVERIFY2(shipped.contains(type->listreportform.toUpper()), qPrintable(type->listreportform));
+        }
+    }
+
+    void listFormsShowTheGridsColumns()
+    {
+        // What each list window shows, column by column, is what its form prints.
+        const QList<QPair<QString, GridDefinition>> lists {
+            {ShippedForms::kSupplyList, Supply::gridDefinition()},
+            {ShippedForms::kInvoiceList, Invoice::gridDefinition()},
+            {ShippedForms::kCustomerList, Customer::gridDefinition()},
+        };
+        for (const auto& [file, grid] : lists) {
+            QString error;
+            const std::optional<ReportForm> form = FrxReader::read(folder() + QStringLiteral("/Reports/") + file, &error);
+            QVERIFY2(form, qPrintable(error));
+            QStringList printed;
+            for (int index : form->objectsIn(form->band(ReportBand::Kind::Detail))) {
+                if (form->objects[index].kind == ReportObject::Kind::Field)
+                    printed << form->objects[index].expression.toLower();
+            }
+            QStringList shown;
+            for (const GridColumn& column : grid.columns)
+                shown << column.source.toLower();
+            QCOMPARE(printed, shown);
         }
     }
 
