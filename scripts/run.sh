@@ -12,9 +12,15 @@ if [ ! -f "$demo/BASE.INF" ]; then
   echo "Создаётся демонстрационная фирма в $demo"
   "$build/src/ctl/ambarctl" init --demo "$demo"
 fi
-# A Config.INI of the user's own is left as it is.
-if [ ! -f "$run_folder/Config.INI" ]; then
-  printf '[Boot]\r\nTables=demo\r\n' >"$run_folder/Config.INI"
+# A Config.INI of the user's own is left as it is, but for the demo's print forms: one
+# written by an earlier run (a single [Boot] section) gets their folder.
+config=$run_folder/Config.INI
+if [ ! -f "$config" ]; then
+  printf '[Boot]\r\nTables=demo\r\nReports=demo/Reports\r\n' >"$config"
+elif ! grep -qi '^Reports=' "$config" && [ "$(grep -c '^\[' "$config")" = 1 ] && grep -qi '^\[Boot\]' "$config"; then
+  printf 'Reports=demo/Reports\r\n' >>"$config"
 fi
+# A demo folder made before the forms were shipped gets them (the firm's own stay).
+[ -d "$demo/Reports" ] || "$build/src/ctl/ambarctl" forms "$demo" >/dev/null
 cd "$run_folder"
 exec "$build/src/main/ambar"

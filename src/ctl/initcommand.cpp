@@ -1,6 +1,7 @@
 #include "ctl/initcommand.h"
 
 #include "ctl/demofirm.h"
+#include "ctl/formscommand.h"
 #include "ctl/passwordprompt.h"
 #include "engine/database.h"
 
@@ -121,6 +122,9 @@ int InitCommand::run(const QStringList& args, QTextStream& out, QTextStream& err
         return kFailure;
     }
     out << "Папка данных создана: " << options->folder << '\n';
+    // A new firm prints from the first day: its folder gets the print forms.
+    if (!FormsCommand::install(options->folder, false, out, err))
+        return kFailure;
     if (options->demo) {
         const DemoFirm::Summary& s = firm.summary();
         out << "Демонстрационная фирма: клиентов " << s.customers << ", групп " << s.groups << ", товаров " << s.items

@@ -662,7 +662,7 @@ Value Document::Print(const Value& naction)
     // A type without a form of its own still reaches the windows, which tell the user.
     if (!m_hasRecord && !Load())
         return Value(false);
-    return windows.print({reportform, title, alias, m_record}, action).value_or(Value(false));
+    return windows.print({reportform, title, alias, m_record, this}, action).value_or(Value(false));
 }
 
 Value Document::Preview() { return Print(Value(1)); }

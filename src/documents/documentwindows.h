@@ -26,6 +26,8 @@ public:
         QString title;
         QString alias;
         std::optional<Record> document;
+        // The document type printing its current document; null for a list.
+        Document* printed = nullptr;
     };
 
     virtual ~DocumentWindows();

@@ -140,10 +140,11 @@ void PrintClass::runAction()
     request.forCondition = forCondition;
     request.whileCondition = whileCondition;
     request.document = document;
+    request.records = records;
     addRecords(request.records);
     ReportRun report;
     QString reason;
-    if (!report.load(request, &reason)) {
+    if (!report.load(request, &reason, rows)) {
         error(ErrorDetail::kProgramError, reason, QStringLiteral("print"), 0);
         return;
     }

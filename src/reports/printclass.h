@@ -5,8 +5,11 @@
 
 #include "engine/record.h"
 
+#include <QHash>
 #include <QString>
 #include <optional>
+
+class Table;
 
 class PrintClass {
 public:
@@ -30,6 +33,11 @@ public:
     QString uuid_mask = QString(20, QChar('X'));
     qint64 recno = 0;
     std::optional<Record> document;
+    // Further records the form sees by alias (a document's owner and partner).
+    QHash<QString, Record> records;
+    // The rows printed when they are not those of a work area (a document's lines being
+    // edited); `alias` still names the table whose position is kept. Not owned.
+    Table* rows = nullptr;
     int orientation = 0;    // kept for callers that set it; the form decides
     bool showdlg = false;   // kept for callers that set it
 

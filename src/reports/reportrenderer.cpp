@@ -491,6 +491,11 @@ ReportRenderer::Laid ReportRenderer::lay(int band)
     const double growth = height - m_form.bands[band].height;
     for (Item& item : laid.items) {
         const ReportObject& o = m_form.objects[item.object];
+        const bool shape = o.kind == ReportObject::Kind::Line || o.kind == ReportObject::Kind::Box;
+        // A box or a vertical line that stretches grows with its band: the cells of a
+        // table row stay closed around a field that wraps.
+        if (shape && o.stretch)
+            item.height += growth;
         if (o.position == ReportObject::Position::Bottom) {
             item.top += growth;
         } else if (o.position == ReportObject::Position::Float) {

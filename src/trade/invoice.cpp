@@ -17,6 +17,9 @@ Invoice::Invoice(QObject* container) : MyDocument(container)
     title = QStringLiteral("Накладная");
     listclsid = QStringLiteral("INVOICE.View.1");
     listcaption = QStringLiteral("Список накладных");
+    // The forms every data folder is given (Reports): the goods invoice and the list.
+    reportform = QStringLiteral("Invoice");
+    listreportform = QStringLiteral("InvList");
     keyfield = QStringLiteral("DOCID");
     facemask = 16 + 32 + 64;
     documentoption = QStringLiteral("InvOptn");

@@ -17,6 +17,9 @@ Supply::Supply(QObject* container) : MyDocument(container)
     title = QStringLiteral("Поставка");
     listclsid = QStringLiteral("SUPPLY.View.1");
     listcaption = QStringLiteral("Список поставок");
+    // The forms every data folder is given (Reports): the receipt of goods and the list.
+    reportform = QStringLiteral("Supply");
+    listreportform = QStringLiteral("SupList");
     keyfield = QStringLiteral("DOCID");
     facemask = 16 + 32 + 64;
     documentoption = QStringLiteral("SupOptn");

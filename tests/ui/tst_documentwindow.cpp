@@ -4,9 +4,12 @@
 #include "app/kernel.h"
 #include "app/userinterface.h"
 #include "app/workareas.h"
+#include "core/globals.h"
 #include "documents/document.h"
 #include "engine/database.h"
 #include "engine/table.h"
+#include "reports/reportdevices.h"
+#include "reports/reportrun.h"
 #include "trade/trademodule.h"
 #include "ui/controls/calendar.h"
 #include "ui/controls/cboowner.h"
@@ -39,6 +42,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -47,6 +51,37 @@
 namespace {
 
 // The program on the demo firm as main() wires it, with the message boxes scripted.
+// The printer and the preview, noted with the form they were given; the report's first
+// page is drawn to a PDF whose text is kept.
+class Devices : public ReportDevices {
+public:
+    QStringList asked;
+    QString printed;
+    QTemporaryDir dir;
+    bool print(ReportRun& run, const PrinterOptions&) override { return note(QStringLiteral("print"), run); }
+    bool preview(ReportRun& run) override { return note(QStringLiteral("preview"), run); }
+    bool design(const QString& formfile, const QString&) override
+    {
+        asked << QStringLiteral("design ") + QFileInfo(formfile).fileName();
+        return true;
+    }
+
+private:
+    bool note(const QString& what, ReportRun& run)
+    {
+        asked << what + ' ' + QFileInfo(run.request().formfile).fileName();
+        const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
+        QString error;
+        if (!run.writePdf(pdf, &error))
+            return false;
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        text.waitForFinished(60000);
+        printed = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+        return true;
+    }
+};
+
 struct Program {
     struct Said {
         QString text;
@@ -196,7 +231,7 @@ private Q_SLOTS:
         QVERIFY(form->isVisible());
     }
 
-    void printSaysFormsComeLater_data()
+    void printReachesTheOrdersForm_data()
     {
         QTest::addColumn<QString>("way");
         QTest::newRow("the window's button") << "button";
@@ -205,12 +240,20 @@ private Q_SLOTS:
         QTest::newRow("the menu's preview") << "preview";
     }
 
-    void printSaysFormsComeLater()
+    // Every way to print reaches the print object with the receipt's form, and the order
+    // as typed (not yet saved) is what prints.
+    void printReachesTheOrdersForm()
     {
         QFETCH(QString, way);
         Program program(demoFolder());
+        globals().reports = demoFolder() + QStringLiteral("/Reports/");
+        Devices devices;
+        ReportDevices::setCurrent(&devices);
         OrderForm* form = program.newOrder();
         QVERIFY(form);
+        // The keys an earlier test held (Ctrl+S) stay the application's until the next
+        // input: a clerk's click comes with none held, and Ctrl would open the designer.
+        QTest::keyRelease(form, Qt::Key_Control);
         if (way == QLatin1String("button"))
             form->findChild<QPushButton*>(QStringLiteral("cmdPrint"))->click();
         else if (way == QLatin1String("toolbar"))
@@ -219,7 +262,11 @@ private Q_SLOTS:
             QTest::keyClick(form->box(QStringLiteral("name")), Qt::Key_F5);
         else
             program.face->menuAction(QStringLiteral("Preview"))->trigger();
-        QCOMPARE(program.texts(), QStringList {DocumentWindowsUi::printNoticeText()});
+        ReportDevices::setCurrent(nullptr);
+        QVERIFY2(program.said.isEmpty(), qPrintable(program.texts().join('\n')));
+        QCOMPARE(devices.asked, QStringList {way == QLatin1String("preview") ? QStringLiteral("preview Order.FRX")
+                                                                            : QStringLiteral("print Order.FRX")});
+        QVERIFY2(devices.printed.contains(QStringLiteral("ООО Ромашка")), qPrintable(devices.printed));
     }
 
     // Every text command of the menus is built or says in one line that it is not yet.

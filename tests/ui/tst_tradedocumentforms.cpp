@@ -11,6 +11,8 @@
 #include "engine/database.h"
 #include "engine/table.h"
 #include "engine/tempcursor.h"
+#include "reports/reportdevices.h"
+#include "reports/reportrun.h"
 #include "support/testserver.h"
 #include "trade/datainvin.h"
 #include "trade/datasupin.h"
@@ -57,6 +59,17 @@ public:
     bool runCommand(const QString& command, Document&) override
     {
         commands << command;
+        return true;
+    }
+};
+
+// The printer, noting the forms it was given.
+class Printer : public ReportDevices {
+public:
+    QStringList forms;
+    bool print(ReportRun& run, const PrinterOptions&) override
+    {
+        forms << QFileInfo(run.request().formfile).fileName();
         return true;
     }
 };
@@ -447,10 +460,14 @@ private Q_SLOTS:
         QVERIFY(form);
         form->cmdOption()->click();
         QCOMPARE(firm.windows.commands, QStringList {option});
+        // The print button reaches the print object with the type's form in the reports folder.
+        globals().reports = folderOf(QStringLiteral("sqlite")) + QStringLiteral("/Reports/");
+        Printer printer;
+        ReportDevices::setCurrent(&printer);
         accessKey(form, form->cmdPrint());
-        QCOMPARE(firm.ui.messages().size(), 1);
-        QCOMPARE(firm.ui.messages().first().text, QStringLiteral("Печать будет доступна после установки форм"));
-        QCOMPARE(firm.ui.messages().first().title, QStringLiteral("Печать"));
+        ReportDevices::setCurrent(nullptr);
+        QVERIFY2(firm.ui.messages().isEmpty(), qPrintable(firm.ui.messages().value(0).text));
+        QCOMPARE(printer.forms, QStringList {document->reportform + QStringLiteral(".FRX")});
         firm.ui.answer(UserInterface::No);
         form->close();
         QVERIFY(!form || !form->isVisible());

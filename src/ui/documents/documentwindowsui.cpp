@@ -2,6 +2,8 @@
 
 #include "app/userinterface.h"
 #include "documents/document.h"
+#include "engine/table.h"
+#include "reports/documentprint.h"
 #include "reports/printclass.h"
 #include "reports/reportdevices.h"
 #include "trade/ownerdialog.h"
@@ -94,6 +96,7 @@ std::optional<Value> DocumentWindowsUi::print(const PrintJob& job, int naction)
     printer.title = job.title;
     printer.alias = job.alias;
     printer.document = job.document;
+    const std::unique_ptr<Table> held = job.printed ? DocumentPrint::prepare(printer, *job.printed) : nullptr;
     return Value(printer.print(naction));
 }
 

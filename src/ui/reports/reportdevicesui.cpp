@@ -4,6 +4,7 @@
 #include "reports/reportrun.h"
 #include "ui/dialogs/printers.h"
 #include "ui/reports/reportmenu.h"
+#include "ui/reports/reportpdfsave.h"
 
 #include <QApplication>
 #include <QPrintDialog>
@@ -44,6 +45,7 @@ bool ReportDevicesUi::preview(ReportRun& run)
     QPrintPreviewDialog dialog(&printer, parentWidget());
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&run](QPrinter* device) { run.render(device); });
+    ReportPdfSave::addTo(dialog, run);
     const ReportMenu menu([&dialog] { Printers::pageSetup(&dialog); },
                           [&] {
                               PrinterOptions options;
