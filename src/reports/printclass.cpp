@@ -123,11 +123,7 @@ bool PrintClass::run(int naction)
 void PrintClass::runAction()
 {
     ReportDevices& devices = ReportDevices::current();
-    if (action == Edit) {
-        devices.design(formfile, title);
-        return;
-    }
-    if (action != Print && action != Preview) {
+    if (action != Print && action != Preview && action != Edit) {
         messageBox(QStringLiteral("Недопустимая операция для печати"), MessageIcon::Exclamation, title);
         return;
     }
@@ -141,6 +137,10 @@ void PrintClass::runAction()
     request.whileCondition = whileCondition;
     request.document = document;
     addRecords(request.records);
+    if (action == Edit) {
+        devices.design(request);
+        return;
+    }
     ReportRun report;
     QString reason;
     if (!report.load(request, &reason)) {
