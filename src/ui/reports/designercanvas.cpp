@@ -34,11 +34,6 @@ DesignerCanvas::DesignerCanvas(DesignerDocument* document, QWidget* parent)
     , m_document(document)
 {
     setFocusPolicy(Qt::StrongFocus);
-    setMouseTracking(false);
-    setAutoFillBackground(true);
-    QPalette look = palette();
-    look.setColor(QPalette::Window, Qt::white);
-    setPalette(look);
     connect(document, &DesignerDocument::changed, this, &DesignerCanvas::refresh);
     connect(document, &DesignerDocument::selectionChanged, this, qOverload<>(&QWidget::update));
 }
@@ -132,6 +127,7 @@ QRectF DesignerCanvas::dragged(int object, QRectF rect) const
 void DesignerCanvas::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
     paintBands(painter);
     const ReportForm& form = m_document->form();
     for (int i = 0; i < form.objects.size(); ++i)
