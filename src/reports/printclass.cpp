@@ -123,11 +123,7 @@ bool PrintClass::run(int naction)
 void PrintClass::runAction()
 {
     ReportDevices& devices = ReportDevices::current();
-    if (action == Edit) {
-        devices.design(formfile, title);
-        return;
-    }
-    if (action != Print && action != Preview) {
+    if (action != Print && action != Preview && action != Edit) {
         messageBox(QStringLiteral("Недопустимая операция для печати"), MessageIcon::Exclamation, title);
         return;
     }
@@ -142,6 +138,10 @@ void PrintClass::runAction()
     request.document = document;
     request.records = records;
     addRecords(request.records);
+    if (action == Edit) {
+        devices.design(request);
+        return;
+    }
     ReportRun report;
     QString reason;
     if (!report.load(request, &reason, rows)) {

@@ -22,4 +22,4 @@ bool ReportDevices::print(ReportRun&, const PrinterOptions&) { return false; }
 
 bool ReportDevices::preview(ReportRun&) { return false; }
 
-bool ReportDevices::design(const QString&, const QString&) { return false; }
+bool ReportDevices::design(const ReportRun::Request&) { return false; }

@@ -2,9 +2,9 @@
 // dialog, preview window, form designer); the UI installs its own, tests a recorder.
 #pragma once
 
-#include <QString>
+#include "reports/reportrun.h"
 
-class ReportRun;
+#include <QString>
 
 class ReportDevices {
 public:
@@ -26,6 +26,7 @@ public:
     virtual bool print(ReportRun& run, const PrinterOptions& options);
     // Returns when the preview is closed.
     virtual bool preview(ReportRun& run);
-    // Opens the form in the designer; returns when it is closed.
-    virtual bool design(const QString& formfile, const QString& title);
+    // Opens the request's form in the designer, which previews it over the request's
+    // table; returns when it is closed.
+    virtual bool design(const ReportRun::Request& request);
 };

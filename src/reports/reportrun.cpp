@@ -14,6 +14,10 @@
 
 bool ReportRun::readForm(QString* error)
 {
+    if (m_request.form) {
+        m_form = *m_request.form;
+        return true;
+    }
     std::optional<ReportForm> form = FrxReader::read(m_request.formfile, error);
     if (!form)
         return false;

@@ -28,6 +28,8 @@ public:
         QString whileCondition;
         std::optional<Record> document;
         QHash<QString, Record> records;   // further records by alias: owner, customer
+        // Drawn instead of the file's form: a form being edited, not saved yet.
+        std::optional<ReportForm> form;
     };
 
     ReportRun() = default;
@@ -41,6 +43,8 @@ public:
     bool load(const Request& request, ReportData data, QString* error);
 
     const Request& request() const { return m_request; }
+    // Reads the form again, as the designer may have saved it since; the rows stay.
+    bool reloadForm(QString* error) { return readForm(error); }
     const ReportForm& form() const { return m_form; }
 
     // Draws pages `first` to `last` onto the device, whose page the form sets up first.

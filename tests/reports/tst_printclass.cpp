@@ -43,10 +43,10 @@ public:
         calls.append(QStringLiteral("preview"));
         return record(run);
     }
-    bool design(const QString& formfile, const QString&) override
+    bool design(const ReportRun::Request& request) override
     {
         calls.append(QStringLiteral("design"));
-        lastForm = formfile;
+        lastForm = request.formfile;
         return true;
     }
 

@@ -60,9 +60,9 @@ public:
     QTemporaryDir dir;
     bool print(ReportRun& run, const PrinterOptions&) override { return note(QStringLiteral("print"), run); }
     bool preview(ReportRun& run) override { return note(QStringLiteral("preview"), run); }
-    bool design(const QString& formfile, const QString&) override
+    bool design(const ReportRun::Request& request) override
     {
-        asked << QStringLiteral("design ") + QFileInfo(formfile).fileName();
+        asked << QStringLiteral("design ") + QFileInfo(request.formfile).fileName();
         return true;
     }
 

@@ -1,10 +1,12 @@
 // The report windows: the File menu while a preview is open, the preview itself, and
-// the document windows' Print reaching the print object (the designer's place).
+// the document windows' Print reaching the print object and the designer.
 #include "app/scriptedinterface.h"
 #include "core/globals.h"
 #include "reports/frxwriter.h"
 #include "reports/reportrun.h"
 #include "ui/documents/documentwindowsui.h"
+#include "ui/reports/designerdocument.h"
+#include "ui/reports/designerwindow.h"
 #include "ui/reports/reportdevicesui.h"
 #include "ui/reports/reportmenu.h"
 #include "ui/shell/interface.h"
@@ -98,7 +100,7 @@ private Q_SLOTS:
         QCOMPARE(run.pageCount(), 1);
     }
 
-    void documentsAskForTheDesigner()
+    void documentsOpenTheDesigner()
     {
         writeForm();
         resetGlobals();
@@ -107,14 +109,20 @@ private Q_SLOTS:
         UserInterface::setCurrent(&ui);
         QMdiArea area;
         DocumentWindowsUi windows(&area);
+        QString opened;
+        QTimer::singleShot(0, [&opened] {
+            if (DesignerWindow* designer = ReportDevicesUi::instance().designer()) {
+                opened = designer->document()->path();
+                designer->close();
+            }
+        });
         const std::optional<Value> result =
             windows.print({QStringLiteral("List"), QStringLiteral("Список"), {}, {}}, 2);
         UserInterface::setCurrent(nullptr);
         QVERIFY(result);
         QCOMPARE(*result, Value(true));
-        QCOMPARE(ui.messages().size(), 1);
-        QCOMPARE(ui.messages().back().text, QStringLiteral("Конструктор форм будет доступен позже"));
-        QCOMPARE(ui.messages().back().title, QStringLiteral("Список"));
+        QVERIFY(ui.messages().isEmpty());
+        QCOMPARE(QFileInfo(opened).fileName(), QStringLiteral("List.FRX"));
     }
 };
 
