@@ -81,8 +81,11 @@ bool ListReportCommands::exportHook(QWidget* window, const char* property, const
         QString method = command;
         if (const qsizetype bracket = method.indexOf('('); bracket > 0)
             method.truncate(bracket);
-        if (!QMetaObject::invokeMethod(window, method.toLatin1().constData(), Q_ARG(QObject*, window)))
-            QMetaObject::invokeMethod(window, method.toLatin1().constData());
+        const QByteArray name = method.trimmed().toLatin1();
+        if (window->metaObject()->indexOfMethod(name + "(QObject*)") >= 0)
+            QMetaObject::invokeMethod(window, name.constData(), Q_ARG(QObject*, window));
+        else
+            QMetaObject::invokeMethod(window, name.constData());
         return true;
     }
     if (UserInterface* ui = UserInterface::current())
