@@ -1,9 +1,9 @@
 #include "ctl/exportcommand.h"
 
 #include "app/userinterface.h"
+#include "core/expressionerror.h"
 #include "ctl/consoleinterface.h"
 #include "ctl/listsource.h"
-#include "core/expressionerror.h"
 #include "engine/table.h"
 #include "reports/excelexport.h"
 #include "reports/htmlexport.h"

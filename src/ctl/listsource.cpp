@@ -45,7 +45,8 @@ bool ListSource::open(const QString& folder, const QString& type, QString* error
     }
     Table* table = WorkAreas::instance().open(document->alias);
     if (!table) {
-        *error = QStringLiteral("таблица %1 не открывается: %2").arg(document->alias, WorkAreas::instance().lastError());
+        *error =
+            QStringLiteral("таблица %1 не открывается: %2").arg(document->alias, WorkAreas::instance().lastError());
         return false;
     }
     (void)table->goTop();

@@ -65,8 +65,8 @@ int QReportCommand::writeForm(const QString& folder, const QString& type, const 
     // A list wider than the page is cut, as the clerk who answers Yes gets it.
     report.orientation = 2;
     if (!report.create(source.sheet())) {
-        err << "ambarctl qreport: " << (report.lastError().isEmpty() ? QStringLiteral("форма не записана") : report.lastError())
-            << '\n';
+        err << "ambarctl qreport: "
+            << (report.lastError().isEmpty() ? QStringLiteral("форма не записана") : report.lastError()) << '\n';
         return kFailure;
     }
     out << QDir::toNativeSeparators(report.reportfile) << ": " << report.rows().size() << " строк формы\n";

@@ -132,9 +132,10 @@ bool ExcelExport::write(const ListSheet& sheet, const QString& path, QString* er
     for (int c = 0; c < order.size(); ++c)
         worksheet_write_string(ws, 0, lxw_col_t(c), sheet.columns[order[c]].header.toUtf8().constData(), f.caption);
 
+    const QList<ListSheet::Cell> cells = sheet.cells();
     QList<bool> memo;
     for (int index : order)
-        memo.append(sheet.isMemo(sheet.columns[index]));
+        memo.append(cells[index].memo);
     Table& table = *sheet.table;
     const qint64 recno = table.recNo();
     const QString tag = table.order();
@@ -158,7 +159,7 @@ bool ExcelExport::write(const ListSheet& sheet, const QString& path, QString* er
                 return true;
             ++row;
             for (int c = 0; c < order.size(); ++c) {
-                const Value value = sheet.value(sheet.columns[order[c]], record);
+                const Value value = sheet.value(cells[order[c]], record);
                 writeCell(ws, row, lxw_col_t(c), value, memo[c], f);
                 if (value.isNumeric() && summed.contains(c))
                     sums[c] += value.toDecimal().toDouble();

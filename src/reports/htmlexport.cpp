@@ -42,8 +42,9 @@ QByteArray HtmlExport::escaped(const QString& text)
 {
     const CodePage& page = CodePage::windows1251();
     QByteArray out;
-    out.reserve(text.size());
-    for (const char32_t c : text.toUcs4()) {
+    out.reserve(text.size() + 8);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
         switch (c) {
         case '&': out += "&amp;"; continue;
         case '<': out += "&lt;"; continue;
@@ -51,20 +52,22 @@ QByteArray HtmlExport::escaped(const QString& text)
         case '"': out += "&quot;"; continue;
         default: break;
         }
-        const int byte = c < 0x10000 ? page.toByte(QChar(char16_t(c))) : -1;
-        if (byte >= 0 && c != 0)
+        if (c > 0 && c < 0x80) {
+            out += char(c);
+            continue;
+        }
+        const int byte = QChar::isSurrogate(c) ? -1 : page.toByte(QChar(c));
+        if (byte > 0) {
             out += char(byte);
-        else
-            out += "&#" + QByteArray::number(quint32(c)) + ';';
+            continue;
+        }
+        // A character the page lacks, by its code point (a pair of surrogates is one).
+        char32_t point = c;
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            point = QChar::surrogateToUcs4(c, text[++i].unicode());
+        out += "&#" + QByteArray::number(quint32(point)) + ';';
     }
     return out;
-}
-
-QString HtmlExport::cellText(const ListSheet& sheet, const ListSheet::Column& column, const Value& value)
-{
-    if (sheet.isMemo(column) || value.type() == Value::Type::Memo)
-        return value.toText().trimmed();
-    return Picture(sheet.picture(column)).format(value).trimmed();
 }
 
 bool HtmlExport::write(const ListSheet& sheet, const QString& path, QString* error, const Progress& progress)
@@ -80,9 +83,13 @@ bool HtmlExport::write(const ListSheet& sheet, const QString& path, QString* err
             *error = file.errorString();
         return false;
     }
+    const QList<ListSheet::Cell> cells = sheet.cells();
     QList<bool> right;
-    for (const ListSheet::Column& column : sheet.columns)
-        right.append(column.rightAligned || sheet.isNumeric(column));
+    QList<Picture> pictures;
+    for (int c = 0; c < sheet.columns.size(); ++c) {
+        right.append(sheet.columns[c].rightAligned || cells[c].numeric);
+        pictures.append(Picture(sheet.picture(sheet.columns[c])));
+    }
     file.write(headOf(sheet.caption));
     file.write(captionRow(sheet));
 
@@ -99,8 +106,10 @@ bool HtmlExport::write(const ListSheet& sheet, const QString& path, QString* err
                 return true;
             row = QByteArrayLiteral("<tr>\r\n");
             for (int c = 0; c < sheet.columns.size(); ++c) {
-                const ListSheet::Column& column = sheet.columns[c];
-                const QString text = cellText(sheet, column, sheet.value(column, record));
+                const Value value = sheet.value(cells[c], record);
+                const QString text = cells[c].memo || value.type() == Value::Type::Memo
+                    ? value.toText().trimmed()
+                    : pictures[c].format(value).trimmed();
                 row += right[c] ? QByteArrayLiteral("<td align=right>") : QByteArrayLiteral("<td>");
                 row += text.isEmpty() ? QByteArrayLiteral("&nbsp") : escaped(text);
                 row += QByteArrayLiteral("</td>\r\n");

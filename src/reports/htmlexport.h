@@ -19,6 +19,4 @@ public:
     // A text of the data as it goes into the page: `&`, `<`, `>` and `"` escaped, and the
     // characters Windows-1251 lacks as numeric character references.
     static QByteArray escaped(const QString& text);
-    // The text a cell shows: a memo trimmed, anything else by the column's picture.
-    static QString cellText(const ListSheet& sheet, const ListSheet::Column& column, const Value& value);
 };

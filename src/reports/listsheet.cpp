@@ -110,6 +110,46 @@ Value ListSheet::value(const Column& column, const Record& record) const
     }
 }
 
+QList<ListSheet::Cell> ListSheet::cells() const
+{
+    QList<Cell> result;
+    for (const Column& column : columns) {
+        Cell cell;
+        const QString source = column.source.trimmed();
+        if (const FieldSchema* field = table ? table->schema().field(source) : nullptr) {
+            cell.field = field->name();
+        } else {
+            try {
+                cell.expression = Expression::parse(source);
+            } catch (const ExpressionError&) {
+                // Shown empty, as the list shows a column it cannot compute.
+            }
+        }
+        cell.numeric = isNumeric(column);
+        cell.memo = isMemo(column);
+        result.append(cell);
+    }
+    return result;
+}
+
+Value ListSheet::value(const Cell& cell, const Record& record) const
+{
+    if (!cell.field.isEmpty()) {
+        const auto found = record.constFind(cell.field);
+        if (found != record.cend())
+            return found.value();
+        return RowContext::lookup(record, cell.field).value_or(Value());
+    }
+    if (cell.expression.isNull())
+        return Value();
+    RowContext context(record, table ? table->alias() : QString());
+    try {
+        return cell.expression.evaluate(&context);
+    } catch (const ExpressionError&) {
+        return Value();
+    }
+}
+
 bool ListSheet::accepts(const Record& record) const
 {
     if (forCondition.trimmed().isEmpty())

@@ -2,6 +2,7 @@
 // the columns with their widths, pictures and order, and the totalled columns.
 #pragma once
 
+#include "core/expression.h"
 #include "core/value.h"
 #include "engine/record.h"
 
@@ -20,14 +21,23 @@ struct ListSheet {
         QString tag;     // the index tag the column sorts by
         int width = 0;   // pixels
         bool visible = true;
-        int order = 0;          // display position, from 1; 0: the column's own place
+        int order = 0;               // display position, from 1; 0: the column's own place
         bool rightAligned = false;   // the grid aligns the column to the right
+    };
+
+    // A column made ready for many rows: the record's own field name, or the parsed
+    // expression, and what its field is.
+    struct Cell {
+        QString field;   // the record's key; empty: an expression
+        Expression expression;
+        bool numeric = false;
+        bool memo = false;
     };
 
     Table* table = nullptr;
     QString caption;
     QList<Column> columns;
-    QString summary;   // data sources to total, separated by blanks, commas or semicolons
+    QString summary;        // data sources to total, separated by blanks, commas or semicolons
     QString forCondition;   // only the rows it holds for; empty: every row
 
     // The words of `summary`.
@@ -41,6 +51,9 @@ struct ListSheet {
     QString picture(const Column& column) const { return pictureOf(column.format, column.inputMask); }
     // The column's value in one row of the table.
     Value value(const Column& column, const Record& record) const;
+    // The same for many rows: each column looked up once.
+    QList<Cell> cells() const;
+    Value value(const Cell& cell, const Record& record) const;
     // The row is one the list exports: the for condition holds (ExpressionError when it
     // cannot be evaluated or is not logical).
     bool accepts(const Record& record) const;

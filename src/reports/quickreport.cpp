@@ -260,8 +260,9 @@ void QuickReport::addDataEnvironment()
     Row& cursor = newRecord(26, 0);
     const QString alias = m_sheet && m_sheet->table ? m_sheet->table->alias().toLower() : QString();
     put(cursor, "NAME", Value::memo(QStringLiteral("cursor")));
-    put(cursor, "EXPR", Value::memo(QStringLiteral("CursorSource = %1\rAlias = \"%2\"\rName = \"cursor1\" \r")
-                                        .arg(QDir::current().relativeFilePath(tablefile).toLower(), alias)));
+    put(cursor, "EXPR",
+        Value::memo(QStringLiteral("CursorSource = %1\rAlias = \"%2\"\rName = \"cursor1\" \r")
+                        .arg(QDir::current().relativeFilePath(tablefile).toLower(), alias)));
 }
 
 bool QuickReport::create(const ListSheet& sheet, const QString& caption)

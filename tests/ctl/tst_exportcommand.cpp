@@ -54,7 +54,8 @@ private Q_SLOTS:
     {
         const Result r = ambarctl({"export", folder(), "invoice", "--xlsx", out("invoices.xlsx")});
         QVERIFY2(r.code == 0, qPrintable(r.err));
-        const Result read = run(QStringLiteral("/usr/bin/python3"), {"-c", R"(
+        const Result read = run(QStringLiteral("/usr/bin/python3"),
+                                {"-c", R"(
 import json, sys, openpyxl
 ws = openpyxl.load_workbook(sys.argv[1]).active
 cached = openpyxl.load_workbook(sys.argv[1], data_only=True).active
@@ -62,7 +63,8 @@ rows = list(ws.iter_rows(values_only=True))
 last = len(rows)
 print(json.dumps({'captions': list(rows[0]), 'rows': last - 2, 'formula': rows[-1][3],
                   'cached': cached.cell(last, 4).value, 'sum': round(sum(r[3] for r in rows[1:-1]), 2)}))
-)", out("invoices.xlsx")});
+)",
+                                 out("invoices.xlsx")});
         QVERIFY2(read.code == 0, qPrintable(read.err));
         const QJsonObject book = QJsonDocument::fromJson(read.out.toUtf8()).object();
         QCOMPARE(book["captions"].toVariant().toStringList(), QStringList({"Дата", "Номер", "Клиент", "Сумма"}));
@@ -118,16 +120,19 @@ print(json.dumps({'captions': list(rows[0]), 'rows': last - 2, 'formula': rows[-
         const QString firm = folder();
         const QString nowhere = m_dir.filePath(QStringLiteral("no/such/folder/x.htm"));
         QTest::newRow("bad type") << QStringList {"export", firm, "NOPE", "--html", out("x.htm")} << 1 << "NOPE";
-        QTest::newRow("bad folder") << QStringList {"export", m_dir.filePath("nofirm"), "INVOICE", "--xlsx", out("x.xlsx")}
+        QTest::newRow("bad folder") << QStringList {"export", m_dir.filePath("nofirm"), "INVOICE", "--xlsx",
+                                                    out("x.xlsx")}
                                     << 1 << "nofirm";
         QTest::newRow("bad path") << QStringList {"export", firm, "INVOICE", "--html", nowhere} << 1 << "x.htm";
-        QTest::newRow("bad condition") << QStringList {"export", firm, "INVOICE", "--html", out("x.htm"), "--for", "nofield"}
+        QTest::newRow("bad condition") << QStringList {"export",     firm,    "INVOICE", "--html",
+                                                       out("x.htm"), "--for", "nofield"}
                                        << 1 << "nofield";
         QTest::newRow("both outputs") << QStringList {"export", firm, "INVOICE", "--html", "a", "--xlsx", "b"} << 2
                                       << "--xlsx";
-        QTest::newRow("qreport bad type") << QStringList {"qreport", firm, "NOPE", "--frx", out("x.frx")} << 1 << "NOPE";
-        QTest::newRow("qreport bad path") << QStringList {"qreport", firm, "INVOICE", "--frx", m_dir.filePath("no/x.frx")}
-                                          << 1 << "x.frx";
+        QTest::newRow("qreport bad type")
+            << QStringList {"qreport", firm, "NOPE", "--frx", out("x.frx")} << 1 << "NOPE";
+        QTest::newRow("qreport bad path")
+            << QStringList {"qreport", firm, "INVOICE", "--frx", m_dir.filePath("no/x.frx")} << 1 << "x.frx";
         QTest::newRow("qreport no form") << QStringList {"qreport", firm, "INVOICE"} << 2 << "--frx";
     }
 

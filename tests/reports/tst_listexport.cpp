@@ -180,8 +180,7 @@ private Q_SLOTS:
         QVERIFY(!book.isEmpty());
         const QJsonArray cells = book["cells"].toArray();
         QCOMPARE(cells.size(), 5);   // captions, three rows, the sums
-        QCOMPARE(cells[0].toArray().toVariantList(),
-                 QVariantList({"Клиент ☺", "Дата", "Номер", "Сумма"}));
+        QCOMPARE(cells[0].toArray().toVariantList(), QVariantList({"Клиент ☺", "Дата", "Номер", "Сумма"}));
         QCOMPARE(cells[1].toArray()[0].toString(), QStringLiteral("<script>alert(1)</script>"));
         QCOMPARE(cells[1].toArray()[1].toString(), QStringLiteral("2024-05-03T00:00:00"));
         QCOMPARE(cells[2].toArray()[2].toDouble(), 20.0);
@@ -299,13 +298,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("excel");
         QTest::addColumn<QString>("html");
-        QTest::newRow("plain") << "Список клиентов" << "Список клиентов.xlsx" << "Список клиентов.HTM";
-        QTest::newRow("a point") << "Остатки на 01.05" << "Остатки на 01 05.xlsx" << "Остатки на 01.HTM";
-        QTest::newRow("quotes") << "ООО \"Север\"" << "ООО 'Север'.xlsx" << "ООО 'Север'.HTM";
-        QTest::newRow("parent folders") << "../../etc/passwd" << "etc passwd.xlsx" << "Список.HTM";
-        QTest::newRow("separators") << "a/b\\c" << "a b c.xlsx" << "a b c.HTM";
-        QTest::newRow("a device") << "CON" << "_CON.xlsx" << "_CON.HTM";
-        QTest::newRow("empty") << "" << "Список.xlsx" << "Список.HTM";
+        QTest::newRow("plain") << "Список клиентов"
+                               << "Список клиентов.xlsx"
+                               << "Список клиентов.HTM";
+        QTest::newRow("a point") << "Остатки на 01.05"
+                                 << "Остатки на 01 05.xlsx"
+                                 << "Остатки на 01.HTM";
+        QTest::newRow("quotes") << "ООО \"Север\""
+                                << "ООО 'Север'.xlsx"
+                                << "ООО 'Север'.HTM";
+        QTest::newRow("parent folders") << "../../etc/passwd"
+                                        << "etc passwd.xlsx"
+                                        << "Список.HTM";
+        QTest::newRow("separators") << "a/b\\c"
+                                    << "a b c.xlsx"
+                                    << "a b c.HTM";
+        QTest::newRow("a device") << "CON"
+                                  << "_CON.xlsx"
+                                  << "_CON.HTM";
+        QTest::newRow("empty") << ""
+                               << "Список.xlsx"
+                               << "Список.HTM";
         QTest::newRow("long") << QString(300, 'x') << QString(120, 'x') + ".xlsx" << QString(120, 'x') + ".HTM";
     }
 

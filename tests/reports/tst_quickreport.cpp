@@ -118,11 +118,12 @@ private Q_SLOTS:
         m_invoice = WorkAreas::instance().open(QStringLiteral("Invoice"));
         QVERIFY(m_invoice);
         for (int i = 1; i <= 3; ++i) {
-            QVERIFY(m_invoice->append({{QStringLiteral("docid"), Value(QStringLiteral("D%1").arg(i))},
-                                       {QStringLiteral("number"), Value(i)},
-                                       {QStringLiteral("date"), Value(QDate(2024, 3, i))},
-                                       {QStringLiteral("name"), Value(QStringLiteral("Покупатель %1").arg(i))},
-                                       {QStringLiteral("total"), Value::number(QStringLiteral("%1.50").arg(i * 100))}}));
+            QVERIFY(
+                m_invoice->append({{QStringLiteral("docid"), Value(QStringLiteral("D%1").arg(i))},
+                                   {QStringLiteral("number"), Value(i)},
+                                   {QStringLiteral("date"), Value(QDate(2024, 3, i))},
+                                   {QStringLiteral("name"), Value(QStringLiteral("Покупатель %1").arg(i))},
+                                   {QStringLiteral("total"), Value::number(QStringLiteral("%1.50").arg(i * 100))}}));
         }
     }
 
@@ -178,7 +179,8 @@ private Q_SLOTS:
         if (answer)
             m_ui.answer(answer);
         QuickReport report;
-        const QList<Row> rows = created(report, sheet({column("name", "Клиент", first), column("total", "Сумма", second)}));
+        const QList<Row> rows =
+            created(report, sheet({column("name", "Клиент", first), column("total", "Сумма", second)}));
         QCOMPARE(m_ui.messages().size() - before, answer ? 1 : 0);
         if (answer) {
             QCOMPARE(m_ui.messages().back().text, QuickReport::tooWideText());
@@ -201,17 +203,18 @@ private Q_SLOTS:
     {
         QuickReport report;
         const QList<Row> rows =
-            created(report, sheet({column("date", "Дата", 80), column("docid", "Код", 60, {}, {}, false),
-                                   column("name", "Клиент", 200), column("total", "Сумма", 90, "@Z 999 999.99")},
-                                  QStringLiteral("total")));
+            created(report,
+                    sheet({column("date", "Дата", 80), column("docid", "Код", 60, {}, {}, false),
+                           column("name", "Клиент", 200), column("total", "Сумма", 90, "@Z 999 999.99")},
+                          QStringLiteral("total")));
         QStringList kinds;
         for (const Row& row : rows)
             kinds.append(kind(row));
         QCOMPARE(kinds, QStringList({"1/53", "9/0", "9/1", "9/4", "9/7", "5/0", "6/0", "6/0", "6/0",   //
-                                     "5/0", "8/0", "6/0", "6/0",                                         // date
-                                     "5/0", "8/0", "6/0", "6/0",                                         // name
-                                     "5/0", "8/0",                                                       // total
-                                     "9/8", "8/0"}));
+                                     "5/0",  "8/0", "6/0", "6/0",                                      // date
+                                     "5/0",  "8/0", "6/0", "6/0",                                      // name
+                                     "5/0",  "8/0",                                                    // total
+                                     "9/8",  "8/0"}));
         for (const Row& row : rows) {
             QCOMPARE(txt(row, "PLATFORM"), QStringLiteral("WINDOWS"));
             QCOMPARE(txt(row, "UNIQUEID").size(), 10);
@@ -222,7 +225,7 @@ private Q_SLOTS:
         QCOMPARE(num(rows[4], "HEIGHT"), 0.0);
         const double titleHeight = num(rows[1], "HEIGHT");
         const double headerTop = titleHeight + 2000;
-        QCOMPARE(num(rows[6], "VPOS"), headerTop);                                // upper line
+        QCOMPARE(num(rows[6], "VPOS"), headerTop);   // upper line
         QVERIFY(flag(rows[6], "TOP"));
         QCOMPARE(num(rows[7], "VPOS"), headerTop + num(rows[2], "HEIGHT"));   // lower line
         QVERIFY(flag(rows[7], "BOTTOM"));
@@ -254,7 +257,8 @@ private Q_SLOTS:
         QCOMPARE(num(total, "HPOS"), num(rows[18], "HPOS"));
         QCOMPARE(num(total, "WIDTH"), num(rows[18], "WIDTH"));
         QCOMPARE(txt(total, "PICTURE"), txt(rows[18], "PICTURE"));
-        QCOMPARE(num(total, "VPOS"), num(rows[1], "HEIGHT") + num(rows[2], "HEIGHT") + num(rows[3], "HEIGHT") + 4 * 2000);
+        QCOMPARE(num(total, "VPOS"),
+                 num(rows[1], "HEIGHT") + num(rows[2], "HEIGHT") + num(rows[3], "HEIGHT") + 4 * 2000);
         // The form is one the engine reads: five bands, the sum in the summary band.
         QString error;
         const auto form = FrxReader::read(report.reportfile, &error);
@@ -268,11 +272,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("mask");
         QTest::addColumn<QString>("picture");
-        QTest::newRow("options and template in the mask") << "" << "@Z 999 999.99" << "@Z 999 999.99";
-        QTest::newRow("format letter and template") << "Z" << "999" << "@Z 999";
-        QTest::newRow("template alone") << "" << "999" << "999";
-        QTest::newRow("options alone") << "" << "@Z" << "@Z";
-        QTest::newRow("nothing") << "" << "" << "";
+        QTest::newRow("options and template in the mask") << ""
+                                                          << "@Z 999 999.99"
+                                                          << "@Z 999 999.99";
+        QTest::newRow("format letter and template") << "Z"
+                                                    << "999"
+                                                    << "@Z 999";
+        QTest::newRow("template alone") << ""
+                                        << "999"
+                                        << "999";
+        QTest::newRow("options alone") << ""
+                                       << "@Z"
+                                       << "@Z";
+        QTest::newRow("nothing") << ""
+                                 << ""
+                                 << "";
     }
 
     void pictures()
@@ -291,7 +305,8 @@ private Q_SLOTS:
         const QList<Row> rows = created(report, sheet({column("name", "Клиент", 200)}));
         QCOMPARE(kind(rows.back()), QStringLiteral("25/0"));
         QCOMPARE(txt(rows.back(), "NAME"), QStringLiteral("dataenvironment"));
-        QCOMPARE(rows.back().value("EXPR").toText(), QStringLiteral("AutoCloseTables = .F.\rName = \"dataenvironment\"\r"));
+        QCOMPARE(rows.back().value("EXPR").toText(),
+                 QStringLiteral("AutoCloseTables = .F.\rName = \"dataenvironment\"\r"));
         QuickReport free;
         free.usede = true;
         free.tablefile = QDir::current().filePath(QStringLiteral("Data/Goods.DBF"));

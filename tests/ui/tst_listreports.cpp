@@ -9,6 +9,7 @@
 #include "reports/listexport.h"
 #include "reports/reportdevices.h"
 #include "reports/reportrun.h"
+#include "support_demofirm.h"
 #include "trade/trademodule.h"
 #include "ui/documents/documentwindowsui.h"
 #include "ui/lists/mygrid.h"
@@ -17,7 +18,6 @@
 #include "ui/shell/interface.h"
 #include "ui/shell/interfaceitems.h"
 #include "ui/shell/mainwindow.h"
-#include "support_demofirm.h"
 
 #include <QApplication>
 #include <QDir>
@@ -162,8 +162,10 @@ private Q_SLOTS:
             face.run(Value(QStringLiteral("toexcel")));
             face.run(Value(QStringLiteral("tohtml")));
             QCOMPARE(m_opened.size(), 2);
-            QVERIFY2(m_opened[0].startsWith(QDir(folder()).filePath(QStringLiteral("Export/Excel/"))), qPrintable(m_opened[0]));
-            QVERIFY2(m_opened[1].startsWith(QDir(folder()).filePath(QStringLiteral("Export/Html/"))), qPrintable(m_opened[1]));
+            QVERIFY2(m_opened[0].startsWith(QDir(folder()).filePath(QStringLiteral("Export/Excel/"))),
+                     qPrintable(m_opened[0]));
+            QVERIFY2(m_opened[1].startsWith(QDir(folder()).filePath(QStringLiteral("Export/Html/"))),
+                     qPrintable(m_opened[1]));
             QVERIFY(QFileInfo(m_opened[0]).size() > 0);
             QVERIFY(QFileInfo(m_opened[1]).size() > 0);
             const qsizetype asked = wide ? 2 : 0;

@@ -18,10 +18,7 @@
 
 namespace {
 
-QString captionOf(const QWidget* window)
-{
-    return window ? window->windowTitle() : QString();
-}
+QString captionOf(const QWidget* window) { return window ? window->windowTitle() : QString(); }
 
 }   // namespace
 
