@@ -232,7 +232,8 @@ private Q_SLOTS:
             const QString command = item->command().toText();
             if (command.startsWith(QLatin1String("DoObj"), Qt::CaseInsensitive))
                 continue;   // a document's method, with no document window open
-            if (QStringList {"myfind", "grid", "column", "note", "setup"}.contains(command.toLower()))
+            if (QStringList {"myfind", "grid", "column", "note", "setup", "qreport", "toexcel", "tohtml"}.contains(
+                    command.toLower()))
                 continue;   // built, and tested with their windows
             program.said.clear();
             program.face->run(item->command());
