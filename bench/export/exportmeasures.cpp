@@ -47,20 +47,33 @@ ExportMeasures::~ExportMeasures() = default;
 
 bool ExportMeasures::fill(Database& db, qint64 rows, QString* error)
 {
-    BulkInserter insert(db.connection(), QStringLiteral("Invoice"),
-                        {"docid", "number", "date", "name", "total", "_deleted"});
-    for (qint64 i = 1; i <= rows; ++i) {
+    // Indexes are built once after the load, and the server gets its statistics, as a
+    // firm's database has them by the time a clerk works.
+    const QString table = QStringLiteral("Invoice");
+    const QList<IndexDefinition> tags = db.tags(table);
+    if (!db.rebuildIndexes(table, {}) || !db.begin_transaction()) {
+        *error = db.lastError();
+        return false;
+    }
+    BulkInserter insert(db.connection(), table, {"docid", "number", "date", "name", "total", "_deleted"});
+    bool ok = true;
+    for (qint64 i = 1; ok && i <= rows; ++i) {
         const QDate date = QDate(2020, 1, 1).addDays(i * 1500 / rows);
         const QString name = i % 7 == 0 ? QStringLiteral("ООО \"Ёлка & Ко\" №%1").arg(i)
                                         : QStringLiteral("Покупатель номер %1").arg(i % 977);
-        if (!insert.add({QStringLiteral("%1").arg(i, 10, 10, QChar('0')), i, date.toString(Qt::ISODate), name,
-                         (i * 7919 % 100000000) * 100, 0})) {
-            *error = insert.error();
-            return false;
-        }
+        ok = insert.add({QStringLiteral("%1").arg(i, 10, 10, QChar('0')), i, date.toString(Qt::ISODate), name,
+                         (i * 7919 % 100000000) * 100, 0});
     }
-    if (!insert.finish()) {
+    ok = ok && insert.finish();
+    if (!ok) {
+        (void)db.rollback_transaction();
         *error = insert.error();
+        return false;
+    }
+    if (!db.commit_transaction() || !db.rebuildIndexes(table, tags)
+        || (db.kind() == SqlBackend::Kind::PostgreSQL
+            && !db.run(QStringLiteral("ANALYZE ") + SqlBackend::quote(table)))) {
+        *error = db.lastError();
         return false;
     }
     return true;
