@@ -10,6 +10,7 @@ packages=(
   postgresql
   qt6-translations-l10n
   xvfb xauth fonts-liberation fonts-dejavu-core poppler-utils
+  libxlsxwriter-dev python3-openpyxl
 )
 
 missing=()

@@ -298,7 +298,13 @@ bool DbfCodec::encodeNumber(const DbfField& field, const Value& value, char* dat
 {
     QByteArray text;
     try {
-        text = value.toDecimal().toFixed(field.decimals).toLatin1();
+        // A number whose whole part fits but not with all its decimals gives up decimals
+        // first, as the platform stored it (112708 in N(9,3) is "112708.00").
+        for (int decimals = field.decimals; decimals >= 0; --decimals) {
+            text = value.toDecimal().toFixed(decimals).toLatin1();
+            if (text.size() <= field.length)
+                break;
+        }
     } catch (const std::overflow_error&) {
     }
     // The platform wrote asterisks for a number too wide; we keep the old value and say so.

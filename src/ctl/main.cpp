@@ -5,9 +5,11 @@
 #include "ctl/commanddispatcher.h"
 #include "ctl/dataevalcommand.h"
 #include "ctl/formscommand.h"
+#include "ctl/exportcommand.h"
 #include "ctl/initcommand.h"
 #include "ctl/integritycommand.h"
 #include "ctl/printcommand.h"
+#include "ctl/qreportcommand.h"
 #include "ctl/reindexcommand.h"
 #include "documents/tradefunctions.h"
 
@@ -19,7 +21,7 @@
 int main(int argc, char** argv)
 {
     // Drawing a report needs the fonts of a GUI application, but no display.
-    const bool drawing = argc > 1 && qstrcmp(argv[1], "print") == 0;
+    const bool drawing = argc > 1 && (qstrcmp(argv[1], "print") == 0 || qstrcmp(argv[1], "qreport") == 0);
     if (drawing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const std::unique_ptr<QCoreApplication> application =
@@ -44,5 +46,7 @@ int main(int argc, char** argv)
     dispatcher.add(std::make_unique<IntegrityCommand>());
     dispatcher.add(std::make_unique<PrintCommand>());
     dispatcher.add(std::make_unique<FormsCommand>());
+    dispatcher.add(std::make_unique<ExportCommand>());
+    dispatcher.add(std::make_unique<QReportCommand>());
     return dispatcher.run(app.arguments().mid(1), out, err);
 }

@@ -174,7 +174,11 @@ bool FrxWriter::write(const ReportForm& form, const QString& path, QString* erro
     for (const ReportVariable& variable : form.variables)
         rows.append(variableRow(variable));
     rows += form.keptRows;
+    return writeRows(rows, path, error);
+}
 
+bool FrxWriter::writeRows(const QList<FrxColumns::Row>& rows, const QString& path, QString* error)
+{
     // Written beside the form first, so that a failure leaves the old form whole.
     const QFileInfo info(path);
     const QString base = info.absolutePath() + '/' + info.completeBaseName();

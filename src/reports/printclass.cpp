@@ -28,9 +28,9 @@ int messageBox(const QString& text, int code, const QString& title)
     return ui ? ui->MBox(Value(text), Value(code), Value(title)) : 0;
 }
 
-// A name of ten characters that no other print of this run has: "_" and nine digits of
-// base 36 from the time and a random part.
-QString uniqueName()
+}   // namespace
+
+QString PrintClass::uniqueName()
 {
     static const char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     quint64 seed = quint64(QDateTime::currentMSecsSinceEpoch()) ^ QRandomGenerator::global()->generate64();
@@ -41,6 +41,8 @@ QString uniqueName()
     }
     return name;
 }
+
+namespace {
 
 // The file itself, or one whose name differs only in letter case (forms copied from an
 // old installation keep their upper-case names).

@@ -55,6 +55,9 @@ public:
     static QString existingForm(const QString& name);
     // A fresh print identifier: twenty hexadecimal digits.
     static QString newUuid();
+    // A name of ten characters that no other print of this run has: "_" and nine digits
+    // of base 36 from the time and a random part.
+    static QString uniqueName();
 
 protected:
     // Further records the form sees by alias (owner, customer).

@@ -143,6 +143,21 @@ private Q_SLOTS:
         QCOMPARE(qFromLittleEndian<quint32>(dbf.constData() + 32 + 32 + 1 + 263 + 1), quint32(8));
     }
 
+    // A number whose whole part fits its field but not with all the decimals is kept
+    // with fewer of them; the integer part is never cut.
+    void wideNumbersGiveUpDecimals()
+    {
+        QTemporaryDir dir;
+        DbfTable t;
+        QVERIFY(t.create(dir.filePath("w.dbf"), {DbfField::make("N", 'N', 9, 3)}));
+        for (const char* number : {"112708", "1234567.5", "12345.678"})
+            QVERIFY2(t.appendRecord({num(number)}), qPrintable(t.errorString()));
+        QCOMPARE(t.record(0).front().toDecimal(), num("112708").toDecimal());
+        QCOMPARE(t.record(1).front().toDecimal(), num("1234567.5").toDecimal());
+        QCOMPARE(t.record(2).front().toDecimal(), num("12345.678").toDecimal());
+        QVERIFY(!t.appendRecord({num("1234567890")}));
+    }
+
     void refusedValues_data()
     {
         QTest::addColumn<QString>("field");

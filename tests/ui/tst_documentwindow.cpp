@@ -264,8 +264,9 @@ private Q_SLOTS:
             program.face->menuAction(QStringLiteral("Preview"))->trigger();
         ReportDevices::setCurrent(nullptr);
         QVERIFY2(program.said.isEmpty(), qPrintable(program.texts().join('\n')));
-        QCOMPARE(devices.asked, QStringList {way == QLatin1String("preview") ? QStringLiteral("preview Order.FRX")
-                                                                            : QStringLiteral("print Order.FRX")});
+        QCOMPARE(devices.asked,
+                 QStringList {way == QLatin1String("preview") ? QStringLiteral("preview Order.FRX")
+                                                              : QStringLiteral("print Order.FRX")});
         QVERIFY2(devices.printed.contains(QStringLiteral("ООО Ромашка")), qPrintable(devices.printed));
     }
 
@@ -279,7 +280,8 @@ private Q_SLOTS:
             const QString command = item->command().toText();
             if (command.startsWith(QLatin1String("DoObj"), Qt::CaseInsensitive))
                 continue;   // a document's method, with no document window open
-            if (QStringList {"myfind", "grid", "column", "note", "setup"}.contains(command.toLower()))
+            if (QStringList {"myfind", "grid", "column", "note", "setup", "qreport", "toexcel", "tohtml"}.contains(
+                    command.toLower()))
                 continue;   // built, and tested with their windows
             program.said.clear();
             program.face->run(item->command());

@@ -7,6 +7,7 @@
 #include "ui/lists/listgridtarget.h"
 #include "ui/lists/mygrid.h"
 #include "ui/lists/view.h"
+#include "ui/reports/listreportcommands.h"
 #include "ui/shell/interface.h"
 #include "ui/shell/mainwindow.h"
 
@@ -39,6 +40,7 @@ void ListCommands::install(InterFace& face)
         if (form)
             form->editNote();
     });
+    ListReportCommands::install(face);
     FindForm::setTargetFinder([]() -> GridSettingsTarget* { return ListGridTarget::of(activeGridOf(activeWindow())); });
 }
 

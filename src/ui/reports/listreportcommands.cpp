@@ -1,0 +1,119 @@
+#include "ui/reports/listreportcommands.h"
+
+#include "app/modifierkeys.h"
+#include "app/userinterface.h"
+#include "reports/listexport.h"
+#include "reports/quickreport.h"
+#include "ui/dialogs/progressform.h"
+#include "ui/lists/mycolumn.h"
+#include "ui/lists/mygrid.h"
+#include "ui/lists/myheader.h"
+#include "ui/reports/reportdevicesui.h"
+#include "ui/shell/interface.h"
+#include "ui/shell/listcommands.h"
+
+#include <QHeaderView>
+#include <QPrinterInfo>
+#include <QWidget>
+
+namespace {
+
+QString captionOf(const QWidget* window) { return window ? window->windowTitle() : QString(); }
+
+}   // namespace
+
+void ListReportCommands::install(InterFace& face)
+{
+    face.setCommand(QStringLiteral("qreport"), [] { quickReport(ListCommands::activeWindow()); });
+    face.setCommand(QStringLiteral("toexcel"), [] { toExcel(ListCommands::activeWindow()); });
+    face.setCommand(QStringLiteral("tohtml"), [] { toHtml(ListCommands::activeWindow()); });
+}
+
+ListSheet ListReportCommands::sheetOf(const MyGrid& grid, const QString& caption)
+{
+    ListSheet sheet;
+    sheet.table = grid.table();
+    sheet.caption = caption;
+    sheet.summary = grid.summary();
+    for (int number = 1; number <= grid.columnCount(); ++number) {
+        const MyColumn* column = grid.gridColumn(number);
+        ListSheet::Column out;
+        out.source = column->controlsource();
+        out.header = column->header()->caption();
+        out.inputMask = column->inputmask();
+        out.tag = column->tag();
+        out.visible = !grid.isColumnHidden(column->section());
+        out.width = grid.columnWidth(column->section());
+        out.order = grid.horizontalHeader()->visualIndex(column->section()) + 1;
+        sheet.columns.append(out);
+    }
+    return sheet;
+}
+
+bool ListReportCommands::quickReport(QWidget* window)
+{
+    MyGrid* grid = ListCommands::gridOf(window);
+    if (!grid || !grid->table())
+        return false;
+    if (!ReportDevices::isInstalled())
+        ReportDevices::setCurrent(&ReportDevicesUi::instance());
+    const ListSheet sheet = sheetOf(*grid, captionOf(window));
+    bool shown = false;
+    {
+        QuickReport report;
+        report.printername = QPrinterInfo::defaultPrinterName();
+        if (report.create(sheet))
+            shown = report.show(ModifierKeys::IsCtrl() ? QuickReport::Design : QuickReport::Preview);
+    }   // the generator goes here, and its files with it
+    if (window)
+        window->activateWindow();
+    return shown;
+}
+
+bool ListReportCommands::exportHook(QWidget* window, const char* property, const QString& title)
+{
+    const QString command = window->property(property).toString().trimmed();
+    if (!command.isEmpty()) {
+        // The command is a method of the window, given the window itself.
+        QString method = command;
+        if (const qsizetype bracket = method.indexOf('('); bracket > 0)
+            method.truncate(bracket);
+        const QByteArray name = method.trimmed().toLatin1();
+        if (window->metaObject()->indexOfMethod(name + "(QObject*)") >= 0)
+            QMetaObject::invokeMethod(window, name.constData(), Q_ARG(QObject*, window));
+        else
+            QMetaObject::invokeMethod(window, name.constData());
+        return true;
+    }
+    if (UserInterface* ui = UserInterface::current())
+        ui->messageBox(ListExport::unfitText(), MessageIcon::Information, title);
+    return false;
+}
+
+bool ListReportCommands::toExcel(QWidget* window)
+{
+    if (!window)
+        return false;
+    MyGrid* grid = ListCommands::gridOf(window);
+    if (!grid || !grid->table())
+        return exportHook(window, "ExportToExcel", ListExport::excelTitle());
+    return !ListExport::toExcel(sheetOf(*grid, captionOf(window))).isEmpty();
+}
+
+bool ListReportCommands::toHtml(QWidget* window, int oper)
+{
+    if (!window)
+        return false;
+    MyGrid* grid = ListCommands::gridOf(window);
+    if (!grid || !grid->table())
+        return exportHook(window, "ExportToHtml", ListExport::htmlTitle());
+    const auto progress = ProgressForm::progress(Value(0), Value(QStringLiteral("Экспорт документа в HTML...")));
+    int shown = 0;   // the bar moves by whole hundredths, not at every row
+    const QString path = ListExport::toHtml(sheetOf(*grid, captionOf(window)), oper, QString(), [&](double share) {
+        if (const int percent = int(share * 100); percent > shown) {
+            shown = percent;
+            progress->setValue(Value::number(QString::number(share, 'f', 2)));
+        }
+    });
+    return !path.isEmpty();
+}
