@@ -93,8 +93,8 @@ void ruled(B& b, int band, double x, double y, double width, double captionWidth
            const QString& expression, int lines = 1, double size = 8)
 {
     b.label(band, x, y, captionWidth, caption, {8});
-    ReportObject& value = b.field(band, x + captionWidth, y, width - captionWidth, expression,
-                                  {size, false, Align::Left, lines > 1});
+    ReportObject& value =
+        b.field(band, x + captionWidth, y, width - captionWidth, expression, {size, false, Align::Left, lines > 1});
     // The rules follow the lines of the wrapped text (a line of Arial is 1.15 of its size).
     const double step = size * 0.3528 * 1.15;
     value.height = B::mm(lines * step + 0.5);
@@ -151,8 +151,10 @@ ReportForm build(bool receipt)
     codes(b, band, x + width, receipt ? QStringLiteral("КО-1") : QStringLiteral("КО-2"),
           receipt ? QStringLiteral("0310001") : QStringLiteral("0310002"));
     organisation(b, band, x, 12, width - 55);
-    heading(b, band, x, 29, receipt ? QStringLiteral("ПРИХОДНЫЙ КАССОВЫЙ ОРДЕР") : QStringLiteral("РАСХОДНЫЙ КАССОВЫЙ ОРДЕР"));
-    const QList<double> widths = receipt ? QList<double> {18, 20, 22, 20, 30, 20} : QList<double> {26, 30, 34, 30, 40, 30};
+    heading(b, band, x, 29,
+            receipt ? QStringLiteral("ПРИХОДНЫЙ КАССОВЫЙ ОРДЕР") : QStringLiteral("РАСХОДНЫЙ КАССОВЫЙ ОРДЕР"));
+    const QList<double> widths =
+        receipt ? QList<double> {18, 20, 22, 20, 30, 20} : QList<double> {26, 30, 34, 30, 40, 30};
     accounts(b, band, x, 42, widths, receipt);
     double y = 66;
     if (receipt) {

@@ -44,7 +44,8 @@ std::unique_ptr<Table> DocumentPrint::prepare(PrintClass& printer, Document& doc
     Table* header = document.table();
     if (!header)
         return nullptr;
-    std::unique_ptr<TempCursor> row = TempCursor::create(QStringLiteral("print_") + header->alias(), header->schema().fields());
+    std::unique_ptr<TempCursor> row =
+        TempCursor::create(QStringLiteral("print_") + header->alias(), header->schema().fields());
     if (!row || !row->isValid() || !row->insertRows({document.record()}))
         return nullptr;
     printer.rows = row.get();

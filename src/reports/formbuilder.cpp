@@ -141,7 +141,10 @@ void FormBuilder::table(int head, double headHeight, int row, double x, const QL
     }
 }
 
-QString FormBuilder::trimmed(const QString& expression) { return QStringLiteral("ALLTRIM(NVL(%1, \"\"))").arg(expression); }
+QString FormBuilder::trimmed(const QString& expression)
+{
+    return QStringLiteral("ALLTRIM(NVL(%1, \"\"))").arg(expression);
+}
 
 QString FormBuilder::money(const QString& expression)
 {

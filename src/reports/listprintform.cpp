@@ -40,8 +40,8 @@ ReportForm ListPrintForm::build(const QList<Column>& columns)
         }
         x += c.width;
     }
-    b.field(summary, kLeft, captioned ? 5.8 : 0.8, kWidth,
-            QStringLiteral("\"Всего записей: \" + ALLTRIM(STR(nrow))"), {8});
+    b.field(summary, kLeft, captioned ? 5.8 : 0.8, kWidth, QStringLiteral("\"Всего записей: \" + ALLTRIM(STR(nrow))"),
+            {8});
     b.counter(QStringLiteral("nrow"));
     return b.take();
 }

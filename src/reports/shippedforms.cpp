@@ -30,7 +30,9 @@ ReportForm documentList(const QString& partner, bool withPayment)
         columns.append({QStringLiteral("Оплата"),
                         QStringLiteral("IIF(BETWEEN(cashtype, 1, 3), ALLTRIM(SUBSTR(\"Наличный расчет Через Банк      "
                                        "По взаиморасчету\", (MAX(MIN(cashtype, 3), 1) - 1) * 16 + 1, 16)), \"\")"),
-                        30, {}, Align::Center});
+                        30,
+                        {},
+                        Align::Center});
     return ListPrintForm::build(columns);
 }
 

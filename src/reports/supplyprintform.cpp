@@ -76,8 +76,7 @@ void totals(B& b, int band)
         y += 4.5;
     }
     b.label(band, kLeft, y + 2, 32, QStringLiteral("Сумма прописью:"), {9});
-    b.field(band, kLeft + 32, y + 2, kWidth - 32, QStringLiteral("NtoC(document.total)"),
-            {9, true, Align::Left, true});
+    b.field(band, kLeft + 32, y + 2, kWidth - 32, QStringLiteral("NtoC(document.total)"), {9, true, Align::Left, true});
 }
 
 void signatures(B& b, int band)

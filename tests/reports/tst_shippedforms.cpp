@@ -36,12 +36,14 @@ Record owner()
 ReportData invoiceLines(int n)
 {
     ReportData data(QStringLiteral("lines"),
-                    {QStringLiteral("name"), QStringLiteral("unit"), QStringLiteral("amount"), QStringLiteral("amount2"),
-                     QStringLiteral("price"), QStringLiteral("summa"), QStringLiteral("ndssum"), QStringLiteral("batch")});
+                    {QStringLiteral("name"), QStringLiteral("unit"), QStringLiteral("amount"),
+                     QStringLiteral("amount2"), QStringLiteral("price"), QStringLiteral("summa"),
+                     QStringLiteral("ndssum"), QStringLiteral("batch")});
     for (int i = 1; i <= n; ++i)
-        data.append(i, {Value::memo(QStringLiteral("Товар номер %1").arg(i)), Value(QStringLiteral("шт")),
-                        Value(Currency::fromInt(1)), Value(Currency()), Value(Currency::fromInt(118)),
-                        Value(Currency::fromInt(118)), Value(Currency::fromInt(18)), Value(qint64(i))});
+        data.append(i,
+                    {Value::memo(QStringLiteral("Товар номер %1").arg(i)), Value(QStringLiteral("шт")),
+                     Value(Currency::fromInt(1)), Value(Currency()), Value(Currency::fromInt(118)),
+                     Value(Currency::fromInt(118)), Value(Currency::fromInt(18)), Value(qint64(i))});
     return data;
 }
 
@@ -116,7 +118,8 @@ private Q_SLOTS:
             QCOMPARE(read->bands.size(), built.bands.size());
             QCOMPARE(read->objects.size(), built.objects.size());
             for (qsizetype i = 0; i < built.objects.size(); ++i) {
-                const QString where = QStringLiteral("%1, object %2: %3").arg(form.file).arg(i).arg(built.objects[i].expression);
+                const QString where =
+                    QStringLiteral("%1, object %2: %3").arg(form.file).arg(i).arg(built.objects[i].expression);
                 QVERIFY2(read->objects[i].expression == built.objects[i].expression, qPrintable(where));
                 QVERIFY2(read->objects[i].band == built.objects[i].band, qPrintable(where));
             }
@@ -160,8 +163,11 @@ private Q_SLOTS:
         QTest::newRow("supply") << ShippedForms::kSupply
                                 << QStringList {QStringLiteral("ПРИХОДНАЯ НАКЛАДНАЯ № 77 от «05» марта 2024 г."),
                                                 QStringLiteral("Документ поставщика: № A-15 от 04.03.2024"),
-                                                QStringLiteral("ООО «Ромашка»"), QStringLiteral("ИП Иванов"),
-                                                QStringLiteral("Сидорова С.С."), words, QStringLiteral("Партия")};
+                                                QStringLiteral("ООО «Ромашка»"),
+                                                QStringLiteral("ИП Иванов"),
+                                                QStringLiteral("Сидорова С.С."),
+                                                words,
+                                                QStringLiteral("Партия")};
         QTest::newRow("invoice") << ShippedForms::kInvoice
                                  << QStringList {QStringLiteral("р/с 40702810000000000001 в ПАО Банк"),
                                                  QStringLiteral("ИНН 500100732259, г. Тверь"), words,
@@ -184,16 +190,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QStringList>("texts");
         QTest::newRow("receipt") << ShippedForms::kOrder
-                                 << QStringList {QStringLiteral("КО-1"), QStringLiteral("0310001"),
-                                                 QStringLiteral("ПРИХОДНЫЙ КАССОВЫЙ ОРДЕР"), QStringLiteral("КВИТАНЦИЯ"),
+                                 << QStringList {QStringLiteral("КО-1"),
+                                                 QStringLiteral("0310001"),
+                                                 QStringLiteral("ПРИХОДНЫЙ КАССОВЫЙ ОРДЕР"),
+                                                 QStringLiteral("КВИТАНЦИЯ"),
                                                  QStringLiteral("к приходному кассовому ордеру № 12"),
-                                                 QStringLiteral("Принято от"), QStringLiteral("Кузнецова К.К."),
+                                                 QStringLiteral("Принято от"),
+                                                 QStringLiteral("Кузнецова К.К."),
                                                  QStringLiteral("НДС 20% — 250,00 руб.")};
         QTest::newRow("payment") << ShippedForms::kPayment
-                                 << QStringList {QStringLiteral("КО-2"), QStringLiteral("0310002"),
-                                                 QStringLiteral("РАСХОДНЫЙ КАССОВЫЙ ОРДЕР"), QStringLiteral("Выдать"),
+                                 << QStringList {QStringLiteral("КО-2"),
+                                                 QStringLiteral("0310002"),
+                                                 QStringLiteral("РАСХОДНЫЙ КАССОВЫЙ ОРДЕР"),
+                                                 QStringLiteral("Выдать"),
                                                  QStringLiteral("Руководитель организации"),
-                                                 QStringLiteral("Петров П.П."), QStringLiteral("Выдал кассир")};
+                                                 QStringLiteral("Петров П.П."),
+                                                 QStringLiteral("Выдал кассир")};
     }
 
     void cashOrdersFollowTheUnifiedForms()
@@ -201,11 +213,13 @@ private Q_SLOTS:
         QFETCH(QString, file);
         QFETCH(QStringList, texts);
         ReportData order(QStringLiteral("order"),
-                         {QStringLiteral("number"), QStringLiteral("date"), QStringLiteral("name"), QStringLiteral("text"),
-                          QStringLiteral("total"), QStringLiteral("nds"), QStringLiteral("ndssum")});
-        order.append(1, {Value(qint64(12)), Value(QDate(2024, 3, 5)), Value(QStringLiteral("Соколов Андрей Викторович")),
-                         Value::memo(QStringLiteral("Оплата по накладной № 77")), Value(Currency::fromInt(1500)),
-                         Value(qint64(20)), Value(Currency::fromInt(250))});
+                         {QStringLiteral("number"), QStringLiteral("date"), QStringLiteral("name"),
+                          QStringLiteral("text"), QStringLiteral("total"), QStringLiteral("nds"),
+                          QStringLiteral("ndssum")});
+        order.append(1,
+                     {Value(qint64(12)), Value(QDate(2024, 3, 5)), Value(QStringLiteral("Соколов Андрей Викторович")),
+                      Value::memo(QStringLiteral("Оплата по накладной № 77")), Value(Currency::fromInt(1500)),
+                      Value(qint64(20)), Value(Currency::fromInt(250))});
         const QStringList pages = render(file, std::move(order), Record());
         QCOMPARE(pages.size(), 1);
         const QString text = flat(pages);
@@ -220,15 +234,16 @@ private Q_SLOTS:
 
     void listsPrintTheirColumnsAndTotal()
     {
-        ReportData rows(QStringLiteral("supply"), {QStringLiteral("date"), QStringLiteral("number"),
-                                                   QStringLiteral("name"), QStringLiteral("total"),
-                                                   QStringLiteral("cashtype")});
+        ReportData rows(QStringLiteral("supply"),
+                        {QStringLiteral("date"), QStringLiteral("number"), QStringLiteral("name"),
+                         QStringLiteral("total"), QStringLiteral("cashtype")});
         for (int i = 1; i <= 120; ++i)
-            rows.append(i, {Value(QDate(2024, 1, 1).addDays(i)), Value(qint64(i)),
-                            Value::memo(QStringLiteral("Поставщик %1").arg(i)), Value(Currency::fromInt(10 * i)),
-                            Value(qint64(i % 3 + 1))});
-        const QStringList pages = render(ShippedForms::kOrderList, std::move(rows), Record(),
-                                         QStringLiteral("Список приходных ордеров"));
+            rows.append(i,
+                        {Value(QDate(2024, 1, 1).addDays(i)), Value(qint64(i)),
+                         Value::memo(QStringLiteral("Поставщик %1").arg(i)), Value(Currency::fromInt(10 * i)),
+                         Value(qint64(i % 3 + 1))});
+        const QStringList pages =
+            render(ShippedForms::kOrderList, std::move(rows), Record(), QStringLiteral("Список приходных ордеров"));
         QVERIFY(pages.size() >= 2);
         QVERIFY(pages.first().contains(QStringLiteral("Список приходных ордеров")));
         for (const QString& page : pages) {

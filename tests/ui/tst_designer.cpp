@@ -74,8 +74,7 @@ void drag(QWidget* widget, const QPointF& from, const QPointF& to)
 }
 
 // Calls `act` with the first top-level widget of type T once it is shown.
-template<typename T>
-void whenShown(std::function<void(T*)> act, int tries = 200)
+template <typename T> void whenShown(std::function<void(T*)> act, int tries = 200)
 {
     QTimer::singleShot(20, [act, tries] {
         for (QWidget* w : QApplication::topLevelWidgets()) {

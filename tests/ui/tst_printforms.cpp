@@ -61,7 +61,10 @@ QString pdfText(const QString& pdf)
     return QString::fromUtf8(process.readAllStandardOutput()).simplified();
 }
 
-QString text(const Record& record, const char* field) { return record.value(QString::fromUtf8(field)).toText().trimmed(); }
+QString text(const Record& record, const char* field)
+{
+    return record.value(QString::fromUtf8(field)).toText().trimmed();
+}
 
 }   // namespace
 
@@ -139,7 +142,8 @@ private Q_SLOTS:
         };
         for (const auto& [file, grid] : lists) {
             QString error;
-            const std::optional<ReportForm> form = FrxReader::read(folder() + QStringLiteral("/Reports/") + file, &error);
+            const std::optional<ReportForm> form =
+                FrxReader::read(folder() + QStringLiteral("/Reports/") + file, &error);
             QVERIFY2(form, qPrintable(error));
             QStringList printed;
             for (int index : form->objectsIn(form->band(ReportBand::Kind::Detail))) {
@@ -159,10 +163,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("header");
         QTest::addColumn<QString>("lines");
         QTest::addColumn<QString>("heading");
-        QTest::newRow("supply") << "SUPPLY" << "Supply" << "SupData" << "ПРИХОДНАЯ НАКЛАДНАЯ №";
-        QTest::newRow("invoice") << "INVOICE" << "Invoice" << "InvData" << "ТОВАРНАЯ НАКЛАДНАЯ №";
-        QTest::newRow("receipt") << "ORDER" << "Order" << "" << "ПРИХОДНЫЙ КАССОВЫЙ ОРДЕР";
-        QTest::newRow("payment") << "PAYMENT" << "Payment" << "" << "РАСХОДНЫЙ КАССОВЫЙ ОРДЕР";
+        QTest::newRow("supply") << "SUPPLY"
+                                << "Supply"
+                                << "SupData"
+                                << "ПРИХОДНАЯ НАКЛАДНАЯ №";
+        QTest::newRow("invoice") << "INVOICE"
+                                 << "Invoice"
+                                 << "InvData"
+                                 << "ТОВАРНАЯ НАКЛАДНАЯ №";
+        QTest::newRow("receipt") << "ORDER"
+                                 << "Order"
+                                 << ""
+                                 << "ПРИХОДНЫЙ КАССОВЫЙ ОРДЕР";
+        QTest::newRow("payment") << "PAYMENT"
+                                 << "Payment"
+                                 << ""
+                                 << "РАСХОДНЫЙ КАССОВЫЙ ОРДЕР";
     }
 
     void documentsPrintFromTheirForms()
@@ -188,8 +204,9 @@ private Q_SLOTS:
         QVERIFY2(m_printer.problems.isEmpty(), qPrintable(m_printer.problems.join('\n')));
         QCOMPARE(QFileInfo(m_printer.form).completeBaseName().toUpper(), document->reportform.toUpper());
         const QString printed = pdfText(m_printer.path);
-        QVERIFY2(printed.contains(heading + (lines.isEmpty() ? QString() : QStringLiteral(" %1").arg(text(row, "number")))),
-                 qPrintable(printed));
+        QVERIFY2(
+            printed.contains(heading + (lines.isEmpty() ? QString() : QStringLiteral(" %1").arg(text(row, "number")))),
+            qPrintable(printed));
         const Record owner = customer(row.value(QStringLiteral("ownerid")));
         QVERIFY(!owner.isEmpty());
         QStringList expected {text(row, "name"), text(owner, "keeper")};
@@ -240,7 +257,8 @@ private Q_SLOTS:
         QVERIFY(result && *result == Value(true));
         QVERIFY2(m_printer.problems.isEmpty(), qPrintable(m_printer.problems.join('\n')));
         const QString printed = pdfText(m_printer.path);
-        headings << document->listcaption << QStringLiteral("Всего записей: %1").arg(table(document->alias)->recCount());
+        headings << document->listcaption
+                 << QStringLiteral("Всего записей: %1").arg(table(document->alias)->recCount());
         for (const QString& part : headings)
             QVERIFY2(printed.contains(part), qPrintable(part));
         QVERIFY(m_printer.pages > 1);

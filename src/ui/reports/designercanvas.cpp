@@ -29,9 +29,7 @@ Qt::Alignment alignmentOf(ReportObject::Alignment alignment)
 
 }   // namespace
 
-DesignerCanvas::DesignerCanvas(DesignerDocument* document, QWidget* parent)
-    : QWidget(parent)
-    , m_document(document)
+DesignerCanvas::DesignerCanvas(DesignerDocument* document, QWidget* parent) : QWidget(parent), m_document(document)
 {
     setFocusPolicy(Qt::StrongFocus);
     connect(document, &DesignerDocument::changed, this, &DesignerCanvas::refresh);
@@ -40,9 +38,9 @@ DesignerCanvas::DesignerCanvas(DesignerDocument* document, QWidget* parent)
 
 QString DesignerCanvas::bandName(int kind)
 {
-    static const char* const names[] = {"Заголовок отчета",  "Верхний колонтитул", "Заголовок колонки",
-                                        "Заголовок группы",  "Детали",             "Итог группы",
-                                        "Итог колонки",      "Нижний колонтитул",  "Итог отчета"};
+    static const char* const names[] = {
+        "Заголовок отчета", "Верхний колонтитул", "Заголовок колонки", "Заголовок группы", "Детали",
+        "Итог группы",      "Итог колонки",       "Нижний колонтитул", "Итог отчета"};
     return kind >= 0 && kind < 9 ? QString::fromUtf8(names[kind]) : QString();
 }
 
@@ -197,8 +195,8 @@ void DesignerCanvas::paintObject(QPainter& painter, const ReportObject& o, const
         painter.drawRect(rect);
     }
     painter.setPen(field ? QColor(0, 0, 160) : penColor(o.pen, Qt::black));
-    const QString text = field ? (o.expression.isEmpty() ? QStringLiteral("Поле") : o.expression)
-                               : ReportForm::labelText(o.expression);
+    const QString text =
+        field ? (o.expression.isEmpty() ? QStringLiteral("Поле") : o.expression) : ReportForm::labelText(o.expression);
     painter.drawText(rect, int(alignmentOf(o.alignment) | Qt::AlignTop) | Qt::TextDontClip, text);
 }
 

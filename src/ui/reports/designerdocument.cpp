@@ -8,11 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-DesignerDocument::DesignerDocument(QObject* parent)
-    : QObject(parent)
-    , m_undo(new QUndoStack(this))
-{
-}
+DesignerDocument::DesignerDocument(QObject* parent) : QObject(parent), m_undo(new QUndoStack(this)) {}
 
 bool DesignerDocument::open(const QString& path, QString* error)
 {
@@ -84,13 +80,13 @@ void DesignerDocument::edit(const QString& text, const std::function<void(Report
     m_undo->push(new FormEdit(this, m_form, std::move(after), text, mergeKey));
 }
 
-void DesignerDocument::editCurrent(const QString& text, const std::function<void(ReportObject&)>& change,
-                                   int mergeKey)
+void DesignerDocument::editCurrent(const QString& text, const std::function<void(ReportObject&)>& change, int mergeKey)
 {
     const int index = current();
     if (index < 0)
         return;
-    edit(text, [&](ReportForm& form) { change(form.objects[index]); }, mergeKey);
+    edit(
+        text, [&](ReportForm& form) { change(form.objects[index]); }, mergeKey);
 }
 
 double DesignerDocument::rounded(double value) { return std::round(value * 1000.0) / 1000.0; }
@@ -204,9 +200,10 @@ void DesignerDocument::setBandHeight(int band, double height)
 {
     if (band < 0 || band >= m_form.bands.size())
         return;
-    edit(QStringLiteral("Высота полосы"), [&](ReportForm& form) {
-        form.bands[band].height = rounded(qMax(height, lowestHeight(form, band)));
-    }, 1000 + band);
+    edit(
+        QStringLiteral("Высота полосы"),
+        [&](ReportForm& form) { form.bands[band].height = rounded(qMax(height, lowestHeight(form, band))); },
+        1000 + band);
 }
 
 void DesignerDocument::replaceForm(const ReportForm& form)

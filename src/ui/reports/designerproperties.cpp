@@ -21,8 +21,7 @@ const char* const kFaces[] = {"Arial", "Times New Roman", "Courier New", "Tahoma
 }   // namespace
 
 DesignerProperties::DesignerProperties(DesignerDocument* document, QWidget* parent)
-    : QWidget(parent)
-    , m_document(document)
+    : QWidget(parent), m_document(document)
 {
     build();
     connect(document, &DesignerDocument::changed, this, &DesignerProperties::load);
@@ -65,8 +64,8 @@ void DesignerProperties::build()
     m_alignment = new QComboBox(this);
     m_alignment->setObjectName(QStringLiteral("alignment"));
     // In the order of the form's alignment codes: 0 left, 1 right, 2 centre.
-    m_alignment->addItems({QStringLiteral("По левому краю"), QStringLiteral("По правому краю"),
-                           QStringLiteral("По центру")});
+    m_alignment->addItems(
+        {QStringLiteral("По левому краю"), QStringLiteral("По правому краю"), QStringLiteral("По центру")});
     m_left = lengthBox();
     m_top = lengthBox();
     m_width = lengthBox();
@@ -188,10 +187,10 @@ void DesignerProperties::changeStyle(int bit, bool on)
 void DesignerProperties::showRows(bool object, bool text, bool field, bool shape, bool band, bool group)
 {
     const QList<QPair<QWidget*, bool>> rows = {
-        {m_text, text},       {m_picture, field},   {m_stretch, field},   {m_face, text},     {m_size, text},
-        {m_bold, text},       {m_italic, text},     {m_underline, text},  {m_alignment, text}, {m_left, object},
-        {m_top, object},      {m_width, object},    {m_height, object},   {m_pen, shape},     {m_bandHeight, band},
-        {m_group, group}};
+        {m_text, text},      {m_picture, field}, {m_stretch, field},   {m_face, text},
+        {m_size, text},      {m_bold, text},     {m_italic, text},     {m_underline, text},
+        {m_alignment, text}, {m_left, object},   {m_top, object},      {m_width, object},
+        {m_height, object},  {m_pen, shape},     {m_bandHeight, band}, {m_group, group}};
     for (const auto& [widget, visible] : rows)
         m_layout->setRowVisible(widget, visible);
 }

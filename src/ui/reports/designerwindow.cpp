@@ -21,11 +21,8 @@
 #include <QVBoxLayout>
 
 DesignerWindow::DesignerWindow(const ReportRun::Request& request, QWidget* parent)
-    : QMainWindow(parent)
-    , m_request(request)
-    , m_document(new DesignerDocument(this))
-    , m_canvas(new DesignerCanvas(m_document))
-    , m_properties(new DesignerProperties(m_document))
+    : QMainWindow(parent), m_request(request), m_document(new DesignerDocument(this)),
+      m_canvas(new DesignerCanvas(m_document)), m_properties(new DesignerProperties(m_document))
 {
     auto* scroll = new QScrollArea(this);
     scroll->setWidget(m_canvas);
@@ -47,7 +44,10 @@ QString DesignerWindow::caption() const
     return QStringLiteral("Конструктор отчета - ") + QFileInfo(m_request.formfile).fileName();
 }
 
-void DesignerWindow::refreshTitle() { setWindowTitle(caption() + (m_document->isModified() ? QStringLiteral(" *") : QString())); }
+void DesignerWindow::refreshTitle()
+{
+    setWindowTitle(caption() + (m_document->isModified() ? QStringLiteral(" *") : QString()));
+}
 
 bool DesignerWindow::open(QString* error)
 {
@@ -77,8 +77,8 @@ void DesignerWindow::buildTools()
     objects->setObjectName(QStringLiteral("objectTools"));
     m_bars = {form, objects};
     QUndoStack* undo = m_document->undoStack();
-    connect(addTool(form, QStringLiteral("save"), QStringLiteral("Сохранить"), QKeySequence::Save),
-            &QAction::triggered, this, &DesignerWindow::save);
+    connect(addTool(form, QStringLiteral("save"), QStringLiteral("Сохранить"), QKeySequence::Save), &QAction::triggered,
+            this, &DesignerWindow::save);
     QAction* back = addTool(form, QStringLiteral("undo"), QStringLiteral("Отменить"), QKeySequence::Undo);
     connect(back, &QAction::triggered, undo, &QUndoStack::undo);
     connect(undo, &QUndoStack::canUndoChanged, back, &QAction::setEnabled);
@@ -104,8 +104,8 @@ void DesignerWindow::buildTools()
                 &QAction::triggered, this, [this, kind = kind] { addObject(kind); });
     }
     objects->addSeparator();
-    connect(addTool(objects, QStringLiteral("delete"), QStringLiteral("Удалить")), &QAction::triggered,
-            m_document, &DesignerDocument::removeSelection);
+    connect(addTool(objects, QStringLiteral("delete"), QStringLiteral("Удалить")), &QAction::triggered, m_document,
+            &DesignerDocument::removeSelection);
 }
 
 QAction* DesignerWindow::tool(const QString& name) const { return findChild<QAction*>(name); }

@@ -3,11 +3,8 @@
 #include "ui/reports/designerdocument.h"
 
 FormEdit::FormEdit(DesignerDocument* document, ReportForm before, ReportForm after, const QString& text, int mergeKey)
-    : QUndoCommand(text)
-    , m_document(document)
-    , m_before(std::move(before))
-    , m_after(std::move(after))
-    , m_mergeKey(mergeKey)
+    : QUndoCommand(text), m_document(document), m_before(std::move(before)), m_after(std::move(after)),
+      m_mergeKey(mergeKey)
 {
 }
 

@@ -127,9 +127,19 @@ bool ReportDevicesUi::design(const ReportRun::Request& request)
     }
     openDesigner = window;
     QPointer<DesignerWindow> guard(window);
-    const ReportMenu menu(ReportMenu::designerItems([guard] { if (guard) guard->printerSetup(); },
-                                                    [guard] { if (guard) guard->preview(); },
-                                                    [guard] { if (guard) guard->print(); }),
+    const ReportMenu menu(ReportMenu::designerItems(
+                              [guard] {
+                                  if (guard)
+                                      guard->printerSetup();
+                              },
+                              [guard] {
+                                  if (guard)
+                                      guard->preview();
+                              },
+                              [guard] {
+                                  if (guard)
+                                      guard->print();
+                              }),
                           {{QStringLiteral("Toolbars…"), QKeySequence(), [guard] {
                                 if (guard)
                                     guard->chooseToolbars();

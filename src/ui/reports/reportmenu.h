@@ -3,8 +3,8 @@
 #pragma once
 
 #include <QKeySequence>
-#include <QMenu>
 #include <QList>
+#include <QMenu>
 #include <QPointer>
 #include <QString>
 #include <functional>

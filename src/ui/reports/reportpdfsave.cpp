@@ -35,7 +35,8 @@ bool ReportPdfSave::save(ReportRun& run, const QString& path, QWidget* parent)
     QString error;
     if (run.writePdf(path, &error))
         return true;
-    QMessageBox::warning(parent, caption(), QStringLiteral("Файл %1 не записан: %2").arg(QDir::toNativeSeparators(path), error));
+    QMessageBox::warning(parent, caption(),
+                         QStringLiteral("Файл %1 не записан: %2").arg(QDir::toNativeSeparators(path), error));
     return false;
 }
 
