@@ -20,6 +20,7 @@
 #include "trade/pickerswindows.h"
 #include "ui/controls/cboowner.h"
 #include "ui/controls/groupbox.h"
+#include "ui/controls/myedit.h"
 #include "ui/controls/mytext.h"
 #include "ui/controls/textcombo.h"
 #include "ui/dialogs/pickerdialogs.h"
