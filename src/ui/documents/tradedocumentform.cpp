@@ -39,6 +39,10 @@ void TradeDocumentForm::finishPage()
     pageFrame()->tabBar()->hide();
     if (m_owner)
         m_owner->Requery();
+    // The window opens with the keys in its first box: without a focused control, Tab
+    // and the typed keys would do nothing until the clerk clicks into the window.
+    if (!m_boxes.isEmpty())
+        m_boxes.first()->setFocus();
 }
 
 MyText* TradeDocumentForm::addBox(const QString& field, const QString& status, const QString& picture)
