@@ -10,10 +10,12 @@
 #include "app/pluginloader.h"
 #include "core/functionlibrary.h"
 #include "documents/tradefunctions.h"
+#include "system/calculator.h"
 #include "trade/pickerswindows.h"
 #include "trade/trademodule.h"
 #include "ui/dialogs/pickerdialogs.h"
 #include "ui/dialogs/setupwindowsui.h"
+#include "ui/dialogs/systempromptsui.h"
 #include "ui/documents/dataentrywindows.h"
 #include "ui/documents/documentwindowsui.h"
 #include "ui/lists/storageviewsui.h"
@@ -52,6 +54,9 @@ int main(int argc, char** argv)
     // The settings dialog and the boot window of the setup object.
     SetupWindowsUi setupWindows(&window);
     SetupWindows::setCurrent(&setupWindows);
+    // Outside programs, archives and mail ask through the program's message boxes.
+    SystemPromptsUi systemPrompts(&ui);
+    SystemPrompts::setCurrent(&systemPrompts);
     // Plug-ins come last in each pass, once the built-in types and menus exist.
     Kernel::setPlugInLoader(&PlugInLoader::load);
     // Transactions left open by a pass are rolled back on the connected database.
@@ -71,6 +76,7 @@ int main(int argc, char** argv)
             if (QObject* setup = kernel.member(QStringLiteral("SETUP")))
                 MethodCall::call(setup, QStringLiteral("Set"));
         });
+        face->setCommand(QStringLiteral("runcalc"), [] { Calculator::runcalc(); });
         face->Show();
         face->follow();
     });
@@ -91,6 +97,7 @@ int main(int argc, char** argv)
     DataConnection::instance().close();
     StorageViews::setCurrent(nullptr);
     SetupWindows::setCurrent(nullptr);
+    SystemPrompts::setCurrent(nullptr);
     DataEntryWindows::uninstall();
     PickersWindows::setCurrent(nullptr);
     DocumentWindows::setCurrent(nullptr);
