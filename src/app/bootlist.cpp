@@ -67,8 +67,8 @@ BootList::BootList(UserInterface* ui, QString title) : m_ui(ui), m_title(std::mo
 void BootList::requery()
 {
     m_lines.clear();
-    m_lines.append(Line {kMain, localText(QStringLiteral("boot"), QStringLiteral("tables"), QStringLiteral("tables")),
-                         true});
+    m_lines.append(
+        Line {kMain, localText(QStringLiteral("boot"), QStringLiteral("tables"), QStringLiteral("tables")), true});
     QStringList names;
     GetLocalSection(names, kMultiBoot);
     for (const QString& name : std::as_const(names)) {
@@ -109,8 +109,8 @@ bool BootList::add(const QString& folder, const AskName& askName)
             return false;
         }
     }
-    const QString name = askName(QStringLiteral("Укажите наименование для загрузки данных"), lastComponent(folder))
-                             .trimmed();
+    const QString name =
+        askName(QStringLiteral("Укажите наименование для загрузки данных"), lastComponent(folder)).trimmed();
     if (name.isEmpty() || !SetLocalProfile(kMultiBoot, name, Value(folder)))
         return false;
     requery();
@@ -146,7 +146,4 @@ QString BootList::choose(int index) const
     return line.folder;
 }
 
-int BootList::say(const QString& text, int code) const
-{
-    return m_ui ? m_ui->messageBox(text, code, m_title) : 0;
-}
+int BootList::say(const QString& text, int code) const { return m_ui ? m_ui->messageBox(text, code, m_title) : 0; }

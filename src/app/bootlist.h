@@ -12,8 +12,8 @@ class BootList {
 public:
     struct Line {
         QString name;
-        QString folder;           // "" when the folder named does not exist
-        bool available = true;    // false: the folder has no BASE.INF
+        QString folder;          // "" when the folder named does not exist
+        bool available = true;   // false: the folder has no BASE.INF
     };
     // Asks for a name, offering one; "" when the user gave none.
     using AskName = std::function<QString(const QString& prompt, const QString& offer)>;

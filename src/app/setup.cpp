@@ -4,8 +4,8 @@
 #include "app/filehelpers.h"
 #include "app/kernel.h"
 #include "app/methodcall.h"
-#include "app/setupwindows.h"
 #include "app/networkshare.h"
+#include "app/setupwindows.h"
 #include "app/userinterface.h"
 #include "app/usetables.h"
 #include "app/workareas.h"
@@ -281,7 +281,8 @@ void Setup::rebootCaption()
     QString caption = m_plainCaption;
     if (!FileHelpers::CompareDir(g.tables, m_default)) {
         const Value title = GetGlobalProfile(kBoot, QStringLiteral("Title"), Value(QString()));
-        const QString name = title.isText() && !title.toText().trimmed().isEmpty() ? title.toText().trimmed() : g.tables;
+        const QString name =
+            title.isText() && !title.toText().trimmed().isEmpty() ? title.toText().trimmed() : g.tables;
         caption += QStringLiteral("  (") + name + u')';
     }
     m_ui->setMainCaption(caption);

@@ -122,7 +122,8 @@ bool Archive::Compress(const QString& carchivename, const QString& src)
 bool Archive::isUnsafeName(const QString& name)
 {
     const QString path = QString(name).replace(u'\\', u'/');
-    if (path.isEmpty() || path.startsWith(u'/') || QRegularExpression(QStringLiteral("^[A-Za-z]:")).match(path).hasMatch())
+    if (path.isEmpty() || path.startsWith(u'/')
+        || QRegularExpression(QStringLiteral("^[A-Za-z]:")).match(path).hasMatch())
         return true;
     return path.split(u'/').contains(QStringLiteral(".."));
 }

@@ -54,8 +54,8 @@ qint64 findRunning(const QString& program)
 }   // namespace
 
 const QStringList Calculator::kKnown = {QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),
-                                        QStringLiteral("galculator"), QStringLiteral("qalculate-gtk"),
-                                        QStringLiteral("mate-calc"), QStringLiteral("xcalc")};
+                                        QStringLiteral("galculator"),       QStringLiteral("qalculate-gtk"),
+                                        QStringLiteral("mate-calc"),        QStringLiteral("xcalc")};
 
 void Calculator::setRaiser(Raiser r) { raiser() = std::move(r); }
 
@@ -63,7 +63,8 @@ void Calculator::forget() { started() = 0; }
 
 QString Calculator::program()
 {
-    const Value named = Profiles::GetLocalProfile(QStringLiteral("Calculator"), QStringLiteral("Program"), Value(QString()));
+    const Value named =
+        Profiles::GetLocalProfile(QStringLiteral("Calculator"), QStringLiteral("Program"), Value(QString()));
     if (named.isText() && !named.toText().trimmed().isEmpty()) {
         const QString found = QStandardPaths::findExecutable(named.toText().trimmed());
         return found;
@@ -84,9 +85,9 @@ bool Calculator::raise(qint64 pid)
         return raiser()(pid);
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         return false;
-    return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                         QStringLiteral("--pid"), QString::number(pid),
-                                                         QStringLiteral("windowactivate")})
+    return QProcess::execute(QStringLiteral("xdotool"),
+                             {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                              QString::number(pid), QStringLiteral("windowactivate")})
         == 0;
 }
 

@@ -115,8 +115,8 @@ bool Mailer::mail(const QString& address, const QString& subject, const QString&
     const QByteArray bytes = message.text(&readable);
     QString password;
     if (!s.user.isEmpty()) {
-        password = prompts.askPassword(QStringLiteral("Пароль для ") + s.user + QStringLiteral(" на ") + s.server,
-                                       kTitle);
+        password =
+            prompts.askPassword(QStringLiteral("Пароль для ") + s.user + QStringLiteral(" на ") + s.server, kTitle);
         if (password.isEmpty())
             return false;
     }

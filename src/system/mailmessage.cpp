@@ -100,8 +100,8 @@ QByteArray MailMessage::text(bool* ok) const
     out += "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + '@'
         + fromAddress.section(u'@', -1).toUtf8() + '>' + kCrLf;
     out += "MIME-Version: 1.0" + kCrLf;
-    const QByteArray textPart = "Content-Type: text/plain; charset=UTF-8" + kCrLf
-        + "Content-Transfer-Encoding: base64" + kCrLf + kCrLf + base64Lines(body.toUtf8());
+    const QByteArray textPart = "Content-Type: text/plain; charset=UTF-8" + kCrLf + "Content-Transfer-Encoding: base64"
+        + kCrLf + kCrLf + base64Lines(body.toUtf8());
     if (attachments.isEmpty())
         return out + textPart;
     const QByteArray boundary = "=_" + QUuid::createUuid().toString(QUuid::Id128).toLatin1();

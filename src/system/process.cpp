@@ -96,8 +96,9 @@ void Process::Wait()
             infoShown = true;
         }
         if (timeout > 0 && waited > timeout
-            && prompts.messageBox(QStringLiteral("Что-то приложение подозрительно долго выполняется. Может его грохнуть ?"),
-                                  48 + 4 + kSystemModal, prompts.mainCaption())
+            && prompts.messageBox(
+                   QStringLiteral("Что-то приложение подозрительно долго выполняется. Может его грохнуть ?"),
+                   48 + 4 + kSystemModal, prompts.mainCaption())
                 == kYes) {
             terminate();
             break;

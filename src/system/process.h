@@ -16,11 +16,11 @@ public:
 
     QString commandline;
     QString startdir;
-    int show = 1;          // 1 normal, 0 hidden; the window system decides the rest
-    int timeout = 0;       // milliseconds; 0: no limit
+    int show = 1;      // 1 normal, 0 hidden; the window system decides the rest
+    int timeout = 0;   // milliseconds; 0: no limit
     bool standalone = false;
-    int interval = 0;      // with standalone: milliseconds between checks; 0: no watch
-    qint64 processid = 0;  // the started program's process id
+    int interval = 0;       // with standalone: milliseconds between checks; 0: no watch
+    qint64 processid = 0;   // the started program's process id
     QDateTime start;
 
     // Starts the program; false without a command line or when it cannot be started.

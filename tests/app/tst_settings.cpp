@@ -236,9 +236,9 @@ private Q_SLOTS:
         QStringList texts;
         for (const auto& m : ui.messages())
             texts << m.text;
-        QCOMPARE(texts, (QStringList {"Не найден файл контейнера базы данных",
-                                      "Не найден файл описания определения загрузки",
-                                      "Указанный вариант загрузки уже есть под именем \"Склад 2\"."}));
+        QCOMPARE(texts,
+                 (QStringList {"Не найден файл контейнера базы данных", "Не найден файл описания определения загрузки",
+                               "Указанный вариант загрузки уже есть под именем \"Склад 2\"."}));
         // No name given: nothing added.
         makeDataFolder("third");
         QVERIFY(!list.add(path("third"), [](const QString&, const QString&) { return QString(); }));

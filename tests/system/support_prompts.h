@@ -17,7 +17,11 @@ public:
         qint64 at = 0;   // milliseconds since the prompts were made
     };
 
-    ScriptedPrompts() { m_clock.start(); setCurrent(this); }
+    ScriptedPrompts()
+    {
+        m_clock.start();
+        setCurrent(this);
+    }
     ~ScriptedPrompts() override { setCurrent(nullptr); }
 
     QQueue<int> answers;

@@ -82,9 +82,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("title");
-        QTest::newRow("pack without name") << true << "" << "x" << "Не указано имя архива" << "Компрессор";
-        QTest::newRow("pack nothing") << true << "a.zip" << " " << "Не указано что упаковывать" << "Компрессор";
-        QTest::newRow("unpack without name") << false << "" << "" << "Не указано имя архива" << "Декомпрессор";
+        QTest::newRow("pack without name") << true << ""
+                                           << "x"
+                                           << "Не указано имя архива"
+                                           << "Компрессор";
+        QTest::newRow("pack nothing") << true << "a.zip"
+                                      << " "
+                                      << "Не указано что упаковывать"
+                                      << "Компрессор";
+        QTest::newRow("unpack without name") << false << ""
+                                             << ""
+                                             << "Не указано имя архива"
+                                             << "Декомпрессор";
     }
 
     void refusals()

@@ -22,8 +22,7 @@ QList<qint64> running(const QString& name)
         QFile comm("/proc/" + entry + "/comm");
         Process probe;
         probe.processid = entry.toLongLong();
-        if (comm.open(QIODevice::ReadOnly) && QString::fromUtf8(comm.readAll()).trimmed() == name
-            && probe.isRunning())
+        if (comm.open(QIODevice::ReadOnly) && QString::fromUtf8(comm.readAll()).trimmed() == name && probe.isRunning())
             pids << probe.processid;
     }
     return pids;

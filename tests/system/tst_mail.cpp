@@ -123,7 +123,8 @@ private:
 QList<QByteArray> base64Parts(const QByteArray& message)
 {
     QList<QByteArray> parts;
-    const QRegularExpression part("Content-Transfer-Encoding: base64\r\n(?:[^\r\n]+\r\n)*\r\n((?:[A-Za-z0-9+/=]+\r\n)+)");
+    const QRegularExpression part(
+        "Content-Transfer-Encoding: base64\r\n(?:[^\r\n]+\r\n)*\r\n((?:[A-Za-z0-9+/=]+\r\n)+)");
     auto it = part.globalMatch(QString::fromLatin1(message));
     while (it.hasNext())
         parts << QByteArray::fromBase64(it.next().captured(1).toLatin1());
@@ -158,7 +159,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("icon");
-        QTest::newRow("no server") << QByteArray() << "a@b.ru" << "Не установлена поддержка электронной почты" << 48;
+        QTest::newRow("no server") << QByteArray() << "a@b.ru"
+                                   << "Не установлена поддержка электронной почты" << 48;
         QTest::newRow("no address") << QByteArray("Server=127.0.0.1\r\nFrom=me@b.ru\r\n") << " ; "
                                     << "Не указан адрес получателя" << 64;
         QTest::newRow("nobody listens") << QByteArray("Server=127.0.0.1\r\nPort=1\r\nFrom=me@b.ru\r\n") << "a@b.ru"

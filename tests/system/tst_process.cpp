@@ -112,7 +112,8 @@ private Q_SLOTS:
         process.timeout = 300;
         QVERIFY(process.Run());
         QCOMPARE(prompts.messages.size(), 2);
-        QCOMPARE(prompts.messages[0].text, QString("Что-то приложение подозрительно долго выполняется. Может его грохнуть ?"));
+        QCOMPARE(prompts.messages[0].text,
+                 QString("Что-то приложение подозрительно долго выполняется. Может его грохнуть ?"));
         QCOMPARE(prompts.messages[0].code, 48 + 4 + 4096);
         QVERIFY(prompts.messages[0].at >= 300);
         QVERIFY(prompts.messages[1].at - prompts.messages[0].at < 1000);
@@ -200,8 +201,9 @@ private Q_SLOTS:
         QCOMPARE(Launcher::run("notepad report.txt", -1), 33);
         Launcher::setStarter(nullptr);
         const QString folder = QFileInfo(full).absolutePath();
-        QCOMPARE(started, (QStringList {"xdg-open " + full + " @" + folder, "lp -n 2 " + full + " @" + folder,
-                                        "notepad report.txt @" + QDir::currentPath()}));
+        QCOMPARE(started,
+                 (QStringList {"xdg-open " + full + " @" + folder, "lp -n 2 " + full + " @" + folder,
+                               "notepad report.txt @" + QDir::currentPath()}));
         QCOMPARE(Launcher::run("/no/such/program"), Launcher::kFileNotFound);
         QVERIFY(Launcher::run("true") > 31);
     }

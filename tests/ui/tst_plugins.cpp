@@ -147,8 +147,9 @@ private Q_SLOTS:
     void programEntryAddsCodeAndMenu()
     {
         const QString library = install(AMBAR_SAMPLE_PLUGIN, "lib", ownerOnly());
-        writeSection(runPath("Config.INI"), "Gone=" + runPath("nothing.so").toUtf8() + "\r\nMenu=" + library.toUtf8()
-                                                + "\r\nAgain=" + library.toUtf8() + "\r\n");
+        writeSection(runPath("Config.INI"),
+                     "Gone=" + runPath("nothing.so").toUtf8() + "\r\nMenu=" + library.toUtf8()
+                         + "\r\nAgain=" + library.toUtf8() + "\r\n");
         m_kernel->StartUp();
         QCOMPARE(m_kernel->property("sampleRuns").toInt(), 2);
         QString method;

@@ -41,10 +41,7 @@ bool SystemPromptsUi::escapePressed()
     return pressed;
 }
 
-bool SystemPromptsUi::shiftHeld() const
-{
-    return m_ui && (m_ui->keyboardModifiers() & Qt::ShiftModifier);
-}
+bool SystemPromptsUi::shiftHeld() const { return m_ui && (m_ui->keyboardModifiers() & Qt::ShiftModifier); }
 
 QString SystemPromptsUi::askPassword(const QString& prompt, const QString& title)
 {
