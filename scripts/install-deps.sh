@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build ccache g++ clang clang-format libclang-rt-14-dev pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6sql6-sqlite libqt6sql6-psql libgl-dev
-  libicu-dev libsqlite3-dev libpq-dev
+  libicu-dev libsqlite3-dev libpq-dev libarchive-dev libcurl4-openssl-dev
   postgresql
   qt6-translations-l10n
   xvfb xauth fonts-liberation fonts-dejavu-core poppler-utils

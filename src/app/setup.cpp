@@ -1,7 +1,11 @@
 #include "app/setup.h"
 
+#include "app/dataconnection.h"
+#include "app/filehelpers.h"
 #include "app/kernel.h"
+#include "app/methodcall.h"
 #include "app/networkshare.h"
+#include "app/setupwindows.h"
 #include "app/userinterface.h"
 #include "app/usetables.h"
 #include "app/workareas.h"
@@ -158,6 +162,9 @@ void Setup::Interior()
     // An empty caption would leave the main window without a name in the task bar.
     if (!screencaption.trimmed().isEmpty())
         m_ui->setMainCaption(screencaption);
+    // The caption a switch of data folders adds the data set's name to.
+    if (!screencaption.trimmed().isEmpty() || m_plainCaption.isEmpty())
+        m_plainCaption = screencaption.trimmed().isEmpty() ? m_ui->mainCaption() : screencaption;
     UserInterface::DesktopLook look;
     look.caption = m_ui->mainCaption();
     look.icon = existingFile(icon);
@@ -174,4 +181,114 @@ void Setup::Destroy()
     for (const QString& table : {alias(), QStringLiteral("Users"), QStringLiteral("UsersGrp"), QStringLiteral("Grant"),
                                  QStringLiteral("Support")})
         areas.close(table);
+}
+
+void Setup::Set()
+{
+    SetupWindows* windows = SetupWindows::current();
+    if (!windows)
+        return;
+    fields = SetupSettings::read();
+    windows->runSettings(*this);
+    form = nullptr;
+}
+
+void Setup::Read()
+{
+    if (form)
+        fields = SetupSettings::read();
+}
+
+bool Setup::Write()
+{
+    fields.write();
+    Interior();
+    return true;
+}
+
+bool Setup::ReBoot()
+{
+    SetupWindows* windows = SetupWindows::current();
+    const QString location = windows ? windows->runBoot() : QString();
+    return !location.isEmpty() && switchTo(location);
+}
+
+bool Setup::switchTo(const QString& location)
+{
+    const QString noted = globals().tables;
+    // The information window goes whichever way the switch ends.
+    struct Info {
+        UserInterface* ui;
+        ~Info()
+        {
+            if (ui)
+                ui->hideInfo();
+        }
+    } info {m_ui};
+    if (m_ui)
+        m_ui->showInfo(QStringLiteral("Отключение данных…"));
+    if (!closeRegistered())
+        return false;
+    WorkAreas::instance().closeAll();
+    DataConnection::instance().close();
+    if (m_ui)
+        m_ui->showInfo(QStringLiteral("Подключение данных…"));
+    bool connected = connect(location);
+    if (!connected) {
+        say(QStringLiteral("Загрузка данных не получилась. Лучше перезагрузите программу. "
+                           "Я то я не уверен в правильности отката загрузки."),
+            MessageIcon::Exclamation);
+        if (m_ui)
+            m_ui->showInfo(QStringLiteral("Попытка отката загрузки…"));
+        if (!connect(noted))
+            say(QStringLiteral("Откат загрузки на получился. Перезагрузите программу"), MessageIcon::Exclamation);
+    }
+    rebootCaption();
+    return connected;
+}
+
+// Each registered object closes its windows, asking about unsaved changes; one that
+// refuses stops the switch while the old data are still connected.
+bool Setup::closeRegistered()
+{
+    Kernel* kernel = Kernel::current();
+    for (int i = 1; kernel && i <= kernel->documentcount(); ++i) {
+        QObject* entry = kernel->document(i);
+        if (!entry || entry == this || !MethodCall::has(entry, QStringLiteral("Close")))
+            continue;
+        const std::optional<Value> closed = MethodCall::call(entry, QStringLiteral("Close"));
+        if (closed && closed->isLogical() && !closed->toBool())
+            return false;
+    }
+    return true;
+}
+
+bool Setup::connect(const QString& folder)
+{
+    globals().tables = Setup::folder(folder);
+    if (UseTables::uses(m_ui))
+        return true;
+    WorkAreas::instance().closeAll();
+    DataConnection::instance().close();
+    return false;
+}
+
+void Setup::rebootCaption()
+{
+    if (!m_ui)
+        return;
+    const Globals& g = globals();
+    QString caption = m_plainCaption;
+    if (!FileHelpers::CompareDir(g.tables, m_default)) {
+        const Value title = GetGlobalProfile(kBoot, QStringLiteral("Title"), Value(QString()));
+        const QString name =
+            title.isText() && !title.toText().trimmed().isEmpty() ? title.toText().trimmed() : g.tables;
+        caption += QStringLiteral("  (") + name + u')';
+    }
+    m_ui->setMainCaption(caption);
+}
+
+int Setup::say(const QString& text, int code) const
+{
+    return m_ui ? m_ui->messageBox(text, code, m_ui->mainCaption()) : 0;
 }

@@ -2,7 +2,10 @@
 // network shares, the connection of the data folder and the main window's look.
 #pragma once
 
+#include "app/setupsettings.h"
+
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class Kernel;
@@ -41,6 +44,24 @@ public:
     // lookup table.
     Q_INVOKABLE void Destroy();
 
+    // The settings dialog, modal; `form` holds it while it is open.
+    Q_INVOKABLE void Set();
+    // Fills `fields` from the settings files; only while the dialog is open.
+    Q_INVOKABLE void Read();
+    // Stores `fields` into the settings files and applies the desktop look; always true.
+    Q_INVOKABLE bool Write();
+    // Lets the user choose a data folder in the boot window and switches to it. False
+    // when the choice was cancelled, a window refused to close or no folder connected.
+    Q_INVOKABLE bool ReBoot();
+    // The switch itself, without the boot window: closes every registered object (false
+    // when one refuses), closes the data and connects `location`, going back to the
+    // folder that worked when it cannot be connected.
+    bool switchTo(const QString& location);
+
+    // What the settings dialog shows and edits; the dialog binds its controls to it.
+    SetupSettings fields;
+    QPointer<QObject> form;
+
     // A folder of the settings file as the program uses it: the separator at its end and,
     // off Windows, Windows separators turned into ours (a network path keeps its "//").
     static QString folder(const QString& value);
@@ -58,7 +79,12 @@ private:
     static bool readDataSet(UserInterface* ui);
     static void readFormats();
     static bool connectShares(UserInterface* ui);
+    bool closeRegistered();
+    bool connect(const QString& folder);
+    void rebootCaption();
+    int say(const QString& text, int code) const;
 
     UserInterface* m_ui;
     QString m_default;
+    QString m_plainCaption;
 };

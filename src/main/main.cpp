@@ -7,11 +7,15 @@
 #include "app/dataconnection.h"
 #include "app/kernel.h"
 #include "app/methodcall.h"
+#include "app/pluginloader.h"
 #include "core/functionlibrary.h"
 #include "documents/tradefunctions.h"
+#include "system/calculator.h"
 #include "trade/pickerswindows.h"
 #include "trade/trademodule.h"
 #include "ui/dialogs/pickerdialogs.h"
+#include "ui/dialogs/setupwindowsui.h"
+#include "ui/dialogs/systempromptsui.h"
 #include "ui/documents/dataentrywindows.h"
 #include "ui/documents/documentwindowsui.h"
 #include "ui/lists/storageviewsui.h"
@@ -47,6 +51,14 @@ int main(int argc, char** argv)
     // The stock type's list: groups and goods side by side in one window.
     StorageViewsUi storage(window.mdiArea());
     StorageViews::setCurrent(&storage);
+    // The settings dialog and the boot window of the setup object.
+    SetupWindowsUi setupWindows(&window);
+    SetupWindows::setCurrent(&setupWindows);
+    // Outside programs, archives and mail ask through the program's message boxes.
+    SystemPromptsUi systemPrompts(&ui);
+    SystemPrompts::setCurrent(&systemPrompts);
+    // Plug-ins come last in each pass, once the built-in types and menus exist.
+    Kernel::setPlugInLoader(&PlugInLoader::load);
     // Transactions left open by a pass are rolled back on the connected database.
     DatabaseTransactionLevel transactions;
     Application application(&ui, &transactions);
@@ -64,6 +76,7 @@ int main(int argc, char** argv)
             if (QObject* setup = kernel.member(QStringLiteral("SETUP")))
                 MethodCall::call(setup, QStringLiteral("Set"));
         });
+        face->setCommand(QStringLiteral("runcalc"), [] { Calculator::runcalc(); });
         face->Show();
         face->follow();
     });
@@ -83,6 +96,8 @@ int main(int argc, char** argv)
     // Before the Qt application goes, which the SQL drivers need.
     DataConnection::instance().close();
     StorageViews::setCurrent(nullptr);
+    SetupWindows::setCurrent(nullptr);
+    SystemPrompts::setCurrent(nullptr);
     DataEntryWindows::uninstall();
     PickersWindows::setCurrent(nullptr);
     DocumentWindows::setCurrent(nullptr);
