@@ -8,6 +8,7 @@
 #include "ctl/integritycommand.h"
 #include "ctl/printcommand.h"
 #include "ctl/reindexcommand.h"
+#include "ctl/reportcommand.h"
 #include "documents/tradefunctions.h"
 
 #include <QCoreApplication>
@@ -42,5 +43,6 @@ int main(int argc, char** argv)
     dispatcher.add(std::make_unique<ReindexCommand>());
     dispatcher.add(std::make_unique<IntegrityCommand>());
     dispatcher.add(std::make_unique<PrintCommand>());
+    dispatcher.add(std::make_unique<ReportCommand>());
     return dispatcher.run(app.arguments().mid(1), out, err);
 }

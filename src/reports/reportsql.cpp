@@ -1,0 +1,54 @@
+#include "reports/reportsql.h"
+
+Sql ReportSql::id(const char* name) { return Sql::id(QString::fromLatin1(name)); }
+
+Sql ReportSql::id(const char* qualifier, const char* name)
+{
+    return Sql::id(QString::fromLatin1(qualifier), QString::fromLatin1(name));
+}
+
+Sql ReportSql::live(const char* qualifier)
+{
+    return Sql::format("%1 = 0 AND %2 = 0", {id(qualifier, "_deleted"), id(qualifier, "archive")});
+}
+
+Sql ReportSql::current(const char* qualifier) { return Sql::format("%1 = 0", {id(qualifier, "_deleted")}); }
+
+Sql ReportSql::chosen(const Sql& column, const QString& key)
+{
+    const QString value = key.trimmed();
+    return value.isEmpty() ? Sql() : Sql::format(" AND %1 = %2", {column, Sql::text(value)});
+}
+
+Sql ReportSql::period(const Sql& column, const QDate& from, const QDate& to)
+{
+    const QDate end = to.isValid() ? to : QDate(9999, 12, 31);
+    if (from.isValid())
+        return Sql::format(" AND %1 >= %2 AND %1 <= %3", {column, Sql::date(from), Sql::date(end)});
+    return Sql::format(" AND (%1 IS NULL OR %1 <= %2)", {column, Sql::date(end)});
+}
+
+Sql ReportSql::codeText(const Sql& column, const QStringList& texts)
+{
+    QList<Sql> cases;
+    for (int i = 0; i < texts.size(); ++i)
+        cases << Sql::format("WHEN %1 THEN %2", {Sql::raw(QString::number(i + 1)), Sql::text(texts.at(i).trimmed())});
+    return Sql::format("CASE %1 %2 ELSE '' END", {column, Sql::join(cases, QStringLiteral(" "))});
+}
+
+Sql ReportSql::dateOrder(const Sql& column)
+{
+    return Sql::format("CASE WHEN %1 IS NULL THEN 0 ELSE 1 END, %1", {column});
+}
+
+Sql ReportSql::bigint(qint64 value) { return Sql::raw(QStringLiteral("CAST(%1 AS BIGINT)").arg(value)); }
+
+Sql ReportSql::sumOf(const Sql& expression)
+{
+    return Sql::format("CAST(COALESCE(SUM(%1), 0) AS BIGINT)", {expression});
+}
+
+Sql ReportSql::runningSum(const Sql& expression, const Sql& order)
+{
+    return Sql::format("CAST(SUM(%1) OVER (ORDER BY %2 ROWS UNBOUNDED PRECEDING) AS BIGINT)", {expression, order});
+}
