@@ -1,6 +1,7 @@
 #include "ctl/reportcommand.h"
 
 #include "app/application.h"
+#include "app/dataconnection.h"
 #include "app/setup.h"
 #include "app/userinterface.h"
 #include "app/workareas.h"
@@ -40,6 +41,10 @@ QString cellText(const Value& value)
     }
     case Value::Type::Date:
         return value.toDate().toString(Qt::ISODate);
+    case Value::Type::Integer:
+        return QString::number(value.toInt());
+    case Value::Type::Logical:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     case Value::Type::Null:
         return QString();
     default:
@@ -139,17 +144,29 @@ int ReportCommand::run(const QStringList& args, QTextStream& out, QTextStream& e
     }
     Application::set();
     Application::createGlobals();
+    const int code = build(*report, options, out, err);
+    // The result and the connection go before the process's static objects do.
+    report.reset();
+    DataConnection::instance().close();
+    return code;
+}
+
+int ReportCommand::build(Report& report, const Options& options, QTextStream& out, QTextStream& err)
+{
     if (!Setup::openDataFolder(options.folder, UserInterface::current()) || !WorkAreas::instance().database()) {
         err << "ambarctl report: данные папки " << options.folder << " не подключены\n";
         return kFailure;
     }
-    report->direct = true;
-    report->setParameters({options.from, options.to, options.owner, options.customer, options.group, options.item});
-    if (!report->run(*WorkAreas::instance().database()) || !report->result()) {
-        err << "ambarctl report: отчет " << report->title << " не построен\n";
+    report.direct = true;
+    report.setParameters({options.from, options.to, options.owner, options.customer, options.group, options.item});
+    if (!report.run(*WorkAreas::instance().database()) || !report.result()) {
+        err << "ambarctl report: отчет " << report.title << " не построен";
+        if (!report.message().isEmpty())
+            err << ": " << report.message();
+        err << '\n';
         return kFailure;
     }
-    list(*report, options.csv, out);
+    list(report, options.csv, out);
     return kSuccess;
 }
 

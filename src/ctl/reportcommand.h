@@ -24,6 +24,7 @@ private:
         QString owner, customer, group, item;
         bool csv = false;
     };
+    static int build(Report& report, const Options& options, QTextStream& out, QTextStream& err);
     static bool parse(const QStringList& args, Options* options, QString* error);
     // The result's rows, header line first, in the columns of the report's window.
     static void list(const Report& report, bool csv, QTextStream& out);

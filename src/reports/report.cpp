@@ -97,6 +97,7 @@ bool Report::run(Database& db)
     UserInterface* ui = UserInterface::current();
     // A missing choice leaves a window that is open as it was.
     const QString missing = missingChoice();
+    m_message = missing;
     if (!missing.isEmpty()) {
         if (ui)
             ui->MBox(missing, MessageIcon::Information, title);
@@ -109,6 +110,7 @@ bool Report::run(Database& db)
     QString message;
     std::unique_ptr<TempCursor> built = build(db, &message);
     windows.idle();
+    m_message = message;
     if (!built) {
         if (ui && !message.isEmpty())
             ui->MBox(message, MessageIcon::Information, title);

@@ -65,6 +65,8 @@ public:
     // False (and the message shown) when a required choice is missing.
     bool run(Database& db);
     TempCursor* result() const { return m_result.get(); }
+    // Why the last run built nothing; empty after a build.
+    const QString& message() const { return m_message; }
     void dropResult();
 
     virtual QList<ReportColumn> columns() const { return {}; }
@@ -95,4 +97,5 @@ protected:
 
 private:
     std::unique_ptr<TempCursor> m_result;
+    QString m_message;
 };
