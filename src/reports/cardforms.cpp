@@ -44,10 +44,6 @@ ReportForm listForm(const QList<Column>& columns, const QString& totalTest, bool
         if (name == QLatin1String("ORIENTATION"))
             value = landscape ? QStringLiteral("1") : QStringLiteral("0");
     }
-    double width = 0;
-    for (const Column& column : columns)
-        width += column.width;
-    form.header.columnWidth = width;
     form.bands[0].height = 5200;
     form.bands[1].height = 2000;
     form.bands[2].height = 2500;
