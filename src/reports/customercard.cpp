@@ -134,7 +134,7 @@ std::unique_ptr<TempCursor> CustomerCard::build(Database& db, QString*)
     const Sql movement = Sql::format("%1 - %2", {RS::id("outgo"), RS::id("income")});
     const Sql opened = RS::bigint(opening);
     const Sql sql = Sql::format(
-        "WITH docs AS (%1) SELECT * FROM ("
+        "WITH docs AS MATERIALIZED (%1) SELECT * FROM ("
         "SELECT 0 AS %2, NULL AS %3, 0 AS %4, CAST(NULL AS DATE) AS %5, 0 AS %6, 0 AS %7, "
         "'Начальное сальдо' AS %8, '' AS %9, '' AS %10, CAST(0 AS BIGINT) AS %11, CAST(0 AS BIGINT) AS %12, "
         "%13 AS %14, '' AS %15, '' AS %16, 0 AS %17, '' AS %18 "

@@ -115,7 +115,7 @@ std::unique_ptr<TempCursor> ItemCard::build(Database& db, QString* message)
     }("income", 4);
     const Sql outgoNotReserve = Sql::format("CASE WHEN %1 = 5 THEN 0 ELSE %2 END", {RS::id("doctype"), RS::id("outgo")});
     const Sql sql = Sql::format(
-        "WITH moves AS (%1 UNION ALL %2) SELECT * FROM ("
+        "WITH moves AS MATERIALIZED (%1 UNION ALL %2) SELECT * FROM ("
         "SELECT 0 AS %3, NULL AS %4, 0 AS %5, CAST(NULL AS DATE) AS %6, 0 AS %7, 0 AS %8, '' AS %9, "
         "'Начальный остаток' AS %10, '' AS %11, CAST(0 AS BIGINT) AS %12, CAST(0 AS BIGINT) AS %13, "
         "CAST(0 AS BIGINT) AS %14, CAST(0 AS BIGINT) AS %15, CAST(0 AS BIGINT) AS %16, %17 AS %18, '' AS %19, "

@@ -93,31 +93,35 @@ std::unique_ptr<TempCursor> Lefts::build(Database& db, QString* message)
         return nullptr;
     }
     QList<Sql> itemColumns;
-    QList<Sql> blanks;
-    for (const FieldSchema& f : item->fields()) {
+    for (const FieldSchema& f : item->fields())
         itemColumns << Sql::format("i.%1 AS %1", {Sql::id(f.name())});
-        blanks << (f.name() == QLatin1String("name") ? Sql("'ВСЕГО'") : Sql("NULL"));
-    }
     const Sql collate = Sql::raw(db.backend().collate());
     const Sql sql = Sql::format(
-        "WITH moves AS (%1), "
-        "per AS (SELECT m.%2 AS %2, m.%3 AS %3, CAST(SUM(m.%4) AS BIGINT) AS %5 FROM moves m GROUP BY m.%2, m.%3), "
-        "lots AS (SELECT 1 AS %6, %7, p.%5 AS %5, s.%8 AS %9, s.%10 AS %10, p.%3 AS %3, %11 AS %12, "
+        "SELECT %7, p.%5 AS %5, s.%8 AS %9, s.%10 AS %10, p.%3 AS %3, %11 AS %12, "
         "g.%13 AS %14, h.%15 AS %16, h.%17 AS %17, %18 AS %19, %20 AS %21 "
-        "FROM per p JOIN %22 i ON i.%2 = p.%2 AND %23 AND COALESCE(i.%24, 0) = 0%25%26 "
+        "FROM (SELECT m.%2 AS %2, m.%3 AS %3, CAST(SUM(m.%4) AS BIGINT) AS %5 FROM (%1) m GROUP BY m.%2, m.%3) p "
+        "JOIN %22 i ON i.%2 = p.%2 AND %23 AND COALESCE(i.%24, 0) = 0%25%26 "
         "LEFT JOIN %27 g ON g.%28 = i.%28 AND %29 "
         "LEFT JOIN %30 s ON s.%3 = p.%3 AND %31 "
-        "LEFT JOIN %32 h ON h.%17 = s.%17 AND %33) "
-        "SELECT * FROM (SELECT * FROM lots UNION ALL "
-        "SELECT 2, %34, NULL, NULL, NULL, NULL, CAST(COALESCE(SUM(%12), 0) AS BIGINT), NULL, NULL, NULL, '', '' "
-        "FROM lots) u ORDER BY %6, %19%35, %21%35",
-        {movements(*this), RS::id("itemid"), RS::id("batch"), RS::id("qty"), RS::id("remainder"), RS::id("part"),
+        "LEFT JOIN %32 h ON h.%17 = s.%17 AND %33 "
+        "ORDER BY %18%34, %20%34",
+        {movements(*this), RS::id("itemid"), RS::id("batch"), RS::id("qty"), RS::id("remainder"), Sql(),
          Sql::join(itemColumns), RS::id("price"), RS::id("batchprice"), RS::id("ship"),
          valued(RS::id("p", "remainder"), RS::id("s", "price")), RS::id("summa"), RS::id("name"), RS::id("groupname"),
          RS::id("date"), RS::id("supplydate"), RS::id("docid"), sortKey(RS::id("g", "name")), RS::id("partsort"),
          sortKey(RS::id("i", "name")), RS::id("itemsort"), RS::id("Item"), RS::current("i"), RS::id("unlimited"),
          RS::chosen(RS::id("i", "itemid"), itemid), RS::chosen(RS::id("i", "groupid"), groupid), RS::id("Part"),
          RS::id("groupid"), RS::current("g"), RS::id("SupData"), RS::current("s"), RS::id("Supply"),
-         RS::current("h"), Sql::join(blanks), collate});
-    return TempCursor::copyOf(db, sql, alias, fields(*item));
+         RS::current("h"), collate});
+    std::unique_ptr<TempCursor> cursor = TempCursor::copyOf(db, sql, alias, fields(*item));
+    if (!cursor)
+        return nullptr;
+    // The total row is summed by the private database over the rows just copied, so that
+    // the server's rows are read once.
+    const Sql total = Sql::format("INSERT INTO %1 (%2, %3) SELECT 'ВСЕГО', CAST(COALESCE(SUM(%3), 0) AS BIGINT) FROM %1",
+                                  {Sql::id(cursor->name()), RS::id("name"), RS::id("summa")});
+    if (!cursor->database().run(total))
+        return nullptr;
+    cursor->goTop();
+    return cursor;
 }
