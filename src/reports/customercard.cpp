@@ -147,5 +147,5 @@ std::unique_ptr<TempCursor> CustomerCard::build(Database& db, QString*)
          RS::id("alias"), RS::id("sortorder"), RS::id("note"),
          resultColumns("1", Sql::format("%1 + %2", {opened, RS::runningSum(movement, order)})),
          RS::sumOf(RS::id("income")), RS::sumOf(RS::id("outgo")), RS::sumOf(movement), order});
-    return TempCursor::copyOf(db, sql, alias, fields());
+    return RS::resultOf(db, sql, alias, fields());
 }

@@ -130,5 +130,5 @@ std::unique_ptr<TempCursor> ItemCard::build(Database& db, QString* message)
          RS::id("price"), opened, RS::id("saldo"), RS::id("object"), RS::id("alias"), RS::id("sortorder"),
          RS::runningSum(RS::id("move"), order), RS::sumOf(notReserve), RS::sumOf(outgoNotReserve),
          RS::sumOf(RS::id("move")), order});
-    return TempCursor::copyOf(db, sql, alias, fields());
+    return RS::resultOf(db, sql, alias, fields());
 }

@@ -113,7 +113,7 @@ std::unique_ptr<TempCursor> Lefts::build(Database& db, QString* message)
          RS::chosen(RS::id("i", "itemid"), itemid), RS::chosen(RS::id("i", "groupid"), groupid), RS::id("Part"),
          RS::id("groupid"), RS::current("g"), RS::id("SupData"), RS::current("s"), RS::id("Supply"),
          RS::current("h"), collate});
-    std::unique_ptr<TempCursor> cursor = TempCursor::copyOf(db, sql, alias, fields(*item));
+    std::unique_ptr<TempCursor> cursor = RS::resultOf(db, sql, alias, fields(*item));
     if (!cursor)
         return nullptr;
     // The total row is summed by the private database over the rows just copied, so that

@@ -1,5 +1,11 @@
 #include "reports/reportsql.h"
 
+#include "engine/database.h"
+#include "engine/tempcursor.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
 Sql ReportSql::id(const char* name) { return Sql::id(QString::fromLatin1(name)); }
 
 Sql ReportSql::id(const char* qualifier, const char* name)
@@ -51,4 +57,31 @@ Sql ReportSql::sumOf(const Sql& expression)
 Sql ReportSql::runningSum(const Sql& expression, const Sql& order)
 {
     return Sql::format("CAST(SUM(%1) OVER (ORDER BY %2 ROWS UNBOUNDED PRECEDING) AS BIGINT)", {expression, order});
+}
+
+std::unique_ptr<TempCursor> ReportSql::resultOf(Database& db, const Sql& sql, const QString& alias,
+                                               const QList<FieldSchema>& fields)
+{
+    std::unique_ptr<TempCursor> cursor = TempCursor::create(alias, fields);
+    QSqlQuery* query = cursor ? db.runPrepared(sql) : nullptr;
+    if (!query)
+        return nullptr;
+    const QSqlRecord columns = query->record();
+    QList<int> positions;
+    for (const FieldSchema& field : fields)
+        positions << columns.indexOf(field.name());
+    QList<Record> rows;
+    while (query->next()) {
+        Record row;
+        for (int i = 0; i < fields.size(); ++i) {
+            if (positions.at(i) >= 0)
+                row.insert(fields.at(i).name(), db.backend().decode(query->value(positions.at(i)), fields.at(i)));
+        }
+        rows.append(row);
+    }
+    query->finish();
+    if (!cursor->insertRows(rows))
+        return nullptr;
+    cursor->goTop();
+    return cursor;
 }

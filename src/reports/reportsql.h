@@ -1,11 +1,15 @@
-// ReportSql: the pieces the report builders compose their statements from: live rows,
-// the chosen filters, the period, and the shown texts of coded fields.
+// ReportSql: the pieces the report builders compose their statements from (live rows,
+// the chosen filters, the period, the shown texts of coded fields) and their result cursor.
 #pragma once
 
 #include "engine/sql.h"
 
 #include <QDate>
 #include <QStringList>
+#include <memory>
+
+class Database;
+class TempCursor;
 
 class ReportSql {
 public:
@@ -30,4 +34,9 @@ public:
     static Sql sumOf(const Sql& expression);
     // The running sum of the expression in the order given, as a whole number.
     static Sql runningSum(const Sql& expression, const Sql& order);
+    // The statement's rows in a new private cursor with these fields (matched by name).
+    // The statement stays prepared on the connection, so a report built again is not
+    // parsed again.
+    static std::unique_ptr<TempCursor> resultOf(Database& db, const Sql& sql, const QString& alias,
+                                                const QList<FieldSchema>& fields);
 };
