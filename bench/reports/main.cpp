@@ -2,6 +2,7 @@
 // AMBAR_PG_* is set) against the raw query plus the same texts drawn with QPdfWriter
 // alone; the same over 1,000 lines gives the growth.
 #include "benchrunner.h"
+#include "cardmeasures.h"
 #include "datagenerator.h"
 #include "measurement.h"
 #include "reportmeasures.h"
@@ -59,7 +60,7 @@ bool runBackend(BenchDatabase& bench, const QString& name, const BenchOptions& o
                               .arg(*smallMs, 0, 'f', 3)
                               .arg(*fullMs / qMax(0.001, *smallMs), 0, 'f', 2)
                        << Qt::endl;
-    return true;
+    return CardMeasures::run(bench, name, options);
 }
 
 }   // namespace

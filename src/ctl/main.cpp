@@ -11,6 +11,7 @@
 #include "ctl/printcommand.h"
 #include "ctl/qreportcommand.h"
 #include "ctl/reindexcommand.h"
+#include "ctl/reportcommand.h"
 #include "documents/tradefunctions.h"
 
 #include <QCoreApplication>
@@ -48,5 +49,6 @@ int main(int argc, char** argv)
     dispatcher.add(std::make_unique<FormsCommand>());
     dispatcher.add(std::make_unique<ExportCommand>());
     dispatcher.add(std::make_unique<QReportCommand>());
+    dispatcher.add(std::make_unique<ReportCommand>());
     return dispatcher.run(app.arguments().mid(1), out, err);
 }

@@ -19,6 +19,7 @@
 #include "ui/documents/dataentrywindows.h"
 #include "ui/documents/documentwindowsui.h"
 #include "ui/lists/storageviewsui.h"
+#include "ui/reports/reportwindowsui.h"
 #include "ui/shell/ambarapplication.h"
 #include "ui/shell/interface.h"
 #include "ui/shell/interfaceitems.h"
@@ -72,6 +73,8 @@ int main(int argc, char** argv)
         auto* face = new InterFace(&window);
         kernel.adopt(QStringLiteral("interface"), face);
         InterfaceItems::add(*face);
+        // The Reports pad, built from the report collection the kernel now holds.
+        ReportWindowsUi::install(*face);
         face->setCommand(QStringLiteral("setup"), [&kernel] {
             if (QObject* setup = kernel.member(QStringLiteral("SETUP")))
                 MethodCall::call(setup, QStringLiteral("Set"));

@@ -1,5 +1,6 @@
 #include "reports/shippedforms.h"
 
+#include "reports/cardforms.h"
 #include "reports/cashorderprintform.h"
 #include "reports/frxwriter.h"
 #include "reports/invoiceprintform.h"
@@ -67,7 +68,13 @@ QList<ShippedForms::Writer> ShippedForms::writers()
 {
     return {
         [](const QString& folder, bool force, Result& result) { write(forms(), folder, force, result); },
-        // The report cards' forms are written here too, by their own writer.
+        // The forms of the Reports menu's cards and stock balances, kept as the firm has them.
+        [](const QString& folder, bool force, Result& result) {
+            write({{QStringLiteral("CustCard.FRX"), &CardForms::customerCard},
+                   {QStringLiteral("ItemCard.FRX"), &CardForms::itemCard},
+                   {QStringLiteral("Lefts.FRX"), &CardForms::lefts}},
+                  folder, force, result);
+        },
     };
 }
 

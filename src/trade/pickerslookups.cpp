@@ -2,6 +2,7 @@
 
 #include "app/workareas.h"
 #include "core/profile.h"
+#include "documents/codedlists.h"
 #include "engine/table.h"
 
 #include <QRegularExpression>
@@ -31,32 +32,15 @@ QList<PickersEntry> entriesOf(const QString& tableName, const QString& order, co
 
 }   // namespace
 
-QStringList PickersLookups::supplyTypes()
-{
-    return QStringLiteral("Остатки,Поставка,Возврат,Резерв").split(QChar(','));
-}
+QStringList PickersLookups::supplyTypes() { return CodedLists::supplyTypes(); }
 
-QStringList PickersLookups::invoiceTypes()
-{
-    return QStringLiteral("Наличный, Реализация, Списание, Возврат, Резерв").split(QChar(','));
-}
+QStringList PickersLookups::invoiceTypes() { return CodedLists::invoiceTypes(); }
 
-QStringList PickersLookups::cashTypes()
-{
-    return QStringLiteral("Наличный расчет,Через Банк,По взаиморасчету").split(QChar(','));
-}
+QStringList PickersLookups::cashTypes() { return CodedLists::cashTypes(); }
 
-QStringList PickersLookups::taxVariants()
-{
-    return QStringLiteral("Без налогов,НДС в сумме - НП в сумме,НДС в сумме - НП сверху,НДС сверху - НП в сумме,"
-                          "НДС сверху - НП сверху")
-        .split(QChar(','));
-}
+QStringList PickersLookups::taxVariants() { return CodedLists::taxVariants(); }
 
-QString PickersLookups::codeText(const QStringList& list, qint64 code)
-{
-    return code >= 1 && code <= list.size() ? list.at(int(code - 1)) : QString();
-}
+QString PickersLookups::codeText(const QStringList& list, qint64 code) { return CodedLists::codeText(list, code); }
 
 QList<PickersEntry> PickersLookups::groups()
 {

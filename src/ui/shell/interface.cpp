@@ -392,10 +392,9 @@ void InterFace::ActivateForm(QObject* window, int state)
             pad->setEnable(true);
     }
     SetState(true);
-    if (m_state == Modal) {
-        if (Face* reports = reportsPad())
-            reports->setEnable(false);
-    }
+    // The reports stay at hand from every window but a modal one.
+    if (Face* reports = reportsPad())
+        reports->setEnable(m_state != Modal);
 }
 
 void InterFace::DeactivateForm(QObject* window)
