@@ -152,6 +152,21 @@ private Q_SLOTS:
         QVERIFY(!form->isVisible());
     }
 
+    // A new receipt takes the keys at once: its number box has the focus, and Tab moves
+    // on through the boxes, not to the hidden page tab.
+    void newWindowTakesTheKeys()
+    {
+        DemoFirm firm(demoFolder());
+        Document* order = firm.type(QStringLiteral("ORDER"));
+        QVERIFY(order && order->New());
+        auto* form = qobject_cast<OrderForm*>(order->form());
+        QVERIFY(form);
+        QCOMPARE(form->focusWidget(), static_cast<QWidget*>(form->box(QStringLiteral("number"))));
+        QCOMPARE(form->pageFrame()->focusPolicy(), Qt::NoFocus);
+        firm.ui.answer(UserInterface::No);
+        form->close();
+    }
+
     void noteBoxEditsTheNote_data()
     {
         QTest::addColumn<bool>("accept");

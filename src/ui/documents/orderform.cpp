@@ -167,6 +167,11 @@ void OrderForm::build()
     pageFrame()->addTab(page, QStringLiteral("Документ"));
     pageFrame()->tabBar()->hide();
     m_owner->Requery();
+    // The hidden tab bar takes no focus, and the window opens with the keys in its first
+    // box: otherwise Tab and typing do nothing until the clerk clicks into the window.
+    pageFrame()->setFocusPolicy(Qt::NoFocus);
+    if (MyText* first = box(QStringLiteral("number")))
+        first->setFocus();
     resize(520, 420);
 }
 

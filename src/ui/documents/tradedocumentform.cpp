@@ -37,6 +37,7 @@ void TradeDocumentForm::finishPage()
 {
     pageFrame()->addTab(m_page, QStringLiteral("Документ"));
     pageFrame()->tabBar()->hide();
+    pageFrame()->setFocusPolicy(Qt::NoFocus);
     if (m_owner)
         m_owner->Requery();
     // The window opens with the keys in its first box: without a focused control, Tab
