@@ -1,7 +1,7 @@
 // A clerk's day in the program's windows on a fresh demo firm, on SQLite and PostgreSQL,
 // by the keyboard: a new supplier, a new group with two goods, a supply of three lines,
-// an invoice that sells from it below the minimum price; then the balances, the integrity
-// check and the lists. Besides, F6 and F7 in a supply window act once.
+// an invoice that sells from it below the minimum price, a receipt order and a payment;
+// then the balances, the integrity check and the lists. Besides, F6 and F7 in a supply window act once.
 #include "app/kernel.h"
 #include "app/scriptedinterface.h"
 #include "app/workareas.h"
@@ -31,6 +31,7 @@
 #include "ui/documents/documentwindowsui.h"
 #include "ui/documents/invoiceform.h"
 #include "ui/documents/itemform.h"
+#include "ui/documents/orderform.h"
 #include "ui/documents/partform.h"
 #include "ui/documents/supplyform.h"
 #include "ui/lists/listmodel.h"
@@ -630,12 +631,41 @@ void TestClerksDay::wholeDay()
     const QString invoiceId = invoice->field(QStringLiteral("docid")).toText();
     DO(program.leave(invoiceForm));
 
+    // A receipt order from the customer and a payment to them: F2 in each list, F6 for the
+    // customer, the total typed, Ctrl+S, Esc.
+    const struct {
+        const char* type;
+        qint64 total;
+    } cash[] = {{"ORDER", 1000}, {"PAYMENT", 300}};
+    for (const auto& order : cash) {
+        QObject* list = program.list(QString::fromLatin1(order.type));
+        QVERIFY(list);
+        program.focusList(list);
+        DO(press(Qt::Key_F2));
+        auto* orderForm = program.formOf<OrderForm>(QString::fromLatin1(order.type));
+        QVERIFY(orderForm);
+        picked = false;
+        onModal([&](QWidget* modal) { pickByKeys(modal, supplier, &picked); });
+        DO(press(Qt::Key_F6));
+        QVERIFY2(picked, order.type);
+        DO(backIn(orderForm));
+        QCOMPARE(orderForm->box(QStringLiteral("name"))->text().trimmed(), supplier);
+        DO(typeInto(orderForm->box(QStringLiteral("total")), QString::number(order.total)));
+        if (orderForm->owner()->currentIndex() < 0) {
+            QVERIFY(tabTo(orderForm->owner()));
+            DO(press(Qt::Key_Down));
+        }
+        DO(program.save(orderForm));
+        DO(program.leave(orderForm));
+    }
+    const Currency paid = money(cash[0].total - cash[1].total);
+
     // The balances the trade rules compute: the customer owes the invoice less the
-    // supply; each item holds what came less what went.
+    // supply and less what was paid in net; each item holds what came less what went.
     // The rules count what is dated before their bound: tomorrow takes in today's day.
     TradeRules rules(*program.db);
     const QDate bound = QDate::currentDate().addDays(1);
-    QCOMPARE(rules.GetCustomerBalance(custid, bound).toFixed(2), (invoiceTotal - supplyTotal).toFixed(2));
+    QCOMPARE(rules.GetCustomerBalance(custid, bound).toFixed(2), (invoiceTotal - supplyTotal - paid).toFixed(2));
     QCOMPARE(rules.GetItemBalance(itemids[0], bound), money(kGoods[0].supplied - teaSold));
     QCOMPARE(rules.GetItemBalance(itemids[1], bound), money(kGoods[1].supplied - coffeeSold));
 
