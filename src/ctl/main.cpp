@@ -4,6 +4,7 @@
 #include "ctl/checkcommand.h"
 #include "ctl/commanddispatcher.h"
 #include "ctl/dataevalcommand.h"
+#include "ctl/dbfcommand.h"
 #include "ctl/initcommand.h"
 #include "ctl/integritycommand.h"
 #include "ctl/printcommand.h"
@@ -42,5 +43,6 @@ int main(int argc, char** argv)
     dispatcher.add(std::make_unique<ReindexCommand>());
     dispatcher.add(std::make_unique<IntegrityCommand>());
     dispatcher.add(std::make_unique<PrintCommand>());
+    dispatcher.add(std::make_unique<DbfCommand>());
     return dispatcher.run(app.arguments().mid(1), out, err);
 }
