@@ -5,6 +5,7 @@
 #include "ctl/commanddispatcher.h"
 #include "ctl/dataevalcommand.h"
 #include "ctl/dbfcommand.h"
+#include "ctl/importcommand.h"
 #include "ctl/initcommand.h"
 #include "ctl/integritycommand.h"
 #include "ctl/printcommand.h"
@@ -44,5 +45,6 @@ int main(int argc, char** argv)
     dispatcher.add(std::make_unique<IntegrityCommand>());
     dispatcher.add(std::make_unique<PrintCommand>());
     dispatcher.add(std::make_unique<DbfCommand>());
+    dispatcher.add(std::make_unique<ImportCommand>());
     return dispatcher.run(app.arguments().mid(1), out, err);
 }
