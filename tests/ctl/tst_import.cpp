@@ -269,6 +269,39 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(QDir(target).filePath("BASE.sqlite")));
     }
 
+    // Killed midway: what is left is refused by check, and the next import makes it again.
+    void killedImportLeavesNoUsableFolder()
+    {
+        QTemporaryDir dir;
+        QList<OldFolderWriter::Table> firm = OldFolderWriter::smallFirm();
+        const QString old = writeFirm(dir, firm);
+        // A long table last, so that the kill comes while it is written.
+        const QList<DbfField> fields {DbfField::make("LINE", 'I'), DbfField::make("TEXT", 'C', 40)};
+        QString error;
+        QVERIFY2(OldFolderWriter::writeTable(
+                     old, "journal", 1251, fields, 400000,
+                     [](qint64 r) { return ValueList {Value(r), Value(QStringLiteral("запись %1").arg(r))}; }, {}, &error),
+                 qPrintable(error));
+        firm.append({"journal", QStringLiteral("Журнал"), 1251, fields, {}, {}});
+        QVERIFY2(OldFolderWriter::writeContainer(old, firm, &error), qPrintable(error));
+
+        const QString target = dir.filePath(QStringLiteral("new"));
+        QProcess tool;
+        tool.start(QStringLiteral(AMBAR_BINARY_DIR "/src/ctl/ambarctl"), {"import", old, target});
+        QString seen;
+        while (!seen.contains(QStringLiteral("Customer:")) && tool.waitForReadyRead(60000))
+            seen += QString::fromUtf8(tool.readAllStandardOutput());
+        tool.kill();
+        QVERIFY(tool.waitForFinished(60000));
+        QVERIFY2(!seen.contains(QStringLiteral("Готово")), qPrintable(seen));
+        const Result refused = ambarctl({"check", target});
+        QCOMPARE(refused.code, 1);
+
+        const Result again = ambarctl({"import", old, target});
+        QVERIFY2(again.code == 0, qPrintable(again.out + again.err));
+        QCOMPARE(ambarctl({"check", target}).code, 0);
+    }
+
     // The container and tables another program wrote: tables the catalogue lacks are kept
     // with every field and row.
     void realContainerIsRead()
