@@ -28,8 +28,9 @@ QStringList ImportMeasures::serverArguments() const
 {
     if (m_raw.kind() != SqlBackend::Kind::PostgreSQL)
         return {};
-    QStringList args {"--server", qEnvironmentVariable("AMBAR_PG_HOST"), "--database",
-                      qEnvironmentVariable("AMBAR_PG_DB", QStringLiteral("ambar_test")), "--schema", m_schema};
+    QStringList args {"--server",   qEnvironmentVariable("AMBAR_PG_HOST"),
+                      "--database", qEnvironmentVariable("AMBAR_PG_DB", QStringLiteral("ambar_test")),
+                      "--schema",   m_schema};
     if (!qEnvironmentVariableIsEmpty("AMBAR_PG_PORT"))
         args << "--port" << qEnvironmentVariable("AMBAR_PG_PORT");
     if (!qEnvironmentVariableIsEmpty("AMBAR_PG_USER"))
@@ -40,7 +41,8 @@ QStringList ImportMeasures::serverArguments() const
 bool ImportMeasures::dropTarget()
 {
     QDir(QDir(m_work).filePath(QStringLiteral("new"))).removeRecursively();
-    if (!m_schema.isEmpty() && !m_raw.run(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(SqlBackend::quote(m_schema)))) {
+    if (!m_schema.isEmpty()
+        && !m_raw.run(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(SqlBackend::quote(m_schema)))) {
         m_error = m_raw.lastError();
         return false;
     }

@@ -86,12 +86,12 @@ void DbfCommand::printStructure(const DbfTable& table, QTextStream& out)
     out << "Изменена: " << table.lastUpdate().toString(Qt::ISODate) << '\n';
     out << "Записей: " << table.recordCount() << '\n';
     if (table.hasMemoFields())
-        out << "Файл мемо: " << (table.memo() ? QFileInfo(table.memoPath()).fileName() : QStringLiteral("нет"))
-            << '\n';
+        out << "Файл мемо: " << (table.memo() ? QFileInfo(table.memoPath()).fileName() : QStringLiteral("нет")) << '\n';
     out << "Полей: " << table.fieldCount() << '\n';
     for (const DbfField& field : table.fields()) {
-        out << "  " << field.name.leftJustified(12) << ' ' << field.type << ' ' << QString::number(field.length).rightJustified(4)
-            << ' ' << QString::number(field.decimals).rightJustified(2) << "  " << typeName(field.type);
+        out << "  " << field.name.leftJustified(12) << ' ' << field.type << ' '
+            << QString::number(field.length).rightJustified(4) << ' '
+            << QString::number(field.decimals).rightJustified(2) << "  " << typeName(field.type);
         if (field.isNullable())
             out << ", может быть пустым (NULL)";
         out << '\n';
@@ -109,7 +109,8 @@ bool DbfCommand::printRows(const DbfTable& table, bool csv, QTextStream& out, QT
     for (qint64 record = 0; record < table.recordCount(); ++record) {
         QStringList cells;
         const bool deleted = table.isDeleted(record);
-        cells << (csv ? (deleted ? QStringLiteral("T") : QStringLiteral("F")) : (deleted ? QStringLiteral("*") : QString()));
+        cells << (csv ? (deleted ? QStringLiteral("T") : QStringLiteral("F"))
+                      : (deleted ? QStringLiteral("*") : QString()));
         for (int i = 0; i < table.fieldCount(); ++i) {
             QString error;
             const Value value = table.value(record, i, &error);

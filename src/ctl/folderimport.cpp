@@ -89,7 +89,8 @@ bool FolderImport::writeTags(QString* error)
     QSaveFile to(path);
     const QByteArray bytes = from.open(QIODevice::ReadOnly) ? from.readAll() : QByteArray();
     if (!from.isOpen() || !to.open(QIODevice::WriteOnly) || to.write(bytes) != bytes.size() || !to.commit()) {
-        *error = QStringLiteral("Файл TAGS.INF не скопирован в папку %1.").arg(QDir::toNativeSeparators(m_target.path()));
+        *error =
+            QStringLiteral("Файл TAGS.INF не скопирован в папку %1.").arg(QDir::toNativeSeparators(m_target.path()));
         return false;
     }
     // The old file's tags stay as they were; the tags the program's own searches need

@@ -45,8 +45,8 @@ bool ImportColumns::typeOf(const DbfField& field, FieldSchema::Type* type)
     case 'F':
         // Ten-thousandths keep four decimals exactly; more are kept as their digits.
         *type = field.decimals == 0 && field.length <= 18 ? FieldSchema::Type::Integer
-            : field.decimals <= 4                          ? FieldSchema::Type::Currency
-                                                           : FieldSchema::Type::Text;
+            : field.decimals <= 4                         ? FieldSchema::Type::Currency
+                                                          : FieldSchema::Type::Text;
         return true;
     case 'B': *type = FieldSchema::Type::Text; return true;
     case 'D': *type = FieldSchema::Type::Date; return true;

@@ -33,8 +33,8 @@ void ImportVerifier::compareCounts(QStringList& found)
         qint64 deleted = 0;
         for (qint64 r = 0; r < table.dbf->recordCount(); ++r)
             deleted += table.dbf->isDeleted(r) ? 1 : 0;
-        const std::optional<QVariantList> row = m_db.firstRow(
-            Sql::format("SELECT COUNT(*), COALESCE(SUM(%1), 0) FROM %2", {Sql::id(TableSchema::kDeleted), Sql::id(name)}));
+        const std::optional<QVariantList> row = m_db.firstRow(Sql::format(
+            "SELECT COUNT(*), COALESCE(SUM(%1), 0) FROM %2", {Sql::id(TableSchema::kDeleted), Sql::id(name)}));
         if (!row || row->size() < 2) {
             found << QStringLiteral("Таблица %1 не читается: %2").arg(name, m_db.lastError());
             continue;
@@ -58,12 +58,14 @@ void ImportVerifier::compareBalances(QStringList& found)
     for (auto it = old.customers().cbegin(); it != old.customers().cend(); ++it) {
         const Currency now = rules.GetCustomerBalance(it.key(), kAfterAll);
         if (now != it.value())
-            found << QStringLiteral("Клиент %1: сальдо в старой папке %2, в новой %3").arg(it.key(), amount(it.value()), amount(now));
+            found << QStringLiteral("Клиент %1: сальдо в старой папке %2, в новой %3")
+                         .arg(it.key(), amount(it.value()), amount(now));
     }
     for (auto it = old.items().cbegin(); it != old.items().cend(); ++it) {
         const Currency now = rules.GetItemBalance(it.key(), kAfterAll);
         if (now != it.value())
-            found << QStringLiteral("Товар %1: остаток в старой папке %2, в новой %3").arg(it.key(), amount(it.value()), amount(now));
+            found << QStringLiteral("Товар %1: остаток в старой папке %2, в новой %3")
+                         .arg(it.key(), amount(it.value()), amount(now));
     }
     // The supplied quantities of the new side in one query; the sales through the rules.
     QHash<qint64, Currency> supplied;

@@ -86,9 +86,10 @@ bool ImportWriter::finish()
     if (m_db.kind() != SqlBackend::Kind::PostgreSQL)
         return true;
     // Rows given their numbers leave the identity where it was: new rows must follow them.
-    const Sql sql = Sql::format("SELECT setval(pg_get_serial_sequence(%1, %2), COALESCE(MAX(%3), 0) + 1, false) FROM %4",
-                                {Sql::text(SqlBackend::quote(m_table)), Sql::text(QStringLiteral("_recno")),
-                                 Sql::id(QStringLiteral("_recno")), Sql::id(m_table)});
+    const Sql sql =
+        Sql::format("SELECT setval(pg_get_serial_sequence(%1, %2), COALESCE(MAX(%3), 0) + 1, false) FROM %4",
+                    {Sql::text(SqlBackend::quote(m_table)), Sql::text(QStringLiteral("_recno")),
+                     Sql::id(QStringLiteral("_recno")), Sql::id(m_table)});
     if (!m_db.run(sql)) {
         m_error = QStringLiteral("%1: %2").arg(m_table, m_db.lastError());
         return false;

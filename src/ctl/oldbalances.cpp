@@ -113,7 +113,8 @@ void OldBalances::computeItems(const OldFolder& folder)
         int sign;
         qint64 skippedType;
     };
-    for (const Flow& flow : {Flow {"Supply", "SupData", 1, kSupplyReserve}, Flow {"Invoice", "InvData", -1, kInvoiceReserve}}) {
+    for (const Flow& flow :
+         {Flow {"Supply", "SupData", 1, kSupplyReserve}, Flow {"Invoice", "InvData", -1, kInvoiceReserve}}) {
         const Rows lines(folder.table(QString::fromLatin1(flow.lines)));
         eachLine(lines, liveHeaders(Rows(folder.table(QString::fromLatin1(flow.header)))),
                  [&](qint64 record, const Header& header, Currency amount) {

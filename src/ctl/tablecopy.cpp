@@ -22,10 +22,11 @@ bool TableCopy::prepareTable(const QString& name, const QString& description, co
     }
     *target = known->name();
     for (const FieldSchema& field : extras) {
-        const Sql add =
-            Sql::format("ALTER TABLE %1 ADD COLUMN ", {Sql::id(known->name())}) + Sql::raw(m_db.backend().columnDefinition(field));
+        const Sql add = Sql::format("ALTER TABLE %1 ADD COLUMN ", {Sql::id(known->name())})
+            + Sql::raw(m_db.backend().columnDefinition(field));
         if (!m_db.run(add)) {
-            *error = QStringLiteral("В таблицу %1 не добавлено поле %2: %3").arg(known->name(), field.name(), m_db.lastError());
+            *error = QStringLiteral("В таблицу %1 не добавлено поле %2: %3")
+                         .arg(known->name(), field.name(), m_db.lastError());
             return false;
         }
     }

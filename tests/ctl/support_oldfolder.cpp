@@ -120,7 +120,8 @@ bool OldFolderWriter::write(const QString& folder, const QList<Table>& tables, Q
     if (!writeFile(QDir(folder).filePath(QStringLiteral("BASE.INF")), baseInf)
         || !writeFile(QDir(folder).filePath(QStringLiteral("TAGS.INF")), tagsInf)
         || !QDir().mkpath(QDir(folder).filePath(QStringLiteral("Reports")))
-        || !writeFile(QDir(folder).filePath(QStringLiteral("Reports/invoice.FRX")), QByteArray("form bytes\x01\x02", 12))
+        || !writeFile(QDir(folder).filePath(QStringLiteral("Reports/invoice.FRX")),
+                      QByteArray("form bytes\x01\x02", 12))
         || !writeFile(QDir(folder).filePath(QStringLiteral("Reports/invoice.FRT")), QByteArray("memo bytes"))) {
         *error = QStringLiteral("cannot write the settings of ") + folder;
         return false;
@@ -139,29 +140,29 @@ OldFolderWriter::Table* OldFolderWriter::find(QList<Table>& tables, const QStrin
 
 QList<DbfField> OldFolderWriter::supplyFields()
 {
-    return {field("DOCID", 'C', 10), field("NUMBER", 'N', 10),  field("DATE", 'D'),        field("DOCNUMBER", 'C', 20),
+    return {field("DOCID", 'C', 10),  field("NUMBER", 'N', 10),  field("DATE", 'D'),       field("DOCNUMBER", 'C', 20),
             field("CUSTID", 'C', 10), field("OWNERID", 'C', 10), field("DOCTYPE", 'N', 2), field("TOTAL", 'N', 14, 2),
-            field("ARCHIVE", 'L'),   field("NOTE", 'M')};
+            field("ARCHIVE", 'L'),    field("NOTE", 'M')};
 }
 
 QList<DbfField> OldFolderWriter::supDataFields()
 {
-    return {field("DOCID", 'C', 10),     field("ITEMID", 'C', 10),     field("BATCH", 'N', 10),
-            field("AMOUNT", 'N', 14, 3), field("PRICE", 'Y'),          field("SUMMA", 'N', 14, 2),
+    return {field("DOCID", 'C', 10),       field("ITEMID", 'C', 10), field("BATCH", 'N', 10),
+            field("AMOUNT", 'N', 14, 3),   field("PRICE", 'Y'),      field("SUMMA", 'N', 14, 2),
             field("REMAINDER", 'N', 14, 3)};
 }
 
 QList<DbfField> OldFolderWriter::invoiceFields()
 {
-    return {field("DOCID", 'C', 10),  field("NUMBER", 'N', 10),  field("DATE", 'D'),           field("CUSTID", 'C', 10),
-            field("OWNERID", 'C', 10), field("DOCTYPE", 'N', 2), field("TOTAL", 'N', 14, 2), field("TEXT", 'M'),
-            field("ARCHIVE", 'L')};
+    return {field("DOCID", 'C', 10),    field("NUMBER", 'N', 10),  field("DATE", 'D'),
+            field("CUSTID", 'C', 10),   field("OWNERID", 'C', 10), field("DOCTYPE", 'N', 2),
+            field("TOTAL", 'N', 14, 2), field("TEXT", 'M'),        field("ARCHIVE", 'L')};
 }
 
 QList<DbfField> OldFolderWriter::invDataFields()
 {
-    return {field("DOCID", 'C', 10), field("ITEMID", 'C', 10), field("BATCH", 'N', 10), field("AMOUNT", 'N', 14, 3),
-            field("PRICE", 'Y'),     field("SUMMA", 'N', 14, 2)};
+    return {field("DOCID", 'C', 10),     field("ITEMID", 'C', 10), field("BATCH", 'N', 10),
+            field("AMOUNT", 'N', 14, 3), field("PRICE", 'Y'),      field("SUMMA", 'N', 14, 2)};
 }
 
 QList<OldFolderWriter::Table> OldFolderWriter::smallFirm()
@@ -169,7 +170,9 @@ QList<OldFolderWriter::Table> OldFolderWriter::smallFirm()
     const QDate d1(2004, 3, 1);
     const QDate d2(2004, 3, 15);
     const QDate d3(2004, 4, 2);
-    Table customer {"Customer", QStringLiteral("Клиенты фирмы"), 1251,
+    Table customer {"Customer",
+                    QStringLiteral("Клиенты фирмы"),
+                    1251,
                     {field("CUSTID", 'C', 10), field("NAME", 'C', 60), field("ADDRESS", 'M'), field("TYPE", 'N', 2),
                      field("BITS", 'I'), field("SALDO", 'N', 14, 2), field("REGION", 'C', 20), field("PHOTO", 'G'),
                      field("DOG_DATE", 'D')},
@@ -177,8 +180,8 @@ QList<OldFolderWriter::Table> OldFolderWriter::smallFirm()
                     {}};
     auto person = [&](const char* id, const QString& name, const QString& address, qint64 bits, const char* saldo,
                       const QString& region) {
-        customer.rows.append({Value(id), Value(name), Value::memo(address), Value(qint64(1)), Value(bits),
-                              money(saldo), Value(region), Value(), Value(d1)});
+        customer.rows.append({Value(id), Value(name), Value::memo(address), Value(qint64(1)), Value(bits), money(saldo),
+                              Value(region), Value(), Value(d1)});
     };
     person("_OWNER0001", QStringLiteral("ООО «Север»"), QStringLiteral("Вологда, ул. Мира, 5"), 1073741824, "0",
            QStringLiteral("Север"));
@@ -188,23 +191,33 @@ QList<OldFolderWriter::Table> OldFolderWriter::smallFirm()
     person("_CUST00002", QStringLiteral("ИП Щукин (старая запись)"), QString(), 0, "999", QString());
     customer.deleted.insert(3);
 
-    Table part {"Part", QString(), 1251, {field("GROUPID", 'C', 10), field("NAME", 'C', 60)},
-                {{Value("_GROUP0001"), Value(QStringLiteral("Бакалея"))}, {Value("_GROUP0002"), Value(QStringLiteral("Напитки"))}},
+    Table part {"Part",
+                QString(),
+                1251,
+                {field("GROUPID", 'C', 10), field("NAME", 'C', 60)},
+                {{Value("_GROUP0001"), Value(QStringLiteral("Бакалея"))},
+                 {Value("_GROUP0002"), Value(QStringLiteral("Напитки"))}},
                 {}};
-    Table item {"Item", QStringLiteral("Товары"), 866,
-                {field("ITEMID", 'C', 10), field("GROUPID", 'C', 10), field("NAME", 'C', 60), field("UNIT", 'C', 10),
-                 field("PRICE1", 'N', 14, 2), field("NDS", 'N', 6, 2), field("NOTE", 'M')},
-                {{Value("_ITEM00001"), Value("_GROUP0001"), Value(QStringLiteral("Гречка ядрица")), Value(QStringLiteral("кг")),
-                  money("45.90"), money("10"), Value::memo(QStringLiteral("Мешки по 50 кг"))},
-                 {Value("_ITEM00002"), Value("_GROUP0002"), Value(QStringLiteral("Квас «Хлебный»")), Value(QStringLiteral("бут")),
-                  money("32"), money("18"), Value::memo(QString())},
-                 {Value("_ITEM00003"), Value("_GROUP0001"), Value(QStringLiteral("Соль")), Value(QStringLiteral("кг")),
-                  money("12"), money("10"), Value::memo(QString())}},
-                {}};
+    Table item {
+        "Item",
+        QStringLiteral("Товары"),
+        866,
+        {field("ITEMID", 'C', 10), field("GROUPID", 'C', 10), field("NAME", 'C', 60), field("UNIT", 'C', 10),
+         field("PRICE1", 'N', 14, 2), field("NDS", 'N', 6, 2), field("NOTE", 'M')},
+        {{Value("_ITEM00001"), Value("_GROUP0001"), Value(QStringLiteral("Гречка ядрица")), Value(QStringLiteral("кг")),
+          money("45.90"), money("10"), Value::memo(QStringLiteral("Мешки по 50 кг"))},
+         {Value("_ITEM00002"), Value("_GROUP0002"), Value(QStringLiteral("Квас «Хлебный»")),
+          Value(QStringLiteral("бут")), money("32"), money("18"), Value::memo(QString())},
+         {Value("_ITEM00003"), Value("_GROUP0001"), Value(QStringLiteral("Соль")), Value(QStringLiteral("кг")),
+          money("12"), money("10"), Value::memo(QString())}},
+        {}};
     item.deleted.insert(2);
 
     const Value owner("_OWNER0001");
-    Table supply {"Supply", QString(), 1251, supplyFields(),
+    Table supply {"Supply",
+                  QString(),
+                  1251,
+                  supplyFields(),
                   {{Value("_SUP000001"), Value(qint64(1)), Value(d1), Value("Н-15"), Value("_CUST00001"), owner,
                     Value(qint64(0)), money("4590"), Value(false), Value::memo(QStringLiteral("первая поставка"))},
                    {Value("_SUP000002"), Value(qint64(2)), Value(d1), Value(""), Value("_CUST00002"), owner,
@@ -213,7 +226,10 @@ QList<OldFolderWriter::Table> OldFolderWriter::smallFirm()
                     Value(qint64(0)), money("77"), Value(false), Value::memo(QString())}},
                   {}};
     supply.deleted.insert(2);
-    Table supData {"SupData", QString(), 1251, supDataFields(),
+    Table supData {"SupData",
+                   QString(),
+                   1251,
+                   supDataFields(),
                    {{Value("_SUP000001"), Value("_ITEM00001"), Value(qint64(1)), money("100"), money("45.9"),
                      money("4590"), money("88.5")},
                     {Value("_SUP000002"), Value("_ITEM00002"), Value(qint64(2)), money("10"), money("32"), money("320"),
@@ -222,28 +238,40 @@ QList<OldFolderWriter::Table> OldFolderWriter::smallFirm()
                      money("7")}},
                    {}};
     supData.deleted.insert(2);
-    Table invoice {"Invoice", QString(), 1251, invoiceFields(),
+    Table invoice {"Invoice",
+                   QString(),
+                   1251,
+                   invoiceFields(),
                    {{Value("_INV000001"), Value(qint64(1)), Value(d2), Value("_CUST00001"), owner, Value(qint64(2)),
                      money("719.1"), Value::memo(QStringLiteral("по договору №7")), Value(false)},
                     {Value("_INV000002"), Value(qint64(2)), Value(d3), Value("_CUST00002"), owner, Value(qint64(2)),
                      money("100"), Value::memo(QString()), Value(true)}},
                    {}};
-    Table invData {"InvData", QString(), 1251, invDataFields(),
-                   {{Value("_INV000001"), Value("_ITEM00001"), Value(qint64(1)), money("11.5"), money("50"),
-                     money("575")},
-                    {Value("_INV000001"), Value("_ITEM00002"), Value(qint64(2)), money("6"), money("24"), money("144.1")},
-                    {Value("_INV000002"), Value("_ITEM00001"), Value(qint64(1)), money("2"), money("50"), money("100")},
-                    {Value("_INV000001"), Value("_ITEM00002"), Value(qint64(2)), money("1"), money("24"), money("24")}},
-                   {}};
+    Table invData {
+        "InvData",
+        QString(),
+        1251,
+        invDataFields(),
+        {{Value("_INV000001"), Value("_ITEM00001"), Value(qint64(1)), money("11.5"), money("50"), money("575")},
+         {Value("_INV000001"), Value("_ITEM00002"), Value(qint64(2)), money("6"), money("24"), money("144.1")},
+         {Value("_INV000002"), Value("_ITEM00001"), Value(qint64(1)), money("2"), money("50"), money("100")},
+         {Value("_INV000001"), Value("_ITEM00002"), Value(qint64(2)), money("1"), money("24"), money("24")}},
+        {}};
     invData.deleted.insert(3);
-    const QList<DbfField> cash {field("DOCID", 'C', 10), field("NUMBER", 'N', 10), field("DATE", 'D'),
+    const QList<DbfField> cash {field("DOCID", 'C', 10),  field("NUMBER", 'N', 10),  field("DATE", 'D'),
                                 field("CUSTID", 'C', 10), field("OWNERID", 'C', 10), field("TOTAL", 'N', 14, 2),
-                                field("TEXT", 'M'), field("ARCHIVE", 'L')};
-    Table order {"Order", QString(), 1251, cash,
+                                field("TEXT", 'M'),       field("ARCHIVE", 'L')};
+    Table order {"Order",
+                 QString(),
+                 1251,
+                 cash,
                  {{Value("_ORD000001"), Value(qint64(1)), Value(d3), Value("_CUST00001"), owner, money("500"),
                    Value::memo(QStringLiteral("оплата по счёту")), Value(false)}},
                  {}};
-    Table payment {"Payment", QString(), 1251, cash,
+    Table payment {"Payment",
+                   QString(),
+                   1251,
+                   cash,
                    {{Value("_PAY000001"), Value(qint64(1)), Value(d3), Value("_CUST00002"), owner, money("60"),
                      Value::memo(QString()), Value(false)}},
                    {}};

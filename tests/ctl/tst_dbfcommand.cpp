@@ -42,13 +42,14 @@ private Q_SLOTS:
     {
         DbfTable t;
         QVERIFY(t.create(table(),
-                         {DbfField::make("NAME", 'C', 20), DbfField::make("PRICE", 'N', 10, 2), DbfField::make("DAY", 'D'),
-                          DbfField::make("OK", 'L'), DbfField::make("NOTE", 'M')},
+                         {DbfField::make("NAME", 'C', 20), DbfField::make("PRICE", 'N', 10, 2),
+                          DbfField::make("DAY", 'D'), DbfField::make("OK", 'L'), DbfField::make("NOTE", 'M')},
                          0x30, 866));
         QVERIFY(t.appendRecord({Value(QStringLiteral("Мёд, липовый")), Value(*Currency::parse("12.5")),
-                                Value(QDate(2004, 3, 1)), Value(true), Value::memo(QStringLiteral("сказал \"да\"\r\nи всё"))}));
-        QVERIFY(t.appendRecord({Value(QStringLiteral("Соль")), Value(*Currency::parse("3")), Value(QDate()), Value(false),
-                                Value::memo(QString())}));
+                                Value(QDate(2004, 3, 1)), Value(true),
+                                Value::memo(QStringLiteral("сказал \"да\"\r\nи всё"))}));
+        QVERIFY(t.appendRecord({Value(QStringLiteral("Соль")), Value(*Currency::parse("3")), Value(QDate()),
+                                Value(false), Value::memo(QString())}));
         QVERIFY(t.setDeleted(1, true));
         QVERIFY(t.save());
     }
@@ -67,13 +68,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("columns") << QStringList {} << QStringList {
-            "*\tNAME\tPRICE\tDAY\tOK\tNOTE", QStringLiteral("\tМёд, липовый\t12.50\t2004-03-01\tT\tсказал \"да\"\\nи всё"),
-            QStringLiteral("*\tСоль\t3.00\t\tF\t")};
-        QTest::newRow("csv") << QStringList {"--csv"} << QStringList {
-            "_deleted,NAME,PRICE,DAY,OK,NOTE",
-            QStringLiteral("F,\"Мёд, липовый\",12.50,2004-03-01,T,\"сказал \"\"да\"\"\r\nи всё\""),
-            QStringLiteral("T,Соль,3.00,,F,")};
+        QTest::newRow("columns") << QStringList {}
+                                 << QStringList {
+                                        "*\tNAME\tPRICE\tDAY\tOK\tNOTE",
+                                        QStringLiteral("\tМёд, липовый\t12.50\t2004-03-01\tT\tсказал \"да\"\\nи всё"),
+                                        QStringLiteral("*\tСоль\t3.00\t\tF\t")};
+        QTest::newRow("csv")
+            << QStringList {"--csv"}
+            << QStringList {"_deleted,NAME,PRICE,DAY,OK,NOTE",
+                            QStringLiteral("F,\"Мёд, липовый\",12.50,2004-03-01,T,\"сказал \"\"да\"\"\r\nи всё\""),
+                            QStringLiteral("T,Соль,3.00,,F,")};
     }
     void rows()
     {

@@ -50,7 +50,8 @@ QMap<QString, QByteArray> snapshot(const QString& folder)
         const QString path = it.next();
         QFile file(path);
         if (file.open(QIODevice::ReadOnly))
-            files.insert(QDir(folder).relativeFilePath(path), QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1));
+            files.insert(QDir(folder).relativeFilePath(path),
+                         QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1));
     }
     return files;
 }
@@ -187,11 +188,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("damage");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no container") << "rm BASE.DBC" << "BASE.DBC";
-        QTest::newRow("table missing") << "rm Invoice.dbf" << "Invoice.dbf";
-        QTest::newRow("memo file missing") << "rm Customer.fpt" << "Customer.fpt";
-        QTest::newRow("container memo missing") << "rm BASE.DCT" << "BASE.DCT";
-        QTest::newRow("unreadable table") << "garble Item.dbf" << "Item";
+        QTest::newRow("no container") << "rm BASE.DBC"
+                                      << "BASE.DBC";
+        QTest::newRow("table missing") << "rm Invoice.dbf"
+                                       << "Invoice.dbf";
+        QTest::newRow("memo file missing") << "rm Customer.fpt"
+                                           << "Customer.fpt";
+        QTest::newRow("container memo missing") << "rm BASE.DCT"
+                                                << "BASE.DCT";
+        QTest::newRow("unreadable table") << "garble Item.dbf"
+                                          << "Item";
     }
     void notAnOldFolderIsRefused()
     {
@@ -223,8 +229,8 @@ private Q_SLOTS:
         QTest::newRow("one folder") << QStringList {"import", "@old"} << "укажите";
         QTest::newRow("inside the old folder") << QStringList {"import", "@old", "@old/new"} << "старой папкой";
         QTest::newRow("the old folder itself") << QStringList {"import", "@old", "@old"} << "старой папкой";
-        QTest::newRow("server keys without server") << QStringList {"import", "@old", "@new", "--database", "x"}
-                                                    << "без --server";
+        QTest::newRow("server keys without server")
+            << QStringList {"import", "@old", "@new", "--database", "x"} << "без --server";
     }
     void argumentsAreChecked()
     {
@@ -280,7 +286,10 @@ private Q_SLOTS:
         QString error;
         QVERIFY2(OldFolderWriter::writeTable(
                      old, "journal", 1251, fields, 400000,
-                     [](qint64 r) { return ValueList {Value(r), Value(QStringLiteral("запись %1").arg(r))}; }, {}, &error),
+                     [](qint64 r) {
+                         return ValueList {Value(r), Value(QStringLiteral("запись %1").arg(r))};
+                     },
+                     {}, &error),
                  qPrintable(error));
         firm.append({"journal", QStringLiteral("Журнал"), 1251, fields, {}, {}});
         QVERIFY2(OldFolderWriter::writeContainer(old, firm, &error), qPrintable(error));
