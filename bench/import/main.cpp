@@ -18,7 +18,9 @@ constexpr int kMaxRepeat = 3;
 bool runBackend(BenchDatabase& bench, const QString& name, const BenchOptions& options)
 {
     QTemporaryDir dir;
-    const QString old = dir.filePath(QStringLiteral("old"));
+    // AMBAR_BENCH_OLD_FOLDER keeps the old folder there, to import it by hand afterwards.
+    const QString kept = qEnvironmentVariable("AMBAR_BENCH_OLD_FOLDER");
+    const QString old = kept.isEmpty() ? dir.filePath(QStringLiteral("old")) : kept;
     const OldFirmGenerator firm(options.rows);
     QElapsedTimer timer;
     timer.start();

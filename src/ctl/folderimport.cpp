@@ -127,6 +127,21 @@ bool FolderImport::buildIndexes(Database& db, QString* error)
         m_notes.append(DataFolder::refusals(tags.table, refused));
         m_progress << "  индексы " << tags.table << ": " << tags.definitions.size() << Qt::endl;
     }
+    return analyze(db, error);
+}
+
+bool FolderImport::analyze(Database& db, QString* error)
+{
+    // The server plans by its statistics, which rows loaded in the open transaction do
+    // not have yet: without them the verification's queries scan whole tables.
+    if (db.kind() != SqlBackend::Kind::PostgreSQL)
+        return true;
+    for (const TableSchema& table : db.catalogue().tables()) {
+        if (!db.run(Sql::format("ANALYZE %1", {Sql::id(table.name())}))) {
+            *error = QStringLiteral("Статистика таблицы %1 не собрана: %2").arg(table.name(), db.lastError());
+            return false;
+        }
+    }
     return true;
 }
 

@@ -34,6 +34,7 @@ private:
     bool copyForms(QString* error);
     bool writeTags(QString* error);
     bool buildIndexes(Database& db, QString* error);
+    bool analyze(Database& db, QString* error);
     bool markUnusable(QString* error);
 
     const OldFolder& m_old;
