@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
+#include <algorithm>
 
 ImportMeasures::ImportMeasures(Database& raw, const QString& oldFolder, const QString& work)
     : m_raw(raw), m_old(oldFolder), m_work(work)
@@ -69,6 +70,10 @@ qint64 ImportMeasures::ours()
         return -1;
     }
     const QString out = QString::fromUtf8(tool.readAllStandardOutput());
+    const QString written = QStringLiteral("Данные записаны за ");
+    const qsizetype phase = out.indexOf(written);
+    if (phase >= 0)
+        m_writingMs.append(out.mid(phase + written.size()).section(QChar(' '), 0, 0).toDouble());
     const qsizetype at = out.lastIndexOf(QStringLiteral("  InvData: "));
     return at < 0 ? -1 : out.mid(at + 11).section(QChar(' '), 0, 0).toLongLong();
 }
@@ -117,4 +122,14 @@ qint64 ImportMeasures::raw()
             written = table->recordCount();
     }
     return m_raw.commit_transaction() ? written : -1;
+}
+
+double ImportMeasures::writingMs() const
+{
+    if (m_writingMs.isEmpty())
+        return 0;
+    // The first round is the untimed warm-up.
+    QList<double> rounds = m_writingMs.size() > 1 ? m_writingMs.mid(1) : m_writingMs;
+    std::sort(rounds.begin(), rounds.end());
+    return rounds.at(rounds.size() / 2);
 }

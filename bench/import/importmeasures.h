@@ -28,6 +28,9 @@ public:
     qint64 raw();
     bool rawSetup();
     const QString& error() const { return m_error; }
+    // The median of the rounds' writing alone (rows, files and indexes, without the
+    // verification), as the command itself reports it; 0 before a round.
+    double writingMs() const;
 
 private:
     QStringList serverArguments() const;
@@ -39,5 +42,6 @@ private:
     int m_round = 0;
     QString m_schema;   // the server schema of our last round
     QList<std::pair<QString, std::shared_ptr<DbfTable>>> m_tables;
+    QList<double> m_writingMs;
     QString m_error;
 };

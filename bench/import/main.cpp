@@ -43,6 +43,14 @@ bool runBackend(BenchDatabase& bench, const QString& name, const BenchOptions& o
         return false;
     }
     BenchRunner::out() << m.line() << Qt::endl;
+    // The same rounds without the verification: the writing against the same raw insert.
+    BenchRunner::out() << QStringLiteral("%1_import_writing_%2 ours=%3 raw=%4 ratio=%5")
+                              .arg(name)
+                              .arg(firm.invoiceLines())
+                              .arg(measures.writingMs(), 0, 'f', 3)
+                              .arg(m.rawMs(), 0, 'f', 3)
+                              .arg(measures.writingMs() / qMax(0.001, m.rawMs()), 0, 'f', 2)
+                       << Qt::endl;
     return true;
 }
 
