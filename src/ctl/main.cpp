@@ -4,8 +4,10 @@
 #include "ctl/checkcommand.h"
 #include "ctl/commanddispatcher.h"
 #include "ctl/dataevalcommand.h"
+#include "ctl/dbfcommand.h"
 #include "ctl/exportcommand.h"
 #include "ctl/formscommand.h"
+#include "ctl/importcommand.h"
 #include "ctl/initcommand.h"
 #include "ctl/integritycommand.h"
 #include "ctl/printcommand.h"
@@ -50,5 +52,7 @@ int main(int argc, char** argv)
     dispatcher.add(std::make_unique<ExportCommand>());
     dispatcher.add(std::make_unique<QReportCommand>());
     dispatcher.add(std::make_unique<ReportCommand>());
+    dispatcher.add(std::make_unique<DbfCommand>());
+    dispatcher.add(std::make_unique<ImportCommand>());
     return dispatcher.run(app.arguments().mid(1), out, err);
 }

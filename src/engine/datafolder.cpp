@@ -202,6 +202,15 @@ bool DataFolder::checkFiles(QStringList* problems) const
             QStringLiteral("В папке %1 нет файла BASE.INF: это не папка данных.").arg(quoted(nativePath(m_path))));
         return false;
     }
+    QFile unusable(filePath(kUnusable));
+    if (unusable.exists()) {
+        const QString reason =
+            unusable.open(QIODevice::ReadOnly) ? QString::fromUtf8(unusable.readLine()).trimmed() : QString();
+        problems->append(QStringLiteral("Папка данных %1 помечена как непригодная для работы (файл %2)%3")
+                             .arg(quoted(nativePath(m_path)), kUnusable,
+                                  reason.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + reason));
+        return false;
+    }
     if (!baseInf.isFile() || !baseInf.isReadable()) {
         problems->append(QStringLiteral("Файл %1 не удаётся прочитать как файл настроек.")
                              .arg(quoted(QDir::toNativeSeparators(baseInf.absoluteFilePath()))));

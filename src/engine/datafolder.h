@@ -23,6 +23,9 @@ public:
     static inline const QString kDatabaseSection = QStringLiteral("Database");
     // Present while `create` builds the folder; left by one that was stopped midway.
     static inline const QString kUnderConstruction = QStringLiteral("BASE.init");
+    // Present when the data written into the folder failed its verification: its first
+    // line says why, and the folder is refused until it is written again.
+    static inline const QString kUnusable = QStringLiteral("BASE.unusable");
 
     // The PostgreSQL server of a data folder, as BASE.INF [Database] names it.
     struct Server {

@@ -468,6 +468,9 @@ private Q_SLOTS:
                                                  << "база не создана";
         QTest::newRow("no folder") << "no folder"
                                    << "не найдена";
+        QTest::newRow("marked unusable")
+            << "unusable"
+            << "помечена как непригодная для работы (файл BASE.unusable): данные не сошлись";
     }
     void checkExplainsABrokenFolderAndWritesNothing()
     {
@@ -488,6 +491,8 @@ private Q_SLOTS:
             writeText(database, "это не база данных, а просто текст, длиннее шестнадцати байт");
         } else if (damage == "empty sqlite") {
             writeText(database, QString());
+        } else if (damage == "unusable") {
+            writeText(t.folder().filePath(DataFolder::kUnusable), "данные не сошлись\nПартия 1: остаток 1, а не 2\n");
         } else if (damage == "no folder") {
             QVERIFY(QDir(t.path()).removeRecursively());
         } else {

@@ -104,6 +104,17 @@ bool DocumentForm::Init(Document* document)
     return true;
 }
 
+DocumentForm::~DocumentForm()
+{
+    // The dialog hides itself only after this part of the window is gone: a box that
+    // loses the focus then must reach neither the bindings nor a window's hooks.
+    for (QWidget* child : findChildren<QWidget*>()) {
+        child->blockSignals(true);
+        if (auto* text = qobject_cast<MyText*>(child))
+            text->setChangeHook({});
+    }
+}
+
 QObject* DocumentForm::app() const { return m_document.data(); }
 
 void DocumentForm::bind(QWidget* control, const QString& field)

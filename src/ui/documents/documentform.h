@@ -19,6 +19,7 @@ class DocumentForm : public QDialog {
     Q_PROPERTY(int facemask READ facemask)
 public:
     explicit DocumentForm(QWidget* parent = nullptr);
+    ~DocumentForm() override;
 
     // Ties the window to its document; refused with a message without one.
     bool Init(Document* document);
