@@ -2,6 +2,7 @@
 
 #include "app/userinterface.h"
 #include "core/expressionerror.h"
+#include "ctl/commandoptions.h"
 #include "ctl/consoleinterface.h"
 #include "ctl/listsource.h"
 #include "engine/table.h"
@@ -24,26 +25,12 @@ QString ExportCommand::summary() const
 bool ExportCommand::parse(const QStringList& args, Options* options, QString* error)
 {
     QStringList positional;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& arg = args[i];
-        QString* target = arg == QLatin1String("--xlsx") ? &options->xlsx
-            : arg == QLatin1String("--html")             ? &options->html
-            : arg == QLatin1String("--for")              ? &options->forCondition
-                                                         : nullptr;
-        if (!target) {
-            if (arg.startsWith(QLatin1String("--"))) {
-                *error = QStringLiteral("неизвестный ключ %1").arg(arg);
-                return false;
-            }
-            positional.append(arg);
-            continue;
-        }
-        if (++i >= args.size()) {
-            *error = QStringLiteral("после %1 нет значения").arg(arg);
-            return false;
-        }
-        *target = args[i];
-    }
+    if (!CommandOptions::read(args,
+                              {{QStringLiteral("--xlsx"), &options->xlsx},
+                               {QStringLiteral("--html"), &options->html},
+                               {QStringLiteral("--for"), &options->forCondition}},
+                              &positional, error))
+        return false;
     if (positional.size() != 2 || options->xlsx.isEmpty() == options->html.isEmpty()) {
         *error = QStringLiteral("нужны папка, тип и один из ключей --xlsx ФАЙЛ или --html ФАЙЛ");
         return false;

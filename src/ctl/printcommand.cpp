@@ -6,6 +6,7 @@
 #include "app/workareas.h"
 #include "core/dbftable.h"
 #include "core/globals.h"
+#include "ctl/commandoptions.h"
 #include "ctl/consoleinterface.h"
 #include "engine/table.h"
 #include "reports/printclass.h"
@@ -27,27 +28,13 @@ QString PrintCommand::summary() const
 bool PrintCommand::parse(const QStringList& args, Options* options, QString* error)
 {
     QStringList positional;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& arg = args[i];
-        QString* target = arg == QLatin1String("--alias") ? &options->alias
-            : arg == QLatin1String("--for")               ? &options->forCondition
-            : arg == QLatin1String("--title")             ? &options->title
-            : arg == QLatin1String("--pdf")               ? &options->pdf
-                                                          : nullptr;
-        if (!target) {
-            if (arg.startsWith(QLatin1String("--"))) {
-                *error = QStringLiteral("неизвестный ключ %1").arg(arg);
-                return false;
-            }
-            positional.append(arg);
-            continue;
-        }
-        if (++i >= args.size()) {
-            *error = QStringLiteral("после %1 нет значения").arg(arg);
-            return false;
-        }
-        *target = args[i];
-    }
+    if (!CommandOptions::read(args,
+                              {{QStringLiteral("--alias"), &options->alias},
+                               {QStringLiteral("--for"), &options->forCondition},
+                               {QStringLiteral("--title"), &options->title},
+                               {QStringLiteral("--pdf"), &options->pdf}},
+                              &positional, error))
+        return false;
     if (positional.size() != 2 || options->pdf.isEmpty()) {
         *error = QStringLiteral("нужны папка, форма и --pdf ФАЙЛ");
         return false;

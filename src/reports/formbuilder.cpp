@@ -155,3 +155,16 @@ QString FormBuilder::longDate(const QString& expression)
 {
     return QStringLiteral("DateFormat(%1, \"«dd» MMMM yyyy 'г.'\")").arg(expression);
 }
+
+void FormBuilder::documentLines(const QString& heading, double x, double width, const QList<Column>& columns)
+{
+    const int head = band(ReportBand::Kind::PageHeader, 11);
+    const int row = band(ReportBand::Kind::Detail, 5);
+    table(head, 11, row, x, columns);
+    const int footer = band(ReportBand::Kind::PageFooter, 6);
+    field(footer, x, 1.5, width,
+          QStringLiteral("\"%1 № \" + ALLTRIM(STR(document.number)) + \". Лист \" + "
+                         "ALLTRIM(STR(_PAGENO)) + \" из \" + ALLTRIM(STR(_PAGETOTAL))")
+              .arg(heading),
+          {7, false, Align::Right});
+}

@@ -56,6 +56,9 @@ public:
     // Headings in the band `head` (a row of framed cells `headHeight` high) and the fields
     // in framed cells of the band `row`; cells of a row grow with the field that wraps.
     void table(int head, double headHeight, int row, double x, const QList<Column>& columns, double size = 8);
+    // A document's lines as that table with its headings on every page, and a page footer
+    // "<heading> № N. Лист n из m" across the width.
+    void documentLines(const QString& heading, double x, double width, const QList<Column>& columns);
 
     // Texts of field expressions: a value of the record trimmed, an empty text for none.
     static QString trimmed(const QString& expression);

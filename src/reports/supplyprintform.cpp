@@ -100,14 +100,7 @@ ReportForm SupplyPrintForm::build()
 {
     B b;
     title(b);
-    const int head = b.band(ReportBand::Kind::PageHeader, 11);
-    const int row = b.band(ReportBand::Kind::Detail, 5);
-    b.table(head, 11, row, kLeft, columns());
-    const int footer = b.band(ReportBand::Kind::PageFooter, 6);
-    b.field(footer, kLeft, 1.5, kWidth,
-            QStringLiteral("\"Приходная накладная № \" + ALLTRIM(STR(document.number)) + \". Лист \" + "
-                           "ALLTRIM(STR(_PAGENO)) + \" из \" + ALLTRIM(STR(_PAGETOTAL))"),
-            {7, false, Align::Right});
+    b.documentLines(QStringLiteral("Приходная накладная"), kLeft, kWidth, columns());
     const int summary = b.band(ReportBand::Kind::Summary, 64);
     totals(b, summary);
     signatures(b, summary);
