@@ -3,6 +3,7 @@
 #include "ctl/folderimport.h"
 #include "ctl/oldfolder.h"
 #include "ctl/passwordprompt.h"
+#include "ctl/serverkeys.h"
 #include "engine/sqlitebackend.h"
 
 #include <QDir>
@@ -24,65 +25,30 @@ QString ImportCommand::summary() const
 std::optional<ImportCommand::Options> ImportCommand::parse(const QStringList& args, QString* error)
 {
     Options options;
-    DataFolder::Server server;
-    bool serverGiven = false;
-    bool serverKeys = false;
+    ServerKeys server;
     QStringList folders;
     for (int i = 0; i < args.size(); ++i) {
         const QString& arg = args.at(i);
-        auto value = [&](QString* target) {
-            if (i + 1 >= args.size() || args.at(i + 1).isEmpty()) {
-                *error = QStringLiteral("после %1 нужно значение").arg(arg);
-                return false;
-            }
-            *target = args.at(++i);
-            return true;
-        };
-        QString text;
-        bool ok = true;
-        if (arg == QLatin1String("--server")) {
-            ok = value(&server.host);
-            serverGiven = true;
-        } else if (arg == QLatin1String("--port")) {
-            ok = value(&text) && (server.port = text.toInt(&ok), ok) && server.port >= 1 && server.port <= 65535;
-            if (!ok)
-                *error = QStringLiteral("--port: нужен номер порта от 1 до 65535");
-            serverKeys = true;
-        } else if (arg == QLatin1String("--database")) {
-            ok = value(&server.database);
-            serverKeys = true;
-        } else if (arg == QLatin1String("--user")) {
-            ok = value(&server.user);
-            serverKeys = true;
-        } else if (arg == QLatin1String("--schema")) {
-            ok = value(&server.schema);
-            serverKeys = true;
-        } else if (arg.startsWith(QLatin1String("--"))) {
-            *error = QStringLiteral("неизвестный параметр %1").arg(arg);
-            ok = false;
-        } else {
-            folders.append(arg);
-        }
-        if (!ok)
+        const ServerKeys::Taken taken = server.take(args, &i, error);
+        if (taken == ServerKeys::Taken::Refused)
             return std::nullopt;
+        if (taken == ServerKeys::Taken::Yes)
+            continue;
+        if (arg.startsWith(QLatin1String("--"))) {
+            *error = QStringLiteral("неизвестный параметр %1").arg(arg);
+            return std::nullopt;
+        }
+        folders.append(arg);
     }
     if (folders.size() != 2 || folders.at(0).isEmpty() || folders.at(1).isEmpty()) {
         *error = folders.size() > 2 ? QStringLiteral("лишний аргумент %1").arg(folders.at(2))
                                     : QStringLiteral("укажите старую папку данных и новую");
         return std::nullopt;
     }
-    if (serverKeys && !serverGiven) {
-        *error = QStringLiteral("параметры сервера указаны без --server");
+    if (!server.finish(&options.server, error))
         return std::nullopt;
-    }
-    if (serverGiven && server.database.isEmpty()) {
-        *error = QStringLiteral("для сервера нужно имя базы данных (--database)");
-        return std::nullopt;
-    }
     options.old = folders.at(0);
     options.target = folders.at(1);
-    if (serverGiven)
-        options.server = server;
     return options;
 }
 

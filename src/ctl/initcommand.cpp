@@ -3,6 +3,7 @@
 #include "ctl/demofirm.h"
 #include "ctl/formscommand.h"
 #include "ctl/passwordprompt.h"
+#include "ctl/serverkeys.h"
 #include "engine/database.h"
 
 #include <QElapsedTimer>
@@ -21,10 +22,14 @@ QString InitCommand::summary() const
 std::optional<InitCommand::Options> InitCommand::parse(const QStringList& args, QString* error)
 {
     Options options;
-    DataFolder::Server server;
-    bool serverGiven = false;
+    ServerKeys server;
     for (int i = 0; i < args.size(); ++i) {
         const QString& arg = args.at(i);
+        const ServerKeys::Taken taken = server.take(args, &i, error);
+        if (taken == ServerKeys::Taken::Refused)
+            return std::nullopt;
+        if (taken == ServerKeys::Taken::Yes)
+            continue;
         auto value = [&](QString* target) {
             if (i + 1 >= args.size() || args.at(i + 1).isEmpty()) {
                 *error = QStringLiteral("после %1 нужно значение").arg(arg);
@@ -46,25 +51,6 @@ std::optional<InitCommand::Options> InitCommand::parse(const QStringList& args, 
         } else if (arg == QLatin1String("--title")) {
             if (!value(&options.title))
                 return std::nullopt;
-        } else if (arg == QLatin1String("--server")) {
-            if (!value(&server.host))
-                return std::nullopt;
-            serverGiven = true;
-        } else if (arg == QLatin1String("--port")) {
-            bool ok = false;
-            if (!value(&text) || !(server.port = text.toInt(&ok), ok) || server.port < 1 || server.port > 65535) {
-                *error = QStringLiteral("--port: нужен номер порта от 1 до 65535");
-                return std::nullopt;
-            }
-        } else if (arg == QLatin1String("--database")) {
-            if (!value(&server.database))
-                return std::nullopt;
-        } else if (arg == QLatin1String("--user")) {
-            if (!value(&server.user))
-                return std::nullopt;
-        } else if (arg == QLatin1String("--schema")) {
-            if (!value(&server.schema))
-                return std::nullopt;
         } else if (arg.startsWith(QLatin1String("--"))) {
             *error = QStringLiteral("неизвестный параметр %1").arg(arg);
             return std::nullopt;
@@ -83,18 +69,8 @@ std::optional<InitCommand::Options> InitCommand::parse(const QStringList& args, 
         *error = QStringLiteral("--seed имеет смысл только вместе с --demo");
         return std::nullopt;
     }
-    const bool serverKeys =
-        server.port != 5432 || !server.database.isEmpty() || !server.user.isEmpty() || !server.schema.isEmpty();
-    if (serverKeys && !serverGiven) {
-        *error = QStringLiteral("параметры сервера указаны без --server");
+    if (!server.finish(&options.server, error))
         return std::nullopt;
-    }
-    if (serverGiven && server.database.isEmpty()) {
-        *error = QStringLiteral("для сервера нужно имя базы данных (--database)");
-        return std::nullopt;
-    }
-    if (serverGiven)
-        options.server = server;
     return options;
 }
 
