@@ -147,6 +147,13 @@ bool UseTables::openDatabase()
     if (connection.database() && connection.folder() == path)
         return true;
     DataFolder folder(path);
+    // An import whose verification failed leaves its folder marked: working in it would
+    // show balances that do not agree with the old data.
+    const QString unusable = folder.unusableProblem();
+    if (!unusable.isEmpty()) {
+        say(unusable, MessageIcon::Stop, caption);
+        return false;
+    }
     QString error;
     std::optional<ConnectionOptions> options = folder.connectionOptions(&error);
     if (!options) {

@@ -202,13 +202,9 @@ bool DataFolder::checkFiles(QStringList* problems) const
             QStringLiteral("В папке %1 нет файла BASE.INF: это не папка данных.").arg(quoted(nativePath(m_path))));
         return false;
     }
-    QFile unusable(filePath(kUnusable));
-    if (unusable.exists()) {
-        const QString reason =
-            unusable.open(QIODevice::ReadOnly) ? QString::fromUtf8(unusable.readLine()).trimmed() : QString();
-        problems->append(QStringLiteral("Папка данных %1 помечена как непригодная для работы (файл %2)%3")
-                             .arg(quoted(nativePath(m_path)), kUnusable,
-                                  reason.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + reason));
+    const QString unusable = unusableProblem();
+    if (!unusable.isEmpty()) {
+        problems->append(unusable);
         return false;
     }
     if (!baseInf.isFile() || !baseInf.isReadable()) {
@@ -217,6 +213,18 @@ bool DataFolder::checkFiles(QStringList* problems) const
         return false;
     }
     return true;
+}
+
+QString DataFolder::unusableProblem() const
+{
+    QFile unusable(filePath(kUnusable));
+    if (!unusable.exists())
+        return QString();
+    const QString reason =
+        unusable.open(QIODevice::ReadOnly) ? QString::fromUtf8(unusable.readLine()).trimmed() : QString();
+    return QStringLiteral("Папка данных %1 помечена как непригодная для работы (файл %2)%3")
+        .arg(quoted(nativePath(m_path)), kUnusable,
+             reason.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + reason);
 }
 
 bool DataFolder::checkConfiguration(QStringList* problems, QStringList* warnings) const

@@ -91,6 +91,9 @@ public:
     // A warning when BASE.INF holds none of the program's sections (empty or foreign
     // text): every setting then takes its default, documents get no owner. Empty else.
     QString settingsWarning() const;
+    // Why the folder must not be worked in when an import marked it unusable; empty
+    // when it carries no such mark.
+    QString unusableProblem() const;
     // What SQLite's page check finds wrong in the database file (nothing for a server,
     // whose storage is its own): the user's summary and the check's own lines.
     struct Damage {

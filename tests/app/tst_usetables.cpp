@@ -215,6 +215,26 @@ private Q_SLOTS:
         QCOMPARE(IniFile::read(globals().localini, "Boot", "Tables").value_or("").toUtf8(), config);
     }
 
+    // A folder an import marked unusable is not opened: its balances may not agree with
+    // the old data it was made from.
+    void folderMarkedUnusable()
+    {
+        Firm firm("sqlite");
+        QVERIFY2(firm.created, qPrintable(firm.error));
+        firm.write(DataFolder::kUnusable, "остатки товаров не совпали\n");
+        const QStringList before = firm.state();
+        ScriptedInterface ui;
+        QVERIFY(!UseTables::uses(&ui));
+        QCOMPARE(ui.messages().size(), 1);
+        const QString text = shown(ui.messages().first());
+        QVERIFY2(text.startsWith("16|Подключение данных|Папка данных") && text.contains("BASE.unusable")
+                     && text.endsWith(": остатки товаров не совпали"),
+                 qPrintable(text));
+        QVERIFY(!DataConnection::instance().database());
+        QVERIFY(WorkAreas::instance().aliases().isEmpty());
+        QCOMPARE(firm.state(), before);
+    }
+
     // A BASE.INF that is there but cannot be read is said so, never read as empty (which
     // would put a server's folder on a local file); one that holds none of the program's
     // sections connects with a warning, as its settings all fall back to defaults.

@@ -67,8 +67,6 @@ void lookAt(const QString& name)
     QGuiApplication::primaryScreen()->grabWindow(0).save(folder + QChar('/') + name + QStringLiteral(".png"));
 }
 
-Currency money(const char* text) { return Currency::parse(QString::fromLatin1(text)).value(); }
-
 void type(const QString& keys)
 {
     for (QChar key : keys)
