@@ -35,7 +35,10 @@ void DialogForm::setActivationHooks(std::function<void(QWidget*)> activate, std:
 
 DialogForm::DialogForm(QWidget* parent)
     : QDialog(parent ? parent : QApplication::activeWindow(),
-              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+              // Customised hints: the window manager is asked for a title and a close
+              // button only; a modal dialog has no use for minimise and maximise.
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowCloseButtonHint),
       m_container(new QWidget(this)), m_ok(new CmdOk(this, QStringLiteral("Принять все введенные значения"))),
       m_cancel(new CmdCancel(this, QStringLiteral("Отменить все внесенные изменения")))
 {
