@@ -1,5 +1,6 @@
 #include "documents/document.h"
 
+#include "app/methodcall.h"
 #include "app/userinterface.h"
 #include "core/numbertext.h"
 #include "documents/documenttables.h"
@@ -654,8 +655,14 @@ Value Document::Print(const Value& naction)
     DocumentWindows& windows = DocumentWindows::current();
     const int action = int(naction.toInt());
     UserInterface* ui = UserInterface::current();
-    if (m_listform && ui && ui->activeWindow().window == m_listform) {
-        const QString caption = m_listform->property("caption").toString();
+    QObject* active = ui ? ui->activeWindow().window.data() : nullptr;
+    // A list of this type: its own list window, or a pane of another window that answers
+    // for this type (the storage view's groups and goods).
+    const bool list = active
+        && (active == m_listform
+            || (active != m_form && MethodCall::property(active, "parentobject").toObject() == this));
+    if (list) {
+        const QString caption = active->property("caption").toString();
         return windows.print({listreportform, caption.isEmpty() ? listcaption : caption, alias, std::nullopt}, action)
             .value_or(Value(false));
     }

@@ -7,18 +7,51 @@
 #include "engine/tempcursor.h"
 #include "reports/printclass.h"
 
+#include <algorithm>
+
 namespace {
+
+// The row of a catalogue by its key; empty when there is none.
+Record catalogueRecord(const QString& name, const QString& keyField, const Value& key)
+{
+    Database* db = WorkAreas::instance().database();
+    if (!db || key.toText().trimmed().isEmpty())
+        return Record();
+    // A table of our own: the work area keeps its row for the windows that show it.
+    Table table(*db, name, QStringLiteral("print_") + name.toLower());
+    if (!table.isValid() || !table.locate(Record {{keyField, key}}))
+        return Record();
+    return table.record();
+}
 
 Record customerRecord(const Value& custid)
 {
+    return catalogueRecord(QStringLiteral("Customer"), QStringLiteral("custid"), custid);
+}
+
+// A goods group prints with its goods, by name: a cursor of them, or null when the
+// document is no group.
+std::unique_ptr<TempCursor> goodsOf(Document& document)
+{
     Database* db = WorkAreas::instance().database();
-    if (!db || custid.toText().trimmed().isEmpty())
-        return Record();
-    // A table of our own: the work area keeps its row for the windows that show it.
-    Table table(*db, QStringLiteral("Customer"), QStringLiteral("print_customer"));
-    if (!table.isValid() || !table.locate(Record {{QStringLiteral("custid"), custid}}))
-        return Record();
-    return table.record();
+    Table* header = document.table();
+    if (!db || !header || header->name().compare(QStringLiteral("Part"), Qt::CaseInsensitive) != 0)
+        return nullptr;
+    Table items(*db, QStringLiteral("Item"), QStringLiteral("print_item"));
+    if (!items.isValid())
+        return nullptr;
+    QList<Record> goods;
+    for (const Table::LinkedRow& row :
+         items.rowsWhere(QStringLiteral("groupid"), document.field(QStringLiteral("groupid"))))
+        goods.append(row.values);
+    const auto name = [](const Record& row) { return row.value(QStringLiteral("name")).toText().trimmed(); };
+    std::stable_sort(goods.begin(), goods.end(), [&](const Record& a, const Record& b) {
+        return QString::localeAwareCompare(name(a).toUpper(), name(b).toUpper()) < 0;
+    });
+    std::unique_ptr<TempCursor> rows = TempCursor::create(QStringLiteral("print_goods"), items.schema().fields());
+    if (!rows || !rows->isValid() || !rows->insertRows(goods))
+        return nullptr;
+    return rows;
 }
 
 Contents* linesOf(const Document& document)
@@ -36,9 +69,17 @@ std::unique_ptr<Table> DocumentPrint::prepare(PrintClass& printer, Document& doc
 {
     printer.records.insert(QStringLiteral("owner"), customerRecord(document.field(QStringLiteral("ownerid"))));
     printer.records.insert(QStringLiteral("customer"), customerRecord(document.field(QStringLiteral("custid"))));
+    // An item's group; a group's own row.
+    printer.records.insert(
+        QStringLiteral("part"),
+        catalogueRecord(QStringLiteral("Part"), QStringLiteral("groupid"), document.field(QStringLiteral("groupid"))));
     if (Contents* lines = linesOf(document)) {
         printer.rows = lines->cursor();
         return nullptr;
+    }
+    if (std::unique_ptr<TempCursor> goods = goodsOf(document)) {
+        printer.rows = goods.get();
+        return goods;
     }
     // Not the stored row: what is typed and not yet saved is printed too.
     Table* header = document.table();

@@ -2,6 +2,7 @@
 
 #include "reports/cardforms.h"
 #include "reports/cashorderprintform.h"
+#include "reports/catalogueprintforms.h"
 #include "reports/frxwriter.h"
 #include "reports/invoiceprintform.h"
 #include "reports/listprintform.h"
@@ -61,6 +62,11 @@ QList<ShippedForms::Form> ShippedForms::forms()
         {kOrderList, [] { return documentList(QStringLiteral("Плательщик"), true); }},
         {kPaymentList, [] { return documentList(QStringLiteral("Получатель"), true); }},
         {kCustomerList, &customerList},
+        {kCustomer, &CataloguePrintForms::customer},
+        {kItem, &CataloguePrintForms::item},
+        {kGroup, &CataloguePrintForms::group},
+        {kItemList, &CataloguePrintForms::itemList},
+        {kGroupList, &CataloguePrintForms::groupList},
     };
 }
 

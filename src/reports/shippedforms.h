@@ -22,6 +22,11 @@ public:
     static inline const QString kOrderList = QStringLiteral("OrdList.FRX");
     static inline const QString kPaymentList = QStringLiteral("PayList.FRX");
     static inline const QString kCustomerList = QStringLiteral("CustList.FRX");
+    static inline const QString kCustomer = QStringLiteral("Customer.FRX");
+    static inline const QString kItem = QStringLiteral("Item.FRX");
+    static inline const QString kGroup = QStringLiteral("Group.FRX");
+    static inline const QString kItemList = QStringLiteral("ItemList.FRX");
+    static inline const QString kGroupList = QStringLiteral("GroupList.FRX");
 
     struct Form {
         QString file;

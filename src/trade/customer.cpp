@@ -16,7 +16,8 @@ Customer::Customer(QObject* container) : Document(container)
     formname = QStringLiteral("CUSTOMER");
     listclsid = QStringLiteral("CUSTOMER.View.1");
     listcaption = QStringLiteral("Список клиентов");
-    // A customer prints only as the list (Reports/CustList, given to every data folder).
+    // The customer's card of details, and the list (both given to every data folder).
+    reportform = QStringLiteral("Customer");
     listreportform = QStringLiteral("CustList");
     keyfield = QStringLiteral("CUSTID");
     facemask = 16;

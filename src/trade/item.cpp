@@ -19,6 +19,9 @@ Item::Item(QObject* container) : Document(container)
     formname = QStringLiteral("Item");
     listclsid = QStringLiteral("Item.View.1");
     listcaption = QStringLiteral("Список ");
+    // The item's card with its prices; the list is the storage view's goods pane.
+    reportform = QStringLiteral("Item");
+    listreportform = QStringLiteral("ItemList");
     keyfield = QStringLiteral("ITEMID");
     facemask = 16;
     currentTitle();

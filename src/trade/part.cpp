@@ -13,6 +13,9 @@ Part::Part(QObject* container) : Document(container)
     formname = QStringLiteral("Part");
     listclsid = QStringLiteral("Part.View.1");
     listcaption = QStringLiteral("Список ");
+    // The group with its goods; the list is the storage view's group pane.
+    reportform = QStringLiteral("Group");
+    listreportform = QStringLiteral("GroupList");
     keyfield = QStringLiteral("GROUPID");
     facemask = 0;
     currentTitle();

@@ -85,6 +85,7 @@ class TestShippedForms : public QObject {
         customer.insert(QStringLiteral("address"), Value::memo(QStringLiteral("г. Тверь")));
         customer.insert(QStringLiteral("calcaccnt"), Value(QString()));
         request.records.insert(QStringLiteral("customer"), customer);
+        request.records.insert(QStringLiteral("part"), {{QStringLiteral("name"), Value(QStringLiteral("Бакалея"))}});
         QString error;
         if (!run.load(request, std::move(data), &error)) {
             QTest::qFail(qPrintable(error), __FILE__, __LINE__);
@@ -230,6 +231,105 @@ private Q_SLOTS:
         // The total in words, however its field wraps it.
         const QString words = NtoC(Value(Currency::fromInt(1500)));
         QVERIFY2(text.contains(words.section(' ', 0, 1)), qPrintable(words));
+    }
+
+    void cataloguesPrintTheirCards_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("customer") << ShippedForms::kCustomer << 1
+                                  << QStringList {"КАРТОЧКА КЛИЕНТА",
+                                                  "Полное наименование ООО «Ромашка»",
+                                                  "Вид Организация",
+                                                  "ИНН 7701234567",
+                                                  "Адрес г. Москва, ул. Садовая, д. 1",
+                                                  "БИК 044525225",
+                                                  "Расчетный счет 40702810000000000001",
+                                                  "Корреспондентский счет 30101810400000000225",
+                                                  "Главный бухгалтер Сидорова С.С.",
+                                                  "Свидетельство о регистрации серия 77 № 012345 от 01.02.2003",
+                                                  "Договор № 15 от 05.03.2024",
+                                                  "Начальный долг, руб. 1 250,50",
+                                                  "Отметки заблокирован; собственная организация (владелец)",
+                                                  "Примечание звонить до обеда"};
+        QTest::newRow("item") << ShippedForms::kItem << 1
+                              << QStringList {"КАРТОЧКА ТОВАРА",
+                                              "Наименование Товар номер 1",
+                                              "Группа Бакалея",
+                                              "Единица измерения шт",
+                                              "Фасовка 1x10x20 (в упаковке 10) (в коробке 20)",
+                                              "Цена 1 101,00",
+                                              "Цена 5 105,00",
+                                              "Минимальная цена 90,00",
+                                              "Ставка НДС 20 %",
+                                              "учитывается на складе по партиям"};
+        QTest::newRow("group") << ShippedForms::kGroup << 3
+                               << QStringList {"ГРУППА ТОВАРОВ",
+                                               "Бакалея",
+                                               "Наименование товара",
+                                               "Цена 5",
+                                               "1 Товар номер 1 шт 1x10x20 101,00",
+                                               "3 Товар номер 3",
+                                               "Всего товаров в группе: 3",
+                                               "Лист 1 из 1"};
+    }
+
+    // A customer's, an item's and a group's card over rows as the catalogues hold them.
+    void cataloguesPrintTheirCards()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, rows);
+        QFETCH(QStringList, texts);
+        Record row = owner();
+        row.insert(QStringLiteral("type"), Value(qint64(1)));
+        row.insert(QStringLiteral("s_serial"), Value(QStringLiteral("77")));
+        row.insert(QStringLiteral("s_number"), Value(QStringLiteral("012345")));
+        row.insert(QStringLiteral("s_date"), Value(QStringLiteral("01.02.2003")));
+        row.insert(QStringLiteral("dog_number"), Value(qint64(15)));
+        row.insert(QStringLiteral("dog_date"), Value(QDate(2024, 3, 5)));
+        row.insert(QStringLiteral("saldo"), Value(Currency::fromRaw(12505000)));
+        row.insert(QStringLiteral("bits"), Value(qint64(1) | (qint64(1) << 30)));
+        row.insert(QStringLiteral("note"), Value::memo(QStringLiteral("звонить до обеда")));
+        for (const char* blank : {"shortname", "phones", "s_who", "p_serial", "p_number", "p_date", "p_who"})
+            row.insert(QString::fromUtf8(blank), Value(QString()));
+        QStringList fields = row.keys();
+        ReportData data(QStringLiteral("rows"), fields);
+        if (file == ShippedForms::kCustomer) {
+            ValueList values;
+            for (const QString& field : fields)
+                values.append(row.value(field));
+            data.append(1, values);
+        } else {
+            fields = {QStringLiteral("name"), QStringLiteral("unit"), QStringLiteral("packing"),
+                      QStringLiteral("pack"), QStringLiteral("box"),  QStringLiteral("minprice"),
+                      QStringLiteral("nds"),  QStringLiteral("tax"),  QStringLiteral("unlimited"),
+                      QStringLiteral("note")};
+            for (int i = 1; i <= 5; ++i)
+                fields << QStringLiteral("price%1").arg(i);
+            data = ReportData(QStringLiteral("goods"), fields);
+            for (int n = 1; n <= rows; ++n) {
+                ValueList values {Value(QStringLiteral("Товар номер %1").arg(n)),
+                                  Value(QStringLiteral("шт")),
+                                  Value(QStringLiteral("1x10x20")),
+                                  Value(Currency::fromInt(10)),
+                                  Value(Currency::fromInt(20)),
+                                  Value(Currency::fromInt(90)),
+                                  Value(Currency::fromInt(20)),
+                                  Value(Currency()),
+                                  Value(false),
+                                  Value::memo(QString())};
+                for (int i = 1; i <= 5; ++i)
+                    values.append(Value(Currency::fromInt(100 + i)));
+                data.append(n, values);
+            }
+        }
+        const QStringList pages =
+            render(file, std::move(data), {{QStringLiteral("name"), Value(QStringLiteral("Бакалея"))}});
+        QCOMPARE(pages.size(), 1);
+        const QString text = flat(pages);
+        for (const QString& expected : texts)
+            QVERIFY2(text.contains(expected), qPrintable(expected + "\n" + pages.first()));
     }
 
     void listsPrintTheirColumnsAndTotal()

@@ -19,6 +19,7 @@
 #include "ui/documents/orderform.h"
 #include "ui/documents/partform.h"
 #include "ui/documents/supplyform.h"
+#include "ui/lists/storageview.h"
 #include "ui/reports/reportdevicesui.h"
 
 #include <QMdiArea>
@@ -97,7 +98,19 @@ std::optional<Value> DocumentWindowsUi::print(const PrintJob& job, int naction)
     printer.alias = job.alias;
     printer.document = job.document;
     const std::unique_ptr<Table> held = job.printed ? DocumentPrint::prepare(printer, *job.printed) : nullptr;
-    return Value(printer.print(naction));
+    // The storage view prints the pane with the focus as it shows it, and stays on its row.
+    UserInterface* ui = UserInterface::current();
+    auto* view = ui && !job.printed ? qobject_cast<StorageView*>(ui->activeWindow().window.data()) : nullptr;
+    Table* pane = view ? view->printedRows() : nullptr;
+    const qint64 standing = pane && !pane->eof() ? pane->recNo() : 0;
+    if (pane) {
+        printer.rows = pane;
+        printer.title = view->printTitle();
+    }
+    const bool printed = printer.print(naction);
+    if (pane && standing > 0)
+        pane->standOn(standing);
+    return Value(printed);
 }
 
 QString DocumentWindowsUi::printNoticeText() { return QStringLiteral("Печать будет доступна после установки форм"); }

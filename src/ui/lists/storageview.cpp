@@ -3,6 +3,7 @@
 #include "documents/document.h"
 #include "engine/table.h"
 #include "ui/lists/dualdata.h"
+#include "ui/lists/mygrid.h"
 
 #include <QTimer>
 
@@ -56,4 +57,25 @@ QObject* StorageView::ownerOf(const MyGrid* pane) const
     if (pane == rightGrid())
         return m_items.data();
     return nullptr;
+}
+
+Table* StorageView::printedRows() const
+{
+    const QObject* owner = parentobject();
+    if (owner && owner == m_items.data())
+        return rightGrid()->table();
+    if (owner && owner == m_groups.data())
+        return leftGrid()->table();
+    return nullptr;
+}
+
+QString StorageView::printTitle() const
+{
+    if (parentobject() != m_items.data())
+        return QStringLiteral("Группы товаров");
+    const Table* groups = leftGrid()->table();
+    const QString group = groups && groups->recNo() > 0 && !groups->eof()
+        ? groups->field(QStringLiteral("name")).toText().trimmed()
+        : QString();
+    return QStringLiteral("Товары группы «%1»").arg(group);
 }

@@ -9,6 +9,7 @@
 #include <QPointer>
 
 class Document;
+class Table;
 
 class StorageView : public Dual {
     Q_OBJECT
@@ -17,6 +18,12 @@ public:
 
     // `groups` and `items`: the kernel's group and item types (either may be missing).
     StorageView(QMdiArea* area, Document* groups, Document* items, QWidget* parent = nullptr);
+
+    // What a print of the pane with the focus goes over: its rows in its order (the goods
+    // of the current group, or the groups); null when neither pane has the focus.
+    Table* printedRows() const;
+    // The title of that print: "Товары группы «...»" or "Группы товаров".
+    QString printTitle() const;
 
 protected:
     void TreeGrid(DualData& pane) override;
