@@ -135,7 +135,9 @@ bool ListMeasures::measure(const QString& name, const Measurement::Work& ours, c
     Measurement measurement(m_prefix + name, m_repeat);
     if (!measurement.run(ours, raw, setup))
         return fail(measurement.error());
-    print({m_prefix + name, measurement.oursMs(), measurement.rawMs()}, 3);
+    // The measurement's own line carries the spread of the rounds besides the medians.
+    m_figures << Figure {m_prefix + name, measurement.oursMs(), measurement.rawMs()};
+    QTextStream(stdout) << m_linePrefix << measurement.line() << Qt::endl;
     return true;
 }
 

@@ -302,6 +302,19 @@ bool Table::goTo(qint64 recno)
     return true;
 }
 
+bool Table::takeRow(const Table& other)
+{
+    if (other.name() != name() || other.recNo() <= 0 || other.eof()) {
+        setEnd(true);
+        return false;
+    }
+    m_recno = other.m_recno;
+    m_deleted = other.m_deleted;
+    m_row = other.m_row;
+    m_eof = m_bof = false;
+    return true;
+}
+
 bool Table::skip(qint64 count)
 {
     if (count == 0)
@@ -469,18 +482,26 @@ double Table::shareBefore(int samples)
 {
     if (m_recno <= 0 || m_eof || samples < 1)
         return -1;
-    const QString table = SqlBackend::quote(m_schema.name());
-    QSqlQuery* query = m_db.runPrepared(QStringLiteral("SELECT MAX(%1) FROM %2").arg(recnoColumn(), table), {});
-    if (!query) {
-        fail(m_db.lastError());
+    return shareBefore(samples, highestRecno());
+}
+
+double Table::shareBefore(int samples, qint64 largest)
+{
+    if (m_recno <= 0 || m_eof || samples < 1)
         return -1;
-    }
-    const qint64 largest = query->next() ? query->value(0).toLongLong() : 0;
-    query->finish();
     // Record numbers at even steps stand for the table: how many of those rows come
     // before the current one in the current order tells its place without reading the
     // rows in between.
     const qint64 step = qMax<qint64>(1, largest / samples);
+    const qint64 firstSample = qMax<qint64>(1, step / 2);
+    if (m_key.isEmpty() && m_filter.isEmpty()) {
+        if (largest < firstSample)
+            return 0.0;
+        const qint64 sampled = (largest - firstSample) / step + 1;
+        const qint64 before = m_recno > firstSample ? qMin(sampled, (m_recno - 1 - firstSample) / step + 1) : 0;
+        return double(before) / double(sampled);
+    }
+    const QString table = SqlBackend::quote(m_schema.name());
     const QString number = m_db.backend().placeholder(FieldSchema::Type::Integer);
     QStringList where {table + QChar('.') + recnoColumn() + QStringLiteral(" = sample.n")};
     const QString visible = visibleCondition();
@@ -491,7 +512,8 @@ double Table::shareBefore(int samples)
                        "SELECT COUNT(*), COALESCE(SUM(CASE WHEN %2 THEN 1 ELSE 0 END), 0) "
                        "FROM sample JOIN %3 ON %4")
             .arg(number, afterCurrent(Direction::Backward), table, where.join(QStringLiteral(" AND ")));
-    query = m_db.runPrepared(sql, QVariantList {qMax<qint64>(1, step / 2), step, step, largest} + afterCurrentParams());
+    const QVariantList range {firstSample, step, step, largest};
+    QSqlQuery* query = m_db.runPrepared(sql, range + afterCurrentParams());
     if (!query) {
         fail(m_db.lastError());
         return -1;

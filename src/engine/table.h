@@ -38,6 +38,9 @@ public:
     bool skip(qint64 count = 1);
     [[nodiscard]] bool goTo(qint64 recno);   // any row, hidden or not
     [[nodiscard]] bool refresh() { return m_recno > 0 ? goTo(m_recno) : false; }
+    // Stands on the row another work area of the same table stands on, with the values
+    // that one has just read: a row found through an index of its own is not read twice.
+    [[nodiscard]] bool takeRow(const Table& other);
     // goTo for a move whose failure the caller can do nothing about: back to the row a
     // look elsewhere started from, or after the row a grid shows. A row gone, or a failed
     // read, leaves the table at its end as goTo does, with lastError saying why.
@@ -70,6 +73,10 @@ public:
     // about `samples` rows at even steps of the record numbers; -1 when there is no
     // current row. Costs the lookups of the samples, not a count of the rows before.
     double shareBefore(int samples);
+    // The same with the largest record number known to the caller (a list keeps it). In
+    // record order the samples are record numbers, and those before the current row are
+    // counted without a query; deleted rows among them are not told apart there.
+    double shareBefore(int samples, qint64 largest);
     // The visible rows whose field equals the value, in record-number order, read in one
     // query (a document's lines); the current row does not move.
     struct LinkedRow {

@@ -343,6 +343,34 @@ private Q_SLOTS:
         QVERIFY(t.setOrder(QString()));
         QVERIFY(t.goTop());
         QCOMPARE(t.shareBefore(10), 0.0);
+        // In record order the samples are counted from the record numbers alone: the
+        // deleted row 950 is not told apart, and a row past the largest number the caller
+        // knew (added since) comes after every sample.
+        QVERIFY(t.goTo(250));
+        QCOMPARE(t.shareBefore(10), 0.2);
+        QCOMPARE(t.shareBefore(10, 1000), 0.2);
+        QCOMPARE(t.shareBefore(10, 200), 1.0);
+    }
+
+    // A row found by another work area is taken with its values, without reading it;
+    // a work area of another table is refused.
+    void takeRowFromAnotherWorkArea_data() { TestServer::addBackendRows(); }
+    void takeRowFromAnotherWorkArea()
+    {
+        OPEN_TEST_DATABASE(test);
+        Table items(test.db(), QStringLiteral("Item"));
+        for (const QString& name : {QStringLiteral("b"), QStringLiteral("a")})
+            QVERIFY2(items.append({{"itemid", name.toUpper()}, {"name", name}}), qPrintable(items.lastError()));
+        Table seeker(test.db(), QStringLiteral("Item"));
+        QVERIFY(seeker.setOrder(QStringLiteral("NAME")) && seeker.goTop());
+        QVERIFY(items.takeRow(seeker));
+        QCOMPARE(items.recNo(), seeker.recNo());
+        QCOMPARE(items.field(QStringLiteral("name")).toText(), QStringLiteral("a"));
+        QVERIFY(items.skip(-1));   // the work area keeps its own order
+        QCOMPARE(items.recNo(), qint64(1));
+        Table customers(test.db(), QStringLiteral("Customer"));
+        QVERIFY(!customers.takeRow(seeker));
+        QVERIFY(customers.eof());
     }
 
     // Keys of several parts whose leading part repeats: every move must land on the

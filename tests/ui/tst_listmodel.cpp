@@ -342,6 +342,48 @@ private Q_SLOTS:
         QVERIFY(shifted.isEmpty());
         QCOMPARE(model.recnoAt(last), list.expected.last());
     }
+
+    // The list keeps the largest record number as it keeps its counts. Rows another
+    // workstation adds between two searches lie past it: a search that lands on one shows
+    // it, among its true neighbours, and the rows found before are still shown right.
+    void rowsAddedElsewhereAreFoundAndShown()
+    {
+        LongList list(QString(), false);
+        const std::unique_ptr<ListModel> made = list.model();
+        ListModel& model = *made;
+        const qint64 middle = list.expected.size() / 2;
+        const int first = list.place(model, middle);
+        QVERIFY(model.isPlaceEstimated());
+        QCOMPARE(model.recnoAt(first), list.expected.at(middle));
+
+        ConnectionOptions options;
+        options.folder = list.data.dir.path();
+        QString error;
+        const std::unique_ptr<Database> other = Database::open(options, &error);
+        QVERIFY2(other, qPrintable(error));
+        Table added(*other, QStringLiteral("Customer"));
+        QList<qint64> addedRecnos;
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY2(added.append({{"custid", QStringLiteral("N%1").arg(i)}, {"name", QStringLiteral("Новый")}}),
+                     qPrintable(added.lastError()));
+            addedRecnos << added.recNo();
+        }
+
+        // Found through an index of its own, as a typed key finds it.
+        Table seeker(*list.data.db, QStringLiteral("Customer"));
+        QVERIFY(seeker.setOrder(QStringLiteral("CUSTID")));
+        QVERIFY(seeker.seek(Value(QStringLiteral("N1")), Table::SeekMode::Prefix));
+        QVERIFY(list.data.table->takeRow(seeker));
+        const int row = model.placeCurrentRow();
+        QVERIFY(row >= 0);
+        QCOMPARE(model.recnoAt(row), addedRecnos.at(1));
+        QCOMPARE(model.recnoAt(row - 1), addedRecnos.at(0));
+        QCOMPARE(model.recnoAt(row - 2), list.expected.last());
+
+        QCOMPARE(list.place(model, middle) >= 0, true);
+        QCOMPARE(model.recnoAt(model.placeCurrentRow()), list.expected.at(middle));
+        QCOMPARE(model.recnoAt(model.placeCurrentRow() + 1), list.expected.at(middle + 1));
+    }
 };
 
 QTEST_MAIN(TestListModel)

@@ -85,12 +85,19 @@ qint64 ListModel::shownCount() const
         return m_estimate;
     // The largest record number bounds the visible rows and costs one index step; a
     // COUNT over a million rows would hold the first paint back.
-    const qint64 bound = m_table.highestRecno();
+    const qint64 bound = highestRecno();
     if (bound <= s_countedAtOnce)
         return m_counts[countKey()] = m_table.count();
     m_estimate = bound;
     QTimer::singleShot(0, const_cast<ListModel*>(this), &ListModel::settleCount);
     return m_estimate;
+}
+
+qint64 ListModel::highestRecno() const
+{
+    if (m_highest < 0)
+        m_highest = m_table.highestRecno();
+    return m_highest;
 }
 
 QString ListModel::countKey() const
@@ -271,7 +278,7 @@ ListModel::Place ListModel::placeOf(qint64 recno, bool mayEstimate) const
 
 qint64 ListModel::estimatedRow() const
 {
-    const double share = m_table.shareBefore(s_placeSamples);
+    const double share = m_table.shareBefore(s_placeSamples, highestRecno());
     return std::llround(qMax(0.0, share) * double(exactCount()));
 }
 
@@ -299,6 +306,9 @@ void ListModel::anchorAt(const Place& place, qint64 recno) const
     m_placeEstimated = place.estimated;
     m_anchorRow = int(place.row);
     m_anchorRecno = recno;
+    // The shared table has just read the row: the reader takes it from there.
+    syncReader();
+    m_readerOnAnchor = m_table.recNo() == recno && m_reader->takeRow(m_table);
 }
 
 void ListModel::checkEnds(int number, const Page& page, int wanted) const
@@ -446,6 +456,7 @@ void ListModel::reload()
     beginResetModel();
     m_counts.clear();
     m_filters.clear();
+    m_highest = -1;
     resetPages();
     endResetModel();
 }
@@ -464,6 +475,7 @@ void ListModel::resetPages()
     m_measured = -1;
     m_anchorRow = -1;
     m_anchorRecno = 0;
+    m_readerOnAnchor = false;
     m_placeEstimated = false;
     m_learntShift.reset();
     m_marked.clear();
@@ -507,6 +519,7 @@ ListModel::Page* ListModel::page(int number) const
     else if (!m_placeEstimated && fresh.rows.size() < wanted && isCountEstimated() && m_measured < 0)
         measured(first + fresh.rows.size());
     ++m_pagesRead;
+    m_readerOnAnchor = false;
     dropOldPages();
     fresh.used = ++m_clock;
     return &m_pages.insert(number, fresh).value();
@@ -531,7 +544,8 @@ bool ListModel::placeReader(int number) const
         return false;
     }
     const qint64 fromAnchor = first - m_anchorRow;
-    if (m_anchorRow >= 0 && qAbs(fromAnchor) <= anchorReach() && m_reader->goTo(m_anchorRecno)
+    const bool onAnchor = std::exchange(m_readerOnAnchor, false) && m_reader->recNo() == m_anchorRecno;
+    if (m_anchorRow >= 0 && qAbs(fromAnchor) <= anchorReach() && (onAnchor || m_reader->goTo(m_anchorRecno))
         && (fromAnchor == 0 || m_reader->skip(fromAnchor)))
         return true;
     return placeReaderFromEnd(first);

@@ -141,6 +141,7 @@ private:
     Value columnValue(const Record& record, int column) const;
     void dropOldPages() const;
     qint64 shownCount() const;
+    qint64 highestRecno() const;
     qint64 exactCount() const;
     QString countKey() const;
     void measured(qint64 exact) const;
@@ -164,12 +165,18 @@ private:
     mutable QHash<QString, qint64> m_counts;     // exact counts by countKey()
     mutable QHash<QString, QString> m_filters;   // the filter of each tag met, "" for none
     mutable qint64 m_estimate = -1;              // shown while the order's count is unknown
-    mutable qint64 m_measured = -1;              // the real count, not yet announced
+    // The largest record number, kept as the counts are: it bounds the count and spaces
+    // the samples a place is estimated from, in every order.
+    mutable qint64 m_highest = -1;
+    mutable qint64 m_measured = -1;   // the real count, not yet announced
     mutable bool m_announcing = false;
     // A row whose place is known (the table's current row after a search): pages near it
     // are read from it instead of from an end of the table.
     mutable int m_anchorRow = -1;
     mutable qint64 m_anchorRecno = 0;
+    // The reader was put on the anchor with the row the shared table had just read: the
+    // page read next starts from it without reading it again.
+    mutable bool m_readerOnAnchor = false;
     // The anchor's place is an estimate: the rows are numbered from it, and its true
     // place is learnt at an end of the list, counted when a row number is asked for, or
     // left for a far jump's own place.

@@ -187,7 +187,7 @@ bool MyGridText::search(const QString& candidate)
         // The seek goes through an index of its own; the list keeps the order it shows.
         Table seeker(table->database(), table->name());
         found = seeker.setOrder(index) && seeker.seek(Value(candidate.toUpper()), Table::SeekMode::Prefix)
-            && table->goTo(seeker.recNo());
+            && table->takeRow(seeker);
     } else {
         const FieldSchema* schema = table->schema().field(field);
         found = schema && table->locateText(schema->name(), candidate, m_searchstyle == 3);
