@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QSqlError>
+#include <atomic>
 
 namespace {
 
@@ -52,24 +53,109 @@ RowStream::RowStream(Table& table, const QStringList& fields) : m_table(table)
         m_fields.append(field);
     }
     Database& db = table.database();
-    m_query = db.run(table.streamSelect(m_fields));
-    if (!m_query)
+    const Sql select = table.streamSelect(m_fields);
+    if (db.kind() == SqlBackend::Kind::SQLite) {
+        m_query = db.run(select);
+        m_valid = m_query.has_value();
+    } else {
+        // The server streams one result at a time, and a statement run while the rows
+        // are read (a computed column asking for a balance) would end that result. A
+        // cursor kept over transactions gives the rows in pieces instead, each read whole
+        // before it is handed out.
+        static std::atomic<int> cursors = 0;
+        m_cursor = QStringLiteral("row_stream_%1").arg(++cursors);
+        if (db.run(Sql::format("DECLARE %1 NO SCROLL CURSOR WITH HOLD FOR ", {Sql::id(m_cursor)}) + select))
+            m_valid = fetchPiece();
+        else
+            m_cursor.clear();
+    }
+    if (!m_valid && m_error.isEmpty())
         m_error = db.lastError();
+}
+
+RowStream::~RowStream() { closeCursor(); }
+
+bool RowStream::fetchPiece()
+{
+    m_piece.resize(0);   // keeps its room for the next piece
+    m_rowsInPiece = 0;
+    m_at = -1;
+    Database& db = m_table.database();
+    std::optional<QSqlQuery> query =
+        db.run(Sql::format("FETCH FORWARD %1 FROM %2", {Sql::raw(QString::number(kPiece)), Sql::id(m_cursor)}));
+    if (!query) {
+        m_error = db.lastError();
+        return false;
+    }
+    const int width = int(m_fields.size()) + 1;
+    while (query->next()) {
+        for (int i = 0; i < width; ++i)
+            m_piece.append(query->value(i));
+        ++m_rowsInPiece;
+    }
+    if (query->lastError().isValid()) {
+        m_error = unfinished();
+        return false;
+    }
+    return true;
+}
+
+QString RowStream::unfinished() const
+{
+    return QStringLiteral("Строки таблицы %1 не прочитаны до конца").arg(m_table.name());
+}
+
+void RowStream::closeCursor()
+{
+    if (m_cursor.isEmpty())
+        return;
+    (void)m_table.database().run(Sql::format("CLOSE %1", {Sql::id(m_cursor)}));
+    m_cursor.clear();
+}
+
+bool RowStream::advance()
+{
+    if (m_query) {
+        if (m_query->next())
+            return true;
+        const bool failed = m_query->lastError().isValid();
+        m_query.reset();
+        return finish(failed ? unfinished() : QString());
+    }
+    if (m_cursor.isEmpty())
+        return false;
+    if (++m_at < m_rowsInPiece)
+        return true;
+    // A short piece was the last one.
+    if (m_rowsInPiece < kPiece)
+        return finish(QString());
+    if (!fetchPiece())
+        return finish(m_error);
+    return advance();
+}
+
+bool RowStream::finish(const QString& failure)
+{
+    m_error = failure;
+    m_piece.clear();
+    closeCursor();
+    return false;
 }
 
 bool RowStream::next()
 {
-    if (!m_query)
-        return false;
-    if (m_query->next()) {
-        m_recno = m_query->value(0).toLongLong();
-        return true;
+    const bool found = m_valid && advance();
+    m_recno = found ? stored(-1).toLongLong() : 0;
+    return found;
+}
+
+const QVariant& RowStream::stored(int index) const
+{
+    if (m_query) {
+        m_value = m_query->value(index + 1);
+        return m_value;
     }
-    m_recno = 0;
-    if (m_query->lastError().isValid())
-        m_error = m_query->lastError().text();
-    m_query->finish();
-    return false;
+    return m_piece.at(qsizetype(m_at) * (m_fields.size() + 1) + index + 1);
 }
 
 int RowStream::indexOf(const QString& name) const
@@ -83,7 +169,7 @@ int RowStream::indexOf(const QString& name) const
 
 Value RowStream::value(int index) const
 {
-    const QVariant stored = m_query->value(index + 1);
+    const QVariant& stored = this->stored(index);
     const FieldSchema& field = *m_fields.at(index);
     if (field.type() == FieldSchema::Type::Date) {
         if (const std::optional<QDate> date = isoDate(stored))

@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <optional>
 
 class FieldSchema;
@@ -16,13 +17,15 @@ class Table;
 class RowStream {
 public:
     // Reads `fields` (names of the table's fields, any case; every field when empty). The
-    // statement runs at once and the table's current row does not move. Nothing else may
-    // run on the connection until the stream is read to its end or destroyed: a server
-    // connection streams one result at a time.
+    // statement runs at once and the table's current row does not move. Other statements
+    // may run on the connection while the rows are read (a computed column's lookups).
     RowStream(Table& table, const QStringList& fields = {});
+    ~RowStream();
+    RowStream(const RowStream&) = delete;
+    RowStream& operator=(const RowStream&) = delete;
 
     // False with error() when a field is unknown or the statement failed.
-    bool isValid() const { return m_query.has_value(); }
+    bool isValid() const { return m_valid; }
     const QString& error() const { return m_error; }
 
     // The next row; false at the end, or on a failed read (error() then says why).
@@ -39,9 +42,26 @@ public:
     Record record() const;
 
 private:
+    // Rows a server cursor hands out at a time.
+    static constexpr int kPiece = 2000;
+
+    bool fetchPiece();
+    void closeCursor();
+    bool advance();
+    QString unfinished() const;
+    bool finish(const QString& failure);   // the end of the rows; why, when a read failed
+    // Column `index` of the current row as stored (-1: the record number).
+    const QVariant& stored(int index) const;
+
     Table& m_table;
     QList<const FieldSchema*> m_fields;
     std::optional<QSqlQuery> m_query;
     QString m_error;
     qint64 m_recno = 0;
+    QString m_cursor;          // the server cursor's name; empty on SQLite and once it is closed
+    QList<QVariant> m_piece;   // the rows of the cursor's last piece, one after another
+    int m_rowsInPiece = 0;
+    int m_at = -1;
+    mutable QVariant m_value;
+    bool m_valid = false;
 };

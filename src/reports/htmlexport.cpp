@@ -115,7 +115,8 @@ bool HtmlExport::write(const ListSheet& sheet, const QString& path, QString* err
     file.write(captionRow(sheet));
 
     Table& table = *sheet.table;
-    const double count = double(std::max<qint64>(1, table.recCount()));
+    // Counting the rows costs a pass over the table: only for a progress to show.
+    const double count = progress ? double(std::max<qint64>(1, table.recCount())) : 1.0;
     qint64 written = 0;
     QByteArray page;
     page.reserve(kFlushAt + 4096);

@@ -120,6 +120,37 @@ private Q_SLOTS:
         QVERIFY(!wrong.next());
     }
 
+    // Other statements run while the rows are read (a computed column's lookups), over
+    // more rows than a server hands out at once: every row still comes, in order.
+    void statementsBetween_data() { TestServer::addBackendRows(); }
+    void statementsBetween()
+    {
+        OPEN_TEST_DATABASE(test);
+        Database& db = test.db();
+        constexpr int kRows = 4500;
+        QVERIFY2(db.run(Sql::format("INSERT INTO %1 (%2) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                                    "FROM n WHERE i < %3) SELECT 'N' || CAST(i AS TEXT) FROM n",
+                                    {Sql::id("Customer"), Sql::id("name"), Sql::integer(kRows)})),
+                 qPrintable(db.lastError()));
+        Table t(db, QStringLiteral("Customer"));
+        Table other(db, QStringLiteral("Customer"));
+        RowStream stream(t, {QStringLiteral("name")});
+        QVERIFY2(stream.isValid(), qPrintable(stream.error()));
+        qint64 expected = 0;
+        while (stream.next()) {
+            ++expected;
+            QCOMPARE(stream.recno(), expected);
+            QCOMPARE(stream.value(0).toText(), QStringLiteral("N%1").arg(expected));
+            if (expected % 700 == 0) {
+                QVERIFY(other.goTo(expected));
+                QCOMPARE(other.count(), qint64(kRows));
+            }
+        }
+        QVERIFY2(stream.error().isEmpty(), qPrintable(stream.error()));
+        QCOMPARE(expected, qint64(kRows));
+        QVERIFY(stream.isValid());
+    }
+
     // SQLite keeps dates as texts: whatever text a date column holds, the stream reads the
     // date the work area reads.
     void storedDates()
