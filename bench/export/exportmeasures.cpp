@@ -2,6 +2,7 @@
 
 #include "bulkinserter.h"
 #include "core/codepage.h"
+#include "core/currency.h"
 #include "core/picture.h"
 #include "core/value.h"
 #include "engine/table.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <malloc.h>
 #include <xlsxwriter.h>
 
 namespace {
@@ -126,7 +128,7 @@ qint64 ExportMeasures::rawXlsx()
     double sum = 0;
     while (query.next()) {
         ++row;
-        const QDate day = QDate::fromString(query.value(0).toString(), Qt::ISODate);
+        const QDate day = query.value(0).toDate();
         lxw_datetime when {day.year(), day.month(), day.day(), 0, 0, 0};
         worksheet_write_datetime(ws, row, 0, &when, date);
         worksheet_write_number(ws, row, 1, query.value(1).toDouble(), cell);
@@ -185,13 +187,11 @@ qint64 ExportMeasures::rawHtml()
     QByteArray line;
     while (query.next()) {
         ++rows;
-        const QDate day = QDate::fromString(query.value(0).toString(), Qt::ISODate);
-        line =
-            "<tr>\r\n<td>" + day.toString(QStringLiteral("dd.MM.yyyy")).toLatin1() + "</td>\r\n<td align=right>"
+        const QDate day = query.value(0).toDate();
+        line = "<tr>\r\n<td>" + day.toString(QStringLiteral("dd.MM.yyyy")).toLatin1() + "</td>\r\n<td align=right>"
             + number.format(Value(query.value(1).toLongLong())).trimmed().toLatin1() + "</td>\r\n<td>"
             + HtmlExport::escaped(query.value(2).toString().trimmed()) + "</td>\r\n<td align=right>"
-            + HtmlExport::escaped(
-                amount.format(Value::number(QString::number(query.value(3).toLongLong() / 10000.0, 'f', 2))).trimmed())
+            + HtmlExport::escaped(amount.format(Value(Currency::fromRaw(query.value(3).toLongLong()))).trimmed())
             + "</td>\r\n</tr>\r\n";
         file.write(line);
     }
@@ -213,7 +213,10 @@ qint64 ExportMeasures::peakKb()
 
 void ExportMeasures::resetPeak()
 {
-    // Writing 5 to clear_refs starts the peak afresh from the present size.
+    // Heap memory freed by earlier rounds stays resident and would hide what the export
+    // takes: it goes back to the system first. Writing 5 to clear_refs then starts the
+    // peak afresh from the present size.
+    malloc_trim(0);
     QFile refs(QStringLiteral("/proc/self/clear_refs"));
     if (refs.open(QIODevice::WriteOnly))
         refs.write("5");

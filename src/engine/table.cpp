@@ -545,6 +545,17 @@ void Table::scan(const std::function<bool(const Table&)>& visit)
     setEnd(true);
 }
 
+Sql Table::streamSelect(const QList<const FieldSchema*>& fields) const
+{
+    QList<Sql> columns {Sql::id(TableSchema::kRecno)};
+    for (const FieldSchema* field : fields)
+        columns << Sql::id(field->name());
+    const QString visible = visibleCondition();
+    const Sql where = visible.isEmpty() ? Sql() : Sql::format(" WHERE %1", {Sql::raw(visible)});
+    return Sql::format("SELECT %1 FROM %2%3 ORDER BY %4",
+                       {Sql::join(columns), Sql::id(m_schema.name()), where, Sql::raw(orderBy(Direction::Forward))});
+}
+
 // ---- fields and writes ----------------------------------------------------------------
 
 Value Table::field(const QString& name) const

@@ -93,6 +93,10 @@ public:
     // false; reads pages of rows, so a long scan costs few queries. The last visited
     // row stays current.
     void scan(const std::function<bool(const Table&)>& visit);
+    // The statement that reads every visible row in the current order from the top in one
+    // go: the record number, then the given fields of this table. A reader that streams a
+    // whole list (RowStream) runs it once instead of paging; the current row does not move.
+    Sql streamSelect(const QList<const FieldSchema*>& fields) const;
 
     Value field(const QString& name) const;
     Record record() const { return m_row; }

@@ -2,6 +2,7 @@
 
 #include "core/expressionerror.h"
 #include "engine/table.h"
+#include "reports/listrows.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -132,47 +133,39 @@ bool ExcelExport::write(const ListSheet& sheet, const QString& path, QString* er
     for (int c = 0; c < order.size(); ++c)
         worksheet_write_string(ws, 0, lxw_col_t(c), sheet.columns[order[c]].header.toUtf8().constData(), f.caption);
 
-    const QList<ListSheet::Cell> cells = sheet.cells();
-    QList<bool> memo;
-    for (int index : order)
-        memo.append(cells[index].memo);
     Table& table = *sheet.table;
-    const qint64 recno = table.recNo();
     const QString tag = table.order();
     const bool descending = table.isDescending();
     const bool natural = !sortsByColumn(sheet) && !tag.isEmpty();
     if (natural)
         (void)table.setOrder(QString());
     // The sums are kept as the rows go, for the cached values of the SUM formulas.
-    QList<int> summed;
-    for (int c = 0; c < order.size(); ++c) {
-        if (sheet.isTotalled(sheet.columns[order[c]]))
-            summed.append(c);
-    }
+    QList<bool> summed;
+    for (int index : order)
+        summed.append(sheet.isTotalled(sheet.columns[index]));
     QList<double> sums(order.size(), 0.0);
     lxw_row_t row = 0;
     QString fault;
     try {
-        table.scan([&](const Table& t) {
-            const Record record = t.record();
-            if (!sheet.accepts(record))
-                return true;
+        ListRows rows(sheet);
+        QList<bool> memo;
+        for (int index : order)
+            memo.append(rows.cells()[index].memo);
+        while (rows.next()) {
             ++row;
             for (int c = 0; c < order.size(); ++c) {
-                const Value value = sheet.value(cells[order[c]], record);
+                const Value value = rows.value(order[c]);
                 writeCell(ws, row, lxw_col_t(c), value, memo[c], f);
-                if (value.isNumeric() && summed.contains(c))
+                if (summed[c] && value.isNumeric())
                     sums[c] += value.toDecimal().toDouble();
             }
-            return true;
-        });
+        }
+        fault = rows.error();
     } catch (const ExpressionError& problem) {
         fault = problem.message();
     }
     if (natural)
         (void)table.setOrder(tag, descending);
-    if (recno > 0)
-        table.standOn(recno);
     if (!fault.isEmpty()) {
         workbook_close(book);
         QFile::remove(temp);
@@ -182,10 +175,10 @@ bool ExcelExport::write(const ListSheet& sheet, const QString& path, QString* er
     // The sums: formulas, so that the sheet recalculates, with their values cached for
     // readers that do not calculate.
     const int dataRows = int(row);
-    if (!summed.isEmpty() && dataRows > 0) {
+    if (summed.contains(true) && dataRows > 0) {
         const lxw_row_t under = lxw_row_t(dataRows + 1);
         for (int c = 0; c < order.size(); ++c) {
-            if (!summed.contains(c)) {
+            if (!summed[c]) {
                 worksheet_write_blank(ws, under, lxw_col_t(c), f.total);
                 continue;
             }

@@ -4,12 +4,17 @@
 #include "core/expressionerror.h"
 #include "core/picture.h"
 #include "engine/table.h"
+#include "reports/listrows.h"
 
 #include <QDir>
 #include <QSaveFile>
+#include <array>
 #include <cmath>
 
 namespace {
+
+// The page is written in pieces of about this size rather than row by row.
+constexpr qsizetype kFlushAt = 64 * 1024;
 
 QByteArray headOf(const QString& caption)
 {
@@ -40,11 +45,29 @@ QByteArray captionRow(const ListSheet& sheet)
 
 QByteArray HtmlExport::escaped(const QString& text)
 {
-    const CodePage& page = CodePage::windows1251();
     QByteArray out;
     out.reserve(text.size() + 8);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
+    appendEscaped(out, text);
+    return out;
+}
+
+void HtmlExport::appendEscaped(QByteArray& out, const QString& text)
+{
+    // The page's byte of every character, looked up by its code: 0 where it has none.
+    static const std::array<uchar, 0x10000> bytes = [] {
+        std::array<uchar, 0x10000> table {};
+        const CodePage& page = CodePage::windows1251();
+        for (int b = 0; b < 256; ++b) {
+            const QChar c = page.toChar(uchar(b));
+            if (c.unicode() >= 0x80 && page.toByte(c) > 0)
+                table[c.unicode()] = uchar(page.toByte(c));
+        }
+        return table;
+    }();
+    const QChar* data = text.constData();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = data[i].unicode();
         switch (c) {
         case '&': out += "&amp;"; continue;
         case '<': out += "&lt;"; continue;
@@ -56,18 +79,16 @@ QByteArray HtmlExport::escaped(const QString& text)
             out += char(c);
             continue;
         }
-        const int byte = QChar::isSurrogate(c) ? -1 : page.toByte(QChar(c));
-        if (byte > 0) {
+        if (const uchar byte = bytes[c]; byte != 0 && !QChar::isSurrogate(c)) {
             out += char(byte);
             continue;
         }
         // A character the page lacks, by its code point (a pair of surrogates is one).
         char32_t point = c;
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            point = QChar::surrogateToUcs4(c, text[++i].unicode());
+        if (QChar::isHighSurrogate(c) && i + 1 < size && data[i + 1].isLowSurrogate())
+            point = QChar::surrogateToUcs4(c, data[++i].unicode());
         out += "&#" + QByteArray::number(quint32(point)) + ';';
     }
-    return out;
 }
 
 bool HtmlExport::write(const ListSheet& sheet, const QString& path, QString* error, const Progress& progress)
@@ -94,42 +115,46 @@ bool HtmlExport::write(const ListSheet& sheet, const QString& path, QString* err
     file.write(captionRow(sheet));
 
     Table& table = *sheet.table;
-    const qint64 recno = table.recNo();
-    const double count = double(std::max<qint64>(1, table.recCount()));
+    // Counting the rows costs a pass over the table: only for a progress to show.
+    const double count = progress ? double(std::max<qint64>(1, table.recCount())) : 1.0;
     qint64 written = 0;
-    QByteArray row;
+    QByteArray page;
+    page.reserve(kFlushAt + 4096);
     QString fault;
     try {
-        table.scan([&](const Table& t) {
-            const Record record = t.record();
-            if (!sheet.accepts(record))
-                return true;
-            row = QByteArrayLiteral("<tr>\r\n");
+        ListRows rows(sheet);
+        while (rows.next()) {
+            page += QByteArrayLiteral("<tr>\r\n");
             for (int c = 0; c < sheet.columns.size(); ++c) {
-                const Value value = sheet.value(cells[c], record);
+                const Value value = rows.value(c);
                 const QString text = cells[c].memo || value.type() == Value::Type::Memo
                     ? value.toText().trimmed()
                     : pictures[c].format(value).trimmed();
-                row += right[c] ? QByteArrayLiteral("<td align=right>") : QByteArrayLiteral("<td>");
-                row += text.isEmpty() ? QByteArrayLiteral("&nbsp") : escaped(text);
-                row += QByteArrayLiteral("</td>\r\n");
+                page += right[c] ? QByteArrayLiteral("<td align=right>") : QByteArrayLiteral("<td>");
+                if (text.isEmpty())
+                    page += QByteArrayLiteral("&nbsp");
+                else
+                    appendEscaped(page, text);
+                page += QByteArrayLiteral("</td>\r\n");
             }
-            row += QByteArrayLiteral("</tr>\r\n");
-            file.write(row);
+            page += QByteArrayLiteral("</tr>\r\n");
+            if (page.size() >= kFlushAt) {
+                file.write(page);
+                page.resize(0);
+            }
             if (progress)
                 progress(double(++written) / count);
-            return true;
-        });
+        }
+        fault = rows.error();
     } catch (const ExpressionError& problem) {
         fault = problem.message();
     }
-    if (recno > 0)
-        table.standOn(recno);
     if (!fault.isEmpty()) {
         if (error)
             *error = fault;
         return false;   // the file is not committed: the old one stays
     }
+    file.write(page);
     file.write(QByteArrayLiteral("</table>\r\n</body>\r\n</html>\r\n"));
     if (!file.commit()) {
         if (error)

@@ -19,4 +19,6 @@ public:
     // A text of the data as it goes into the page: `&`, `<`, `>` and `"` escaped, and the
     // characters Windows-1251 lacks as numeric character references.
     static QByteArray escaped(const QString& text);
+    // The same added to the end of `out`.
+    static void appendEscaped(QByteArray& out, const QString& text);
 };

@@ -154,8 +154,13 @@ bool ListSheet::accepts(const Record& record) const
 {
     if (forCondition.trimmed().isEmpty())
         return true;
+    return accepts(Expression::parse(forCondition), record);
+}
+
+bool ListSheet::accepts(const Expression& condition, const Record& record) const
+{
     RowContext context(record, table ? table->alias() : QString());
-    const Value result = Expression::evaluate(forCondition, &context);
+    const Value result = condition.evaluate(&context);
     if (!result.isLogical())
         throw ExpressionError(QStringLiteral("условие не логическое: %1").arg(forCondition), 0);
     return result.toBool();

@@ -57,6 +57,8 @@ struct ListSheet {
     // The row is one the list exports: the for condition holds (ExpressionError when it
     // cannot be evaluated or is not logical).
     bool accepts(const Record& record) const;
+    // The same with the condition parsed once for many rows.
+    bool accepts(const Expression& condition, const Record& record) const;
     // The column shows a number, currency or integer field of the table.
     bool isNumeric(const Column& column) const;
     // The column shows a memo field.

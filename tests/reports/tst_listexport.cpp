@@ -293,6 +293,119 @@ private Q_SLOTS:
         areas.setDatabase(nullptr);
     }
 
+    // The rows as the exports read them: deleted ones left out, the for condition, a tag's
+    // own filter, equal keys in record order (reversed with a descending tag), an order no
+    // column sorts by, and memo texts cut for Excel only.
+    void rowsRead_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<bool>("descending");
+        QTest::addColumn<QString>("condition");
+        QTest::addColumn<QStringList>("excel");
+        QTest::addColumn<QStringList>("html");
+        const struct {
+            const char* name;
+            const char* tag;
+            bool descending;
+            const char* condition;
+            QStringList excel;
+            QStringList html;
+        } cases[] = {
+            {"date", "DATE", false, "", {"П1", "П2", "В1", "В3"}, {"П1", "П2", "В1", "В3"}},
+            {"date descending", "DATE", true, "", {"В3", "В1", "П2", "П1"}, {"В3", "В1", "П2", "П1"}},
+            {"for condition", "DATE", false, "total > 1", {"П2", "В1"}, {"П2", "В1"}},
+            {"filtered tag", "BIG", false, "", {"П2", "В1"}, {"П2", "В1"}},
+            {"no column's order", "DOCID", true, "", {"В1", "П1", "В3", "П2"}, {"П2", "В3", "П1", "В1"}},
+        };
+        for (const char* backend : {"sqlite", "postgres"}) {
+            for (const auto& c : cases) {
+                QTest::addRow("%s %s", backend, c.name)
+                    << QString::fromLatin1(backend) << QString::fromLatin1(c.tag) << c.descending
+                    << QString::fromLatin1(c.condition) << c.excel << c.html;
+            }
+        }
+    }
+
+    void rowsRead()
+    {
+        QFETCH(QString, tag);
+        QFETCH(bool, descending);
+        QFETCH(QString, condition);
+        QFETCH(QStringList, excel);
+        QFETCH(QStringList, html);
+        OPEN_TEST_DATABASE(test);
+        QList<IndexDefinition> tags = test.db().tags(QStringLiteral("Invoice"));
+        tags.append(IndexDefinition(QStringLiteral("BIG"), QStringLiteral("DTOS(date)"), QStringLiteral("total >= 3")));
+        QVERIFY2(test.db().rebuildIndexes(QStringLiteral("Invoice"), tags), qPrintable(test.db().lastError()));
+        Table table(test.db(), QStringLiteral("Invoice"));
+        const struct {
+            const char* docid;
+            int day;
+            const char* name;
+            const char* total;
+        } rows[] = {{"D1", 2, "В1", "5.00"},
+                    {"D2", 1, "П1", "1.00"},
+                    {"D3", 2, "В2", "7.00"},
+                    {"D4", 2, "В3", "0.50"},
+                    {"D5", 1, "П2", "3.00"}};
+        const QString memo = QString(60, QChar(u'я')) + QString(90, QChar(u'ж'));
+        for (const auto& row : rows) {
+            QVERIFY(table.append({{QStringLiteral("docid"), Value(QString::fromUtf8(row.docid))},
+                                  {QStringLiteral("date"), Value(QDate(2024, 5, row.day))},
+                                  {QStringLiteral("name"), Value(QString::fromUtf8(row.name))},
+                                  {QStringLiteral("total"), Value::number(QString::fromUtf8(row.total))},
+                                  {QStringLiteral("note"), Value::memo(memo)}}));
+        }
+        QVERIFY(table.goTo(3));
+        QVERIFY(table.markDeleted());
+        QVERIFY(table.setOrder(tag, descending));
+        QVERIFY(table.goTo(4));
+
+        ListSheet list;
+        list.table = &table;
+        list.caption = QStringLiteral("Накладные");
+        list.summary = QStringLiteral("total");
+        list.forCondition = condition;
+        list.columns = {column("name", "Клиент", 100), column("date", "Дата", 70, tag),
+                        column("total", "Сумма", 84, {}, "@Z 999.99"), column("note", "Примечание", 200)};
+        if (tag == QStringLiteral("DOCID"))
+            list.columns[1].tag.clear();
+        double sum = 0;
+        for (const auto& row : rows) {
+            if (excel.contains(QString::fromUtf8(row.name)))
+                sum += QString::fromLatin1(row.total).toDouble();
+        }
+
+        const QString workbook = m_dir.filePath(QStringLiteral("rows.xlsx"));
+        QString error;
+        QVERIFY2(ExcelExport::write(list, workbook, &error), qPrintable(error));
+        QCOMPARE(table.recNo(), qint64(4));
+        QCOMPARE(table.order(), tag);
+        const QJsonObject book = readBack(kReadWorkbook, workbook);
+        const QJsonArray cells = book["cells"].toArray();
+        QCOMPARE(cells.size(), excel.size() + 2);
+        QStringList names;
+        for (qsizetype r = 1; r <= excel.size(); ++r) {
+            names.append(cells[r].toArray()[0].toString());
+            QCOMPARE(cells[r].toArray()[3].toString(), memo.left(100));
+        }
+        QCOMPARE(names, excel);
+        QCOMPARE(book["cached"].toArray()[excel.size() + 1].toArray()[2].toDouble(), sum);
+
+        const QString path = m_dir.filePath(QStringLiteral("rows.htm"));
+        QVERIFY2(HtmlExport::write(list, path, &error), qPrintable(error));
+        QCOMPARE(table.recNo(), qint64(4));
+        const QJsonArray page = readBack(kReadPage, path)["rows"].toArray();
+        QCOMPARE(page.size(), html.size() + 1);
+        names.clear();
+        for (qsizetype r = 1; r <= html.size(); ++r) {
+            names.append(page[r].toArray()[0].toObject()["text"].toString());
+            QCOMPARE(page[r].toArray()[3].toObject()["text"].toString(), memo);
+        }
+        QCOMPARE(names, html);
+    }
+
     void names_data()
     {
         QTest::addColumn<QString>("caption");
