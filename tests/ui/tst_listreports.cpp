@@ -10,10 +10,13 @@
 #include "reports/reportdevices.h"
 #include "reports/reportrun.h"
 #include "support_demofirm.h"
+#include "trade/storage.h"
 #include "trade/trademodule.h"
 #include "ui/documents/documentwindowsui.h"
 #include "ui/lists/mygrid.h"
 #include "ui/lists/myview.h"
+#include "ui/lists/storageview.h"
+#include "ui/lists/storageviewsui.h"
 #include "ui/reports/listreportcommands.h"
 #include "ui/shell/interface.h"
 #include "ui/shell/interfaceitems.h"
@@ -21,8 +24,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -188,6 +194,52 @@ private Q_SLOTS:
             QCOMPARE(m_opened.size(), 2);
             document->Close();
         }
+    }
+
+    // The storage view holds two lists: the commands act on the pane in focus, the
+    // groups on the left, the goods of the current group on the right.
+    void storageViewPanes()
+    {
+        Firm firm(folder());
+        StorageViewsUi views(firm.window->mdiArea());
+        StorageViews::setCurrent(&views);
+        Storage* stock = nullptr;
+        for (int i = 1; i <= firm.kernel->documentcount(); ++i) {
+            if (auto* found = qobject_cast<Storage*>(firm.kernel->document(i)))
+                stock = found;
+        }
+        QVERIFY(stock);
+        QVERIFY(stock->List());
+        auto* view = qobject_cast<StorageView*>(stock->listform());
+        QVERIFY(view);
+        firm.ui.setActiveWindow(view);
+        for (MyGrid* grid : {view->leftGrid(), view->rightGrid()}) {
+            view->setActivegrid(grid);
+            const QString name = grid->table()->field(QStringLiteral("name")).toText().trimmed();
+            QVERIFY(!name.isEmpty());
+            m_devices.calls.clear();
+            m_opened.clear();
+            const qsizetype said = firm.ui.messages().size();
+            firm.face->run(Value(QStringLiteral("toexcel")));
+            firm.face->run(Value(QStringLiteral("tohtml")));
+            QCOMPARE(m_opened.size(), 2);
+            QFile page(m_opened[1]);
+            QVERIFY(page.open(QIODevice::ReadOnly));
+            QStringDecoder cp1251("Windows-1251");
+            const QString html = cp1251(page.readAll());
+            QVERIFY2(html.contains(name.toHtmlEscaped()), qPrintable(name));
+            QVERIFY(QFileInfo(m_opened[0]).size() > 0);
+            // The goods are wider than a landscape page: asked, and answered Yes.
+            const bool wide = grid == view->rightGrid();
+            if (wide)
+                firm.ui.answer(6);
+            firm.face->run(Value(QStringLiteral("qreport")));
+            QVERIFY2(m_devices.calls == QStringList {QStringLiteral("preview")},
+                     qPrintable(firm.ui.messages().size() > said ? firm.ui.messages().back().text : name));
+            QCOMPARE(firm.ui.messages().size(), said + (wide ? 1 : 0));
+        }
+        QVERIFY(stock->Close());
+        StorageViews::setCurrent(nullptr);
     }
 };
 

@@ -20,6 +20,13 @@ namespace {
 
 QString captionOf(const QWidget* window) { return window ? window->windowTitle() : QString(); }
 
+// The window's own grid; in a window of two panes, the grid of the pane in focus.
+MyGrid* gridFor(QObject* window)
+{
+    MyGrid* grid = ListCommands::gridOf(window);
+    return grid ? grid : ListCommands::activeGridOf(window);
+}
+
 }   // namespace
 
 void ListReportCommands::install(InterFace& face)
@@ -52,7 +59,7 @@ ListSheet ListReportCommands::sheetOf(const MyGrid& grid, const QString& caption
 
 bool ListReportCommands::quickReport(QWidget* window)
 {
-    MyGrid* grid = ListCommands::gridOf(window);
+    MyGrid* grid = gridFor(window);
     if (!grid || !grid->table())
         return false;
     if (!ReportDevices::isInstalled())
@@ -94,7 +101,7 @@ bool ListReportCommands::toExcel(QWidget* window)
 {
     if (!window)
         return false;
-    MyGrid* grid = ListCommands::gridOf(window);
+    MyGrid* grid = gridFor(window);
     if (!grid || !grid->table())
         return exportHook(window, "ExportToExcel", ListExport::excelTitle());
     return !ListExport::toExcel(sheetOf(*grid, captionOf(window))).isEmpty();
@@ -104,7 +111,7 @@ bool ListReportCommands::toHtml(QWidget* window, int oper)
 {
     if (!window)
         return false;
-    MyGrid* grid = ListCommands::gridOf(window);
+    MyGrid* grid = gridFor(window);
     if (!grid || !grid->table())
         return exportHook(window, "ExportToHtml", ListExport::htmlTitle());
     const auto progress = ProgressForm::progress(Value(0), Value(QStringLiteral("Экспорт документа в HTML...")));
