@@ -3,6 +3,7 @@
 #include "engine/enginefailure.h"
 #include "engine/transactionguard.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -16,6 +17,29 @@ QString uniqueName(const QString& alias)
     for (QChar c : alias)
         safe += c.isLetterOrNumber() && c.unicode() < 128 ? c : QChar('_');
     return QStringLiteral("_tmp_%1_%2").arg(safe).arg(++counter);
+}
+
+// The connection whose data file the private database has attached, and the schema name.
+QString g_attached;
+constexpr char kSourceSchema[] = "source";
+
+// The result columns of a statement of the private database, read once per statement.
+QStringList columnsOf(Database& db, const Sql& select)
+{
+    static QHash<QString, QStringList> known;
+    const QString text = select.statement(db.backend());
+    if (const auto found = known.constFind(text); found != known.cend())
+        return *found;
+    QSqlQuery* query = db.runPrepared(Sql::format("SELECT * FROM (%1) AS r LIMIT 0", {select}));
+    if (!query)
+        return {};
+    QStringList names;
+    const QSqlRecord record = query->record();
+    for (int i = 0; i < record.count(); ++i)
+        names << record.fieldName(i);
+    query->finish();
+    known.insert(text, names);
+    return names;
 }
 
 }   // namespace
@@ -165,6 +189,61 @@ bool TempCursor::insertStored(const std::function<bool(QVariantList*)>& next)
     }
     insert.finish();
     return transaction.commit();
+}
+
+bool TempCursor::readsFrom(Database& source)
+{
+    Database& db = privateDatabase();
+    if (source.kind() != SqlBackend::Kind::SQLite || source.transactionLevel() > 0 || db.transactionLevel() > 0)
+        return false;
+    const QSqlDatabase connection = source.connection();
+    const QString file = connection.databaseName();
+    if (file.isEmpty() || file == QLatin1String(":memory:"))
+        return false;
+    const QString key = connection.connectionName();
+    if (g_attached == key)
+        return true;
+    const Sql schema = Sql::id(QString::fromLatin1(kSourceSchema));
+    if (!g_attached.isEmpty()) {
+        g_attached.clear();
+        if (!db.run(Sql::format("DETACH DATABASE %1", {schema})))
+            return false;
+    }
+    if (!db.run(Sql::format("ATTACH DATABASE %1 AS %2", {Sql::text(file), schema})))
+        return false;
+    g_attached = key;
+    return true;
+}
+
+bool TempCursor::insertSelect(const Sql& select)
+{
+    Database& db = database();
+    const QStringList given = columnsOf(db, select);
+    QList<Sql> columns;
+    QList<Sql> values;
+    for (const FieldSchema& field : schema().fields()) {
+        for (const QString& name : given) {
+            if (name.compare(field.name(), Qt::CaseInsensitive) != 0)
+                continue;
+            // A value the statement leaves empty is stored as a blank of the field, as
+            // the rows copied one by one store it.
+            const Value blank = db.backend().decode(QVariant(), field);
+            columns << Sql::id(field.name());
+            values << Sql::format("COALESCE(r.%1, %2)", {Sql::id(name), Sql::value(blank, field.type())});
+            break;
+        }
+    }
+    if (columns.isEmpty())
+        return false;
+    // Kept prepared: a report built again is not parsed again.
+    QSqlQuery* insert = db.runPrepared(Sql::format("INSERT INTO %1 (%2) SELECT %3 FROM (%4) AS r",
+                                                   {Sql::id(name()), Sql::join(columns), Sql::join(values), select}));
+    if (!insert) {
+        fail(db.lastError());
+        return false;
+    }
+    insert->finish();
+    return true;
 }
 
 TempCursor::~TempCursor()
