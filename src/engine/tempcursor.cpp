@@ -194,22 +194,24 @@ bool TempCursor::insertStored(const std::function<bool(QVariantList*)>& next)
 bool TempCursor::readsFrom(Database& source)
 {
     Database& db = privateDatabase();
-    if (source.kind() != SqlBackend::Kind::SQLite || source.transactionLevel() > 0 || db.transactionLevel() > 0)
+    if (db.transactionLevel() > 0)
         return false;
+    const Sql schema = Sql::id(QString::fromLatin1(kSourceSchema));
     const QSqlDatabase connection = source.connection();
     const QString file = connection.databaseName();
-    if (file.isEmpty() || file == QLatin1String(":memory:"))
-        return false;
-    const QString key = connection.connectionName();
-    if (g_attached == key)
+    const bool readable = source.kind() == SqlBackend::Kind::SQLite && source.transactionLevel() == 0 && !file.isEmpty()
+        && file != QLatin1String(":memory:");
+    const QString key = readable ? connection.connectionName() : QString();
+    if (!key.isEmpty() && g_attached == key)
         return true;
-    const Sql schema = Sql::id(QString::fromLatin1(kSourceSchema));
+    // A file attached stays out of the way of a writer: the private statements would wait
+    // on its locks.
     if (!g_attached.isEmpty()) {
         g_attached.clear();
         if (!db.run(Sql::format("DETACH DATABASE %1", {schema})))
             return false;
     }
-    if (!db.run(Sql::format("ATTACH DATABASE %1 AS %2", {Sql::text(file), schema})))
+    if (key.isEmpty() || !db.run(Sql::format("ATTACH DATABASE %1 AS %2", {Sql::text(file), schema})))
         return false;
     g_attached = key;
     return true;
