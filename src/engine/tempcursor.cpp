@@ -1,12 +1,14 @@
 #include "engine/tempcursor.h"
 
 #include "engine/enginefailure.h"
+#include "engine/sqlitebackend.h"
 #include "engine/transactionguard.h"
 
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <sqlite3.h>
 
 namespace {
 
@@ -17,6 +19,33 @@ QString uniqueName(const QString& alias)
     for (QChar c : alias)
         safe += c.isLetterOrNumber() && c.unicode() < 128 ? c : QChar('_');
     return QStringLiteral("_tmp_%1_%2").arg(safe).arg(++counter);
+}
+
+// A stored value bound as SQLite keeps it: whole numbers, fractions, texts, nothing.
+int bindStored(sqlite3_stmt* statement, int index, const QVariant& value)
+{
+    // Null as the driver takes it: a null variant, or a null text or byte array in one.
+    const bool null = value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isNull())
+        || (value.typeId() == QMetaType::QByteArray && value.toByteArray().isNull());
+    if (null)
+        return sqlite3_bind_null(statement, index);
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: return sqlite3_bind_int64(statement, index, value.toLongLong());
+    case QMetaType::Double: return sqlite3_bind_double(statement, index, value.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return sqlite3_bind_blob(statement, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+    }
+    default: {
+        const QString text = value.toString();
+        return sqlite3_bind_text16(statement, index, text.utf16(), int(text.size() * sizeof(char16_t)),
+                                   SQLITE_TRANSIENT);
+    }
+    }
 }
 
 // The connection whose data file the private database has attached, and the schema name.
@@ -165,29 +194,40 @@ bool TempCursor::insertStored(const std::function<bool(QVariantList*)>& next)
         columns << SqlBackend::quote(field.name());
         marks << QStringLiteral("?");
     }
-    QSqlQuery insert(db.connection());
+    QSqlDatabase connection = db.connection();
+    sqlite3* handle = SqliteBackend::handleOf(connection);
     TransactionGuard transaction(db);
-    if (!transaction)
+    if (!handle || !transaction)
         return false;
-    bool ok = insert.prepare(
+    // The private database is SQLite's own: its statement is bound directly, each row
+    // without the driver's conversions, as rows come across from the server by the many.
+    const QByteArray sql =
         QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-            .arg(SqlBackend::quote(name()), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+            .arg(SqlBackend::quote(name()), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")))
+            .toUtf8();
+    sqlite3_stmt* insert = nullptr;
+    int rc = sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &insert, nullptr);
     QVariantList stored;
-    while (ok) {
+    while (rc == SQLITE_OK) {
         stored.clear();
         if (!next(&stored))
             break;
-        for (const QVariant& value : stored)
-            insert.addBindValue(value);
-        ok = insert.exec();
+        for (int i = 0; rc == SQLITE_OK && i < stored.size(); ++i)
+            rc = bindStored(insert, i + 1, stored.at(i));
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(insert);
+            rc = rc == SQLITE_DONE ? sqlite3_reset(insert) : rc;
+        }
     }
-    if (!ok) {
+    if (rc != SQLITE_OK) {
         // The private database's words stay out of the message, as the main database's do.
-        fail(EngineFailure::message(EngineFailure::classify(db.kind(), insert.lastError()), QString()));
-        insert.finish();
+        const QSqlError error(QString(), QString::fromUtf8(sqlite3_errmsg(handle)), QSqlError::StatementError,
+                              QString::number(sqlite3_extended_errcode(handle)));
+        sqlite3_finalize(insert);
+        fail(EngineFailure::message(EngineFailure::classify(db.kind(), error), QString()));
         return false;
     }
-    insert.finish();
+    sqlite3_finalize(insert);
     return transaction.commit();
 }
 
