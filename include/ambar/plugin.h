@@ -7,6 +7,8 @@
 #include "app/events.h"
 #include "app/kernel.h"
 #include "app/pluginabi.h"
+// TypeDef: the parameter records by name, an open table's empty row, a record of flags.
+#include "app/typedef.h"
 #include "app/userinterface.h"
 // Document: the base of a new document type (New, Open, List, Save and their hooks).
 #include "documents/document.h"

@@ -3,6 +3,7 @@
 #include "app/errorlog.h"
 #include "app/kernel.h"
 #include "app/pluginabi.h"
+#include "app/typedef.h"
 #include "core/globals.h"
 #include "core/profile.h"
 
@@ -19,6 +20,15 @@ namespace {
 using ProgramEntry = bool (*)(Kernel*);
 using FactoryEntry = QObject* (*)(const char*, Kernel*);
 using VersionEntry = int (*)();
+
+// Calls of the plug-in header that no module of the program makes: the program refers to
+// them here, so that the linker keeps them for the libraries it loads.
+[[gnu::used]] const void* const kOfferedToPlugIns[] = {
+    reinterpret_cast<const void*>(static_cast<std::optional<TypedRecord> (*)(const QList<Value>&)>(&TypeDef::make)),
+    reinterpret_cast<const void*>(static_cast<std::optional<TypedRecord> (*)(const QString&)>(&TypeDef::make)),
+    reinterpret_cast<const void*>(&TypeDef::flags),
+    reinterpret_cast<const void*>(&TypeDef::shapes),
+};
 
 QString entryValue(const QString& key, bool global)
 {

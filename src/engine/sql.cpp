@@ -63,15 +63,19 @@ Sql Sql::format(const QString& pattern, std::initializer_list<Sql> arguments)
 Sql Sql::format(const QString& pattern, const QList<Sql>& arguments)
 {
     Sql result;
+    result.m_text.reserve(pattern.size());
     qsizetype i = 0;
     while (i < pattern.size()) {
-        const QChar c = pattern.at(i);
-        const bool marker = c == QChar('%') && i + 1 < pattern.size() && pattern.at(i + 1).isDigit();
-        if (!marker) {
-            result.m_text += c;
-            ++i;
-            continue;
+        // The text up to the next marker goes across in one piece.
+        qsizetype percent = pattern.indexOf(QChar('%'), i);
+        while (percent >= 0 && !(percent + 1 < pattern.size() && pattern.at(percent + 1).isDigit()))
+            percent = pattern.indexOf(QChar('%'), percent + 1);
+        if (percent < 0) {
+            result.m_text += QStringView(pattern).mid(i);
+            break;
         }
+        result.m_text += QStringView(pattern).mid(i, percent - i);
+        i = percent;
         // Two digits when the pattern names that many arguments, as QString::arg reads them.
         int number = pattern.at(i + 1).digitValue();
         qsizetype length = 2;
@@ -103,13 +107,16 @@ QString Sql::statement(const SqlBackend& backend) const
         return m_text;
     QString text;
     text.reserve(m_text.size() + 16 * m_values.size());
-    qsizetype next = 0;
-    for (const QChar c : m_text) {
-        if (c == QChar(kMarker))
-            text += backend.placeholder(m_values.at(next++).type);
-        else
-            text += c;
+    qsizetype from = 0;
+    for (const Bound& bound : m_values) {
+        const qsizetype at = m_text.indexOf(QChar(kMarker), from);
+        if (at < 0)
+            break;
+        text += QStringView(m_text).mid(from, at - from);
+        text += backend.placeholder(bound.type);
+        from = at + 1;
     }
+    text += QStringView(m_text).mid(from);
     return text;
 }
 

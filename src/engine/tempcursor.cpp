@@ -1,11 +1,14 @@
 #include "engine/tempcursor.h"
 
 #include "engine/enginefailure.h"
+#include "engine/sqlitebackend.h"
 #include "engine/transactionguard.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <sqlite3.h>
 
 namespace {
 
@@ -16,6 +19,56 @@ QString uniqueName(const QString& alias)
     for (QChar c : alias)
         safe += c.isLetterOrNumber() && c.unicode() < 128 ? c : QChar('_');
     return QStringLiteral("_tmp_%1_%2").arg(safe).arg(++counter);
+}
+
+// A stored value bound as SQLite keeps it: whole numbers, fractions, texts, nothing.
+int bindStored(sqlite3_stmt* statement, int index, const QVariant& value)
+{
+    // Null as the driver takes it: a null variant, or a null text or byte array in one.
+    const bool null = value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isNull())
+        || (value.typeId() == QMetaType::QByteArray && value.toByteArray().isNull());
+    if (null)
+        return sqlite3_bind_null(statement, index);
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: return sqlite3_bind_int64(statement, index, value.toLongLong());
+    case QMetaType::Double: return sqlite3_bind_double(statement, index, value.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return sqlite3_bind_blob(statement, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+    }
+    default: {
+        const QString text = value.toString();
+        return sqlite3_bind_text16(statement, index, text.utf16(), int(text.size() * sizeof(char16_t)),
+                                   SQLITE_TRANSIENT);
+    }
+    }
+}
+
+// The connection whose data file the private database has attached, and the schema name.
+QString g_attached;
+constexpr char kSourceSchema[] = "source";
+
+// The result columns of a statement of the private database, read once per statement.
+QStringList columnsOf(Database& db, const Sql& select)
+{
+    static QHash<QString, QStringList> known;
+    const QString text = select.statement(db.backend());
+    if (const auto found = known.constFind(text); found != known.cend())
+        return *found;
+    QSqlQuery* query = db.runPrepared(Sql::format("SELECT * FROM (%1) AS r LIMIT 0", {select}));
+    if (!query)
+        return {};
+    QStringList names;
+    const QSqlRecord record = query->record();
+    for (int i = 0; i < record.count(); ++i)
+        names << record.fieldName(i);
+    query->finish();
+    known.insert(text, names);
+    return names;
 }
 
 }   // namespace
@@ -141,30 +194,98 @@ bool TempCursor::insertStored(const std::function<bool(QVariantList*)>& next)
         columns << SqlBackend::quote(field.name());
         marks << QStringLiteral("?");
     }
-    QSqlQuery insert(db.connection());
+    QSqlDatabase connection = db.connection();
+    sqlite3* handle = SqliteBackend::handleOf(connection);
     TransactionGuard transaction(db);
-    if (!transaction)
+    if (!handle || !transaction)
         return false;
-    bool ok = insert.prepare(
+    // The private database is SQLite's own: its statement is bound directly, each row
+    // without the driver's conversions, as rows come across from the server by the many.
+    const QByteArray sql =
         QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-            .arg(SqlBackend::quote(name()), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+            .arg(SqlBackend::quote(name()), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")))
+            .toUtf8();
+    sqlite3_stmt* insert = nullptr;
+    int rc = sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &insert, nullptr);
     QVariantList stored;
-    while (ok) {
+    while (rc == SQLITE_OK) {
         stored.clear();
         if (!next(&stored))
             break;
-        for (const QVariant& value : stored)
-            insert.addBindValue(value);
-        ok = insert.exec();
+        for (int i = 0; rc == SQLITE_OK && i < stored.size(); ++i)
+            rc = bindStored(insert, i + 1, stored.at(i));
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(insert);
+            rc = rc == SQLITE_DONE ? sqlite3_reset(insert) : rc;
+        }
     }
-    if (!ok) {
+    if (rc != SQLITE_OK) {
         // The private database's words stay out of the message, as the main database's do.
-        fail(EngineFailure::message(EngineFailure::classify(db.kind(), insert.lastError()), QString()));
-        insert.finish();
+        const QSqlError error(QString(), QString::fromUtf8(sqlite3_errmsg(handle)), QSqlError::StatementError,
+                              QString::number(sqlite3_extended_errcode(handle)));
+        sqlite3_finalize(insert);
+        fail(EngineFailure::message(EngineFailure::classify(db.kind(), error), QString()));
         return false;
     }
-    insert.finish();
+    sqlite3_finalize(insert);
     return transaction.commit();
+}
+
+bool TempCursor::readsFrom(Database& source)
+{
+    Database& db = privateDatabase();
+    if (db.transactionLevel() > 0)
+        return false;
+    const Sql schema = Sql::id(QString::fromLatin1(kSourceSchema));
+    const QSqlDatabase connection = source.connection();
+    const QString file = connection.databaseName();
+    const bool readable = source.kind() == SqlBackend::Kind::SQLite && source.transactionLevel() == 0 && !file.isEmpty()
+        && file != QLatin1String(":memory:");
+    const QString key = readable ? connection.connectionName() : QString();
+    if (!key.isEmpty() && g_attached == key)
+        return true;
+    // A file attached stays out of the way of a writer: the private statements would wait
+    // on its locks.
+    if (!g_attached.isEmpty()) {
+        g_attached.clear();
+        if (!db.run(Sql::format("DETACH DATABASE %1", {schema})))
+            return false;
+    }
+    if (key.isEmpty() || !db.run(Sql::format("ATTACH DATABASE %1 AS %2", {Sql::text(file), schema})))
+        return false;
+    g_attached = key;
+    return true;
+}
+
+bool TempCursor::insertSelect(const Sql& select)
+{
+    Database& db = database();
+    const QStringList given = columnsOf(db, select);
+    QList<Sql> columns;
+    QList<Sql> values;
+    for (const FieldSchema& field : schema().fields()) {
+        for (const QString& name : given) {
+            if (name.compare(field.name(), Qt::CaseInsensitive) != 0)
+                continue;
+            // A value the statement leaves empty is stored as a blank of the field, as
+            // the rows copied one by one store it.
+            const Value blank = db.backend().decode(QVariant(), field);
+            columns << Sql::id(field.name());
+            values << Sql::format("COALESCE(r.%1, %2)", {Sql::id(name), Sql::value(blank, field.type())});
+            break;
+        }
+    }
+    if (columns.isEmpty())
+        return false;
+    // Kept prepared: a report built again is not parsed again.
+    QSqlQuery* insert = db.runPrepared(Sql::format("INSERT INTO %1 (%2) SELECT %3 FROM (%4) AS r",
+                                                   {Sql::id(name()), Sql::join(columns), Sql::join(values), select}));
+    if (!insert) {
+        fail(db.lastError());
+        return false;
+    }
+    insert->finish();
+    return true;
 }
 
 TempCursor::~TempCursor()

@@ -36,6 +36,15 @@ public:
     // one transaction; `next` answers false after the last.
     [[nodiscard]] bool insertStored(const std::function<bool(QVariantList*)>& next);
 
+    // Whether a statement over the tables of `source` can run in the private database
+    // itself: a SQLite data file, attached on first use (no private table bears the name
+    // of a data table, so the statement names them as on `source`), while neither side
+    // holds a transaction: rows `source` has not committed no other connection sees.
+    static bool readsFrom(Database& source);
+    // Appends the rows of such a statement in one statement of the private database, the
+    // result's columns matched to the cursor's fields by name.
+    [[nodiscard]] bool insertSelect(const Sql& select);
+
 private:
     TempCursor(const QString& table, const QString& alias) : Table(privateDatabase(), table, alias) {}
     static QString createTable(const QString& alias, const QList<FieldSchema>& fields,

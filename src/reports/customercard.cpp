@@ -141,44 +141,49 @@ std::unique_ptr<TempCursor> CustomerCard::build(Database& db, QString*)
     customername = named && !named->isEmpty() ? named->first().toString().trimmed() : QString();
     const qint64 opening = TradeRules(db).GetCustomerBalance(custid, datemin, ownerid).raw();
 
-    QList<Sql> sources;
-    for (const Source& source : kSources)
-        sources << documentsOf(source, *this);
-    const Sql order = Sql::format(
-        "%1, %2, %3, %4", {RS::dateOrder(RS::id("date")), RS::id("sortorder"), RS::id("number"), RS::id("docid")});
-    // Each row moves the balance by what the customer took less what the customer gave.
-    const Sql movement = Sql::format("%1 - %2", {RS::id("outgo"), RS::id("income")});
-    const Sql opened = RS::bigint(opening);
-    const Sql sql = Sql::format(
-        "WITH docs AS MATERIALIZED (%1) SELECT * FROM ("
-        "SELECT 0 AS %2, NULL AS %3, 0 AS %4, CAST(NULL AS DATE) AS %5, 0 AS %6, 0 AS %7, "
-        "'Начальное сальдо' AS %8, '' AS %9, '' AS %10, CAST(0 AS BIGINT) AS %11, CAST(0 AS BIGINT) AS %12, "
-        "%13 AS %14, '' AS %15, '' AS %16, 0 AS %17, '' AS %18 "
-        "UNION ALL SELECT %19 FROM docs "
-        "UNION ALL SELECT 2, NULL, 0, NULL, 0, 0, 'ВСЕГО', '', '', %20, %21, %13 + %22, '', '', 0, '' FROM docs"
-        ") u ORDER BY %2, %23",
-        {Sql::join(sources, QStringLiteral(" UNION ALL ")),
-         RS::id("part"),
-         RS::id("docid"),
-         RS::id("number"),
-         RS::id("date"),
-         RS::id("cashtype"),
-         RS::id("doctype"),
-         RS::id("docname"),
-         RS::id("typeofdoc"),
-         RS::id("typeofcash"),
-         RS::id("income"),
-         RS::id("outgo"),
-         opened,
-         RS::id("saldo"),
-         RS::id("object"),
-         RS::id("alias"),
-         RS::id("sortorder"),
-         RS::id("note"),
-         resultColumns("1", Sql::format("%1 + %2", {opened, RS::runningSum(movement, order)})),
-         RS::sumOf(RS::id("income")),
-         RS::sumOf(RS::id("outgo")),
-         RS::sumOf(movement),
-         order});
-    return RS::resultOf(db, sql, alias, fields());
+    const QStringList inputs {
+        db.connection().connectionName(), custid.trimmed(),        ownerid.trimmed(), datemin.toString(Qt::ISODate),
+        datemax.toString(Qt::ISODate),    QString::number(opening)};
+    const Sql& sql = statementFor(inputs, [&] {
+        QList<Sql> sources;
+        for (const Source& source : kSources)
+            sources << documentsOf(source, *this);
+        const Sql order = Sql::format(
+            "%1, %2, %3, %4", {RS::dateOrder(RS::id("date")), RS::id("sortorder"), RS::id("number"), RS::id("docid")});
+        // Each row moves the balance by what the customer took less what the customer gave.
+        const Sql movement = Sql::format("%1 - %2", {RS::id("outgo"), RS::id("income")});
+        const Sql opened = RS::bigint(opening);
+        return Sql::format(
+            "WITH docs AS MATERIALIZED (%1) SELECT * FROM ("
+            "SELECT 0 AS %2, NULL AS %3, 0 AS %4, CAST(NULL AS DATE) AS %5, 0 AS %6, 0 AS %7, "
+            "'Начальное сальдо' AS %8, '' AS %9, '' AS %10, CAST(0 AS BIGINT) AS %11, CAST(0 AS BIGINT) AS %12, "
+            "%13 AS %14, '' AS %15, '' AS %16, 0 AS %17, '' AS %18 "
+            "UNION ALL SELECT %19 FROM docs "
+            "UNION ALL SELECT 2, NULL, 0, NULL, 0, 0, 'ВСЕГО', '', '', %20, %21, %13 + %22, '', '', 0, '' FROM docs"
+            ") u ORDER BY %2, %23",
+            {Sql::join(sources, QStringLiteral(" UNION ALL ")),
+             RS::id("part"),
+             RS::id("docid"),
+             RS::id("number"),
+             RS::id("date"),
+             RS::id("cashtype"),
+             RS::id("doctype"),
+             RS::id("docname"),
+             RS::id("typeofdoc"),
+             RS::id("typeofcash"),
+             RS::id("income"),
+             RS::id("outgo"),
+             opened,
+             RS::id("saldo"),
+             RS::id("object"),
+             RS::id("alias"),
+             RS::id("sortorder"),
+             RS::id("note"),
+             resultColumns("1", Sql::format("%1 + %2", {opened, RS::runningSum(movement, order)})),
+             RS::sumOf(RS::id("income")),
+             RS::sumOf(RS::id("outgo")),
+             RS::sumOf(movement),
+             order});
+    });
+    return RS::resultOf(db, sql, alias, fields(), takePrevious());
 }

@@ -129,51 +129,62 @@ std::unique_ptr<TempCursor> ItemCard::build(Database& db, QString* message)
         return nullptr;
     }
     itemname = named->first().toString().trimmed();
-    const Sql opened = RS::bigint(TradeRules(db).GetItemBalance(itemid, datemin, ownerid).raw());
+    const qint64 opening = TradeRules(db).GetItemBalance(itemid, datemin, ownerid).raw();
 
-    const Sql order = Sql::format(
-        "%1, %2, %3, %4", {RS::dateOrder(RS::id("date")), RS::id("sortorder"), RS::id("number"), RS::id("docid")});
-    const Sql notReserve = [](const char* field, int type) {
-        return Sql::format("CASE WHEN %1 = %2 THEN 0 ELSE %3 END",
-                           {RS::id("doctype"), Sql::raw(QString::number(type)), RS::id(field)});
-    }("income", 4);
-    const Sql outgoNotReserve =
-        Sql::format("CASE WHEN %1 = 5 THEN 0 ELSE %2 END", {RS::id("doctype"), RS::id("outgo")});
-    const Sql sql = Sql::format(
-        "WITH moves AS MATERIALIZED (%1 UNION ALL %2) SELECT * FROM ("
-        "SELECT 0 AS %3, NULL AS %4, 0 AS %5, CAST(NULL AS DATE) AS %6, 0 AS %7, 0 AS %8, '' AS %9, "
-        "'Начальный остаток' AS %10, '' AS %11, CAST(0 AS BIGINT) AS %12, CAST(0 AS BIGINT) AS %13, "
-        "CAST(0 AS BIGINT) AS %14, CAST(0 AS BIGINT) AS %15, CAST(0 AS BIGINT) AS %16, %17 AS %18, '' AS %19, "
-        "'' AS %20, 0 AS %21 "
-        "UNION ALL SELECT 1, %4, %5, %6, %7, %8, %9, %10, %11, %12, %13, %14, %15, %16, %17 + %22, %19, %19, %21 "
-        "FROM moves "
-        "UNION ALL SELECT 2, NULL, 0, NULL, 0, 0, '', 'ВСЕГО', '', %23, 0, %24, 0, 0, %17 + %25, '', '', 0 FROM moves"
-        ") u ORDER BY %3, %26",
-        {linesOf(kSupply, *this),
-         linesOf(kInvoice, *this),
-         RS::id("part"),
-         RS::id("docid"),
-         RS::id("number"),
-         RS::id("date"),
-         RS::id("cashtype"),
-         RS::id("doctype"),
-         RS::id("name"),
-         RS::id("docname"),
-         RS::id("typeofdoc"),
-         RS::id("income"),
-         RS::id("incomesum"),
-         RS::id("outgo"),
-         RS::id("outgosum"),
-         RS::id("price"),
-         opened,
-         RS::id("saldo"),
-         RS::id("object"),
-         RS::id("alias"),
-         RS::id("sortorder"),
-         RS::runningSum(RS::id("move"), order),
-         RS::sumOf(notReserve),
-         RS::sumOf(outgoNotReserve),
-         RS::sumOf(RS::id("move")),
-         order});
-    return RS::resultOf(db, sql, alias, fields());
+    const QStringList inputs {db.connection().connectionName(),
+                              itemid.trimmed(),
+                              ownerid.trimmed(),
+                              custid.trimmed(),
+                              datemin.toString(Qt::ISODate),
+                              datemax.toString(Qt::ISODate),
+                              QString::number(opening)};
+    const Sql& sql = statementFor(inputs, [&] {
+        const Sql opened = RS::bigint(opening);
+        const Sql order = Sql::format(
+            "%1, %2, %3, %4", {RS::dateOrder(RS::id("date")), RS::id("sortorder"), RS::id("number"), RS::id("docid")});
+        const Sql notReserve = [](const char* field, int type) {
+            return Sql::format("CASE WHEN %1 = %2 THEN 0 ELSE %3 END",
+                               {RS::id("doctype"), Sql::raw(QString::number(type)), RS::id(field)});
+        }("income", 4);
+        const Sql outgoNotReserve =
+            Sql::format("CASE WHEN %1 = 5 THEN 0 ELSE %2 END", {RS::id("doctype"), RS::id("outgo")});
+        return Sql::format(
+            "WITH moves AS MATERIALIZED (%1 UNION ALL %2) SELECT * FROM ("
+            "SELECT 0 AS %3, NULL AS %4, 0 AS %5, CAST(NULL AS DATE) AS %6, 0 AS %7, 0 AS %8, '' AS %9, "
+            "'Начальный остаток' AS %10, '' AS %11, CAST(0 AS BIGINT) AS %12, CAST(0 AS BIGINT) AS %13, "
+            "CAST(0 AS BIGINT) AS %14, CAST(0 AS BIGINT) AS %15, CAST(0 AS BIGINT) AS %16, %17 AS %18, '' AS %19, "
+            "'' AS %20, 0 AS %21 "
+            "UNION ALL SELECT 1, %4, %5, %6, %7, %8, %9, %10, %11, %12, %13, %14, %15, %16, %17 + %22, %19, %19, %21 "
+            "FROM moves "
+            "UNION ALL SELECT 2, NULL, 0, NULL, 0, 0, '', 'ВСЕГО', '', %23, 0, %24, 0, 0, %17 + %25, '', '', 0 FROM "
+            "moves"
+            ") u ORDER BY %3, %26",
+            {linesOf(kSupply, *this),
+             linesOf(kInvoice, *this),
+             RS::id("part"),
+             RS::id("docid"),
+             RS::id("number"),
+             RS::id("date"),
+             RS::id("cashtype"),
+             RS::id("doctype"),
+             RS::id("name"),
+             RS::id("docname"),
+             RS::id("typeofdoc"),
+             RS::id("income"),
+             RS::id("incomesum"),
+             RS::id("outgo"),
+             RS::id("outgosum"),
+             RS::id("price"),
+             opened,
+             RS::id("saldo"),
+             RS::id("object"),
+             RS::id("alias"),
+             RS::id("sortorder"),
+             RS::runningSum(RS::id("move"), order),
+             RS::sumOf(notReserve),
+             RS::sumOf(outgoNotReserve),
+             RS::sumOf(RS::id("move")),
+             order});
+    });
+    return RS::resultOf(db, sql, alias, fields(), takePrevious());
 }

@@ -92,54 +92,59 @@ std::unique_ptr<TempCursor> Lefts::build(Database& db, QString* message)
         *message = QStringLiteral("Нет таблицы товаров");
         return nullptr;
     }
-    QList<Sql> itemColumns;
-    for (const FieldSchema& f : item->fields())
-        itemColumns << Sql::format("i.%1 AS %1", {Sql::id(f.name())});
-    const Sql collate = Sql::raw(db.backend().collate());
-    const Sql sql = Sql::format(
-        "SELECT %7, p.%5 AS %5, s.%8 AS %9, s.%10 AS %10, p.%3 AS %3, %11 AS %12, "
-        "g.%13 AS %14, h.%15 AS %16, h.%17 AS %17, %18 AS %19, %20 AS %21 "
-        "FROM (SELECT m.%2 AS %2, m.%3 AS %3, CAST(SUM(m.%4) AS BIGINT) AS %5 FROM (%1) m GROUP BY m.%2, m.%3) p "
-        "JOIN %22 i ON i.%2 = p.%2 AND %23 AND COALESCE(i.%24, 0) = 0%25%26 "
-        "LEFT JOIN %27 g ON g.%28 = i.%28 AND %29 "
-        "LEFT JOIN %30 s ON s.%3 = p.%3 AND %31 "
-        "LEFT JOIN %32 h ON h.%17 = s.%17 AND %33 "
-        "ORDER BY %18%34, %20%34",
-        {movements(*this),
-         RS::id("itemid"),
-         RS::id("batch"),
-         RS::id("qty"),
-         RS::id("remainder"),
-         Sql(),
-         Sql::join(itemColumns),
-         RS::id("price"),
-         RS::id("batchprice"),
-         RS::id("ship"),
-         valued(RS::id("p", "remainder"), RS::id("s", "price")),
-         RS::id("summa"),
-         RS::id("name"),
-         RS::id("groupname"),
-         RS::id("date"),
-         RS::id("supplydate"),
-         RS::id("docid"),
-         sortKey(RS::id("g", "name")),
-         RS::id("partsort"),
-         sortKey(RS::id("i", "name")),
-         RS::id("itemsort"),
-         RS::id("Item"),
-         RS::current("i"),
-         RS::id("unlimited"),
-         RS::chosen(RS::id("i", "itemid"), itemid),
-         RS::chosen(RS::id("i", "groupid"), groupid),
-         RS::id("Part"),
-         RS::id("groupid"),
-         RS::current("g"),
-         RS::id("SupData"),
-         RS::current("s"),
-         RS::id("Supply"),
-         RS::current("h"),
-         collate});
-    std::unique_ptr<TempCursor> cursor = RS::resultOf(db, sql, alias, fields(*item));
+    const QStringList inputs {
+        db.connection().connectionName(), itemid.trimmed(), groupid.trimmed(), ownerid.trimmed(), custid.trimmed(),
+        datemax.toString(Qt::ISODate)};
+    const Sql& sql = statementFor(inputs, [&] {
+        QList<Sql> itemColumns;
+        for (const FieldSchema& f : item->fields())
+            itemColumns << Sql::format("i.%1 AS %1", {Sql::id(f.name())});
+        const Sql collate = Sql::raw(db.backend().collate());
+        return Sql::format(
+            "SELECT %7, p.%5 AS %5, s.%8 AS %9, s.%10 AS %10, p.%3 AS %3, %11 AS %12, "
+            "g.%13 AS %14, h.%15 AS %16, h.%17 AS %17, %18 AS %19, %20 AS %21 "
+            "FROM (SELECT m.%2 AS %2, m.%3 AS %3, CAST(SUM(m.%4) AS BIGINT) AS %5 FROM (%1) m GROUP BY m.%2, m.%3) p "
+            "JOIN %22 i ON i.%2 = p.%2 AND %23 AND COALESCE(i.%24, 0) = 0%25%26 "
+            "LEFT JOIN %27 g ON g.%28 = i.%28 AND %29 "
+            "LEFT JOIN %30 s ON s.%3 = p.%3 AND %31 "
+            "LEFT JOIN %32 h ON h.%17 = s.%17 AND %33 "
+            "ORDER BY %18%34, %20%34",
+            {movements(*this),
+             RS::id("itemid"),
+             RS::id("batch"),
+             RS::id("qty"),
+             RS::id("remainder"),
+             Sql(),
+             Sql::join(itemColumns),
+             RS::id("price"),
+             RS::id("batchprice"),
+             RS::id("ship"),
+             valued(RS::id("p", "remainder"), RS::id("s", "price")),
+             RS::id("summa"),
+             RS::id("name"),
+             RS::id("groupname"),
+             RS::id("date"),
+             RS::id("supplydate"),
+             RS::id("docid"),
+             sortKey(RS::id("g", "name")),
+             RS::id("partsort"),
+             sortKey(RS::id("i", "name")),
+             RS::id("itemsort"),
+             RS::id("Item"),
+             RS::current("i"),
+             RS::id("unlimited"),
+             RS::chosen(RS::id("i", "itemid"), itemid),
+             RS::chosen(RS::id("i", "groupid"), groupid),
+             RS::id("Part"),
+             RS::id("groupid"),
+             RS::current("g"),
+             RS::id("SupData"),
+             RS::current("s"),
+             RS::id("Supply"),
+             RS::current("h"),
+             collate});
+    });
+    std::unique_ptr<TempCursor> cursor = RS::resultOf(db, sql, alias, fields(*item), takePrevious());
     if (!cursor)
         return nullptr;
     // The total row is summed by the private database over the rows just copied, so that
@@ -149,6 +154,5 @@ std::unique_ptr<TempCursor> Lefts::build(Database& db, QString* message)
                     {Sql::id(cursor->name()), RS::id("name"), RS::id("summa")});
     if (!cursor->database().run(total))
         return nullptr;
-    cursor->goTop();
     return cursor;
 }

@@ -105,10 +105,13 @@ bool Report::run(Database& db)
     }
     ReportWindows& windows = ReportWindows::current();
     windows.close(*this);
-    dropResult();
+    // A result that outlived its window (or was built without one) is emptied and filled
+    // again by the builder: making a private table costs more than the rows of a card.
+    m_previous = std::move(m_result);
     windows.busy(workingText());
     QString message;
     std::unique_ptr<TempCursor> built = build(db, &message);
+    m_previous.reset();
     windows.idle();
     m_message = message;
     if (!built) {
@@ -126,6 +129,15 @@ bool Report::run(Database& db)
 void Report::dropResult() { m_result.reset(); }
 
 std::unique_ptr<TempCursor> Report::build(Database&, QString*) { return nullptr; }
+
+const Sql& Report::statementFor(const QStringList& inputs, const std::function<Sql()>& compose)
+{
+    if (inputs != m_statementInputs || m_statement.isEmpty()) {
+        m_statement = compose();
+        m_statementInputs = inputs;
+    }
+    return m_statement;
+}
 
 QPair<QString, QString> Report::documentOfRow() const
 {

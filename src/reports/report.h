@@ -6,10 +6,12 @@
 #include "app/queryparameters.h"
 #include "documents/baseclass.h"
 #include "engine/fieldschema.h"
+#include "engine/sql.h"
 #include "reports/querylayout.h"
 #include "reports/reportcolumn.h"
 
 #include <QDate>
+#include <functional>
 #include <memory>
 
 class Database;
@@ -94,8 +96,17 @@ protected:
     virtual QString missingChoice() const { return {}; }
     // The field that marks the total row ("ВСЕГО").
     virtual QString totalField() const { return QStringLiteral("docname"); }
+    // The previous result while a builder runs, for the builder to empty and fill again
+    // instead of making a new cursor; null when there was none or it was taken.
+    std::unique_ptr<TempCursor> takePrevious() { return std::move(m_previous); }
+    // The builder's statement for these inputs (every value it is made of, the database
+    // included): composed again only when one of them changed since the last build.
+    const Sql& statementFor(const QStringList& inputs, const std::function<Sql()>& compose);
 
 private:
     std::unique_ptr<TempCursor> m_result;
+    std::unique_ptr<TempCursor> m_previous;
+    QStringList m_statementInputs;
+    Sql m_statement;
     QString m_message;
 };

@@ -59,29 +59,59 @@ Sql ReportSql::runningSum(const Sql& expression, const Sql& order)
     return Sql::format("CAST(SUM(%1) OVER (ORDER BY %2 ROWS UNBOUNDED PRECEDING) AS BIGINT)", {expression, order});
 }
 
-std::unique_ptr<TempCursor> ReportSql::resultOf(Database& db, const Sql& sql, const QString& alias,
-                                                const QList<FieldSchema>& fields)
+namespace {
+
+bool sameFields(const QList<FieldSchema>& a, const QList<FieldSchema>& b)
 {
-    std::unique_ptr<TempCursor> cursor = TempCursor::create(alias, fields);
-    QSqlQuery* query = cursor ? db.runPrepared(sql) : nullptr;
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a.at(i).name() != b.at(i).name() || a.at(i).type() != b.at(i).type() || a.at(i).width() != b.at(i).width())
+            return false;
+    }
+    return true;
+}
+
+// The previous result when it can take the new rows (emptied), else a new cursor.
+std::unique_ptr<TempCursor> emptyCursor(const QString& alias, const QList<FieldSchema>& fields,
+                                        std::unique_ptr<TempCursor> previous)
+{
+    if (previous && previous->alias() == alias && sameFields(previous->schema().fields(), fields) && previous->zap())
+        return previous;
+    previous.reset();
+    return TempCursor::create(alias, fields);
+}
+
+}   // namespace
+
+std::unique_ptr<TempCursor> ReportSql::resultOf(Database& db, const Sql& sql, const QString& alias,
+                                                const QList<FieldSchema>& fields, std::unique_ptr<TempCursor> previous)
+{
+    std::unique_ptr<TempCursor> cursor = emptyCursor(alias, fields, std::move(previous));
+    if (!cursor)
+        return nullptr;
+    // Where the private database reads the data file itself the rows go straight into the
+    // cursor; from a server they come across one by one as they are read.
+    if (TempCursor::readsFrom(db))
+        return cursor->insertSelect(sql) ? std::move(cursor) : nullptr;
+    QSqlQuery* query = db.runPrepared(sql);
     if (!query)
         return nullptr;
     const QSqlRecord columns = query->record();
     QList<int> positions;
     for (const FieldSchema& field : fields)
         positions << columns.indexOf(field.name());
-    QList<Record> rows;
-    while (query->next()) {
-        Record row;
+    const SqlBackend& from = db.backend();
+    const SqlBackend& to = cursor->database().backend();
+    const bool copied = cursor->insertStored([&](QVariantList* stored) {
+        if (!query->next())
+            return false;
         for (int i = 0; i < fields.size(); ++i) {
-            if (positions.at(i) >= 0)
-                row.insert(fields.at(i).name(), db.backend().decode(query->value(positions.at(i)), fields.at(i)));
+            const int at = positions.at(i);
+            *stored << to.encode(at >= 0 ? from.decode(query->value(at), fields.at(i)) : Value(), fields.at(i));
         }
-        rows.append(row);
-    }
+        return true;
+    });
     query->finish();
-    if (!cursor->insertRows(rows))
-        return nullptr;
-    cursor->goTop();
-    return cursor;
+    return copied ? std::move(cursor) : nullptr;
 }

@@ -34,9 +34,11 @@ public:
     static Sql sumOf(const Sql& expression);
     // The running sum of the expression in the order given, as a whole number.
     static Sql runningSum(const Sql& expression, const Sql& order);
-    // The statement's rows in a new private cursor with these fields (matched by name).
-    // The statement stays prepared on the connection, so a report built again is not
-    // parsed again.
+    // The statement's rows in a private cursor with these fields (matched by name): the
+    // previous result emptied when it has the same fields, else a new cursor. The
+    // statement stays prepared on the connection, so a report built again is not parsed
+    // again. The cursor is left where the rows put it: the report goes to the top.
     static std::unique_ptr<TempCursor> resultOf(Database& db, const Sql& sql, const QString& alias,
-                                                const QList<FieldSchema>& fields);
+                                                const QList<FieldSchema>& fields,
+                                                std::unique_ptr<TempCursor> previous = nullptr);
 };

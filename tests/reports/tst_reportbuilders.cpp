@@ -266,6 +266,33 @@ private Q_SLOTS:
         QVERIFY(!card.isTotalRow(0));
     }
 
+    // A card built again fills its previous result afresh with the new parameters' rows;
+    // inside a transaction it sees the rows this connection has not committed yet.
+    void aCardBuiltAgainShowsTheNewRowsOnly_data() { backends(); }
+    void aCardBuiltAgainShowsTheNewRowsOnly()
+    {
+        OPEN_TEST_DATABASE(data);
+        fillFirm(data.db());
+        CustomerCard card;
+        card.direct = true;
+        card.setParameters({QDate(2004, 2, 1), QDate(2004, 3, 10), "", "C2", "", ""});
+        QVERIFY(card.run(data.db()));
+        const TempCursor* first = card.result();
+        card.setParameters({QDate(), QDate(), "", "C1", "", ""});
+        QVERIFY(card.run(data.db()));
+        QCOMPARE(card.result(), first);
+        const QList<Row> all = rowsOf(card.result());
+        QVERIFY(all.size() > 2);
+        QVERIFY(data.db().begin_transaction());
+        add(data.db(), "Order", header("R9", "O1", "C1", QDate(2004, 4, 1), 9, 0, "5"));
+        QVERIFY(card.run(data.db()));
+        const QList<Row> more = rowsOf(card.result());
+        QVERIFY(data.db().rollback_transaction());
+        QCOMPARE(more.size(), all.size() + 1);
+        QVERIFY(docids(more).contains("R9"));
+        QCOMPARE(more.last().saldo, all.last().saldo - cur("5"));
+    }
+
     void itemCardShowsReservesWithoutMovingStock_data() { backends(); }
     void itemCardShowsReservesWithoutMovingStock()
     {

@@ -152,6 +152,7 @@ private Q_SLOTS:
                          + "\r\nAgain=" + library.toUtf8() + "\r\n");
         m_kernel->StartUp();
         QCOMPARE(m_kernel->property("sampleRuns").toInt(), 2);
+        QCOMPARE(m_kernel->property("sampleRecord").toString(), QString("PRINTPARMOBJ/10"));
         QString method;
         QString description;
         bool asks = false;

@@ -29,10 +29,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFont>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -225,6 +227,44 @@ private Q_SLOTS:
         QVERIFY(again && again != sub);
         again->close();
         QTRY_VERIFY(!lefts.result());
+    }
+
+    // The user's layout of a report's window comes back when the report is shown again:
+    // the columns' widths and order, the window's place and size; the marks stay with
+    // their columns. Another user has a layout of his own.
+    void aReportWindowKeepsItsUsersLayout()
+    {
+        Firm firm(folder());
+        Database& db = *firm.db;
+        Lefts lefts;
+        QVERIFY(lefts.run(db));
+        auto* window = qobject_cast<ReportWindow*>(firm.reportWindows().windowOf(lefts)->widget());
+        QVERIFY(window);
+        QHeaderView* header = window->grid()->horizontalHeader();
+        const int defaultWidth = header->sectionSize(1);
+        header->resizeSection(1, defaultWidth + 77);
+        header->moveSection(header->visualIndex(4), 0);
+        window->subWindow()->setGeometry(20, 30, 640, 300);
+
+        // A new build closes the window, which keeps its layout first.
+        QVERIFY(lefts.run(db));
+        auto* again = qobject_cast<ReportWindow*>(firm.reportWindows().windowOf(lefts)->widget());
+        QVERIFY(again && again != window);
+        QHeaderView* restored = again->grid()->horizontalHeader();
+        QCOMPARE(restored->sectionSize(1), defaultWidth + 77);
+        QCOMPARE(restored->visualIndex(4), 0);
+        QCOMPARE(again->subWindow()->geometry(), QRect(20, 30, 640, 300));
+        const int last = int(lefts.result()->recCount()) - 1;
+        QVERIFY(again->cell(last, 6, Qt::FontRole).value<QFont>().bold());
+
+        firm.reportWindows().close(lefts);
+        const QString user = globals().userid;
+        globals().userid = QStringLiteral("another");
+        QVERIFY(lefts.run(db));
+        auto* others = qobject_cast<ReportWindow*>(firm.reportWindows().windowOf(lefts)->widget());
+        QCOMPARE(others->grid()->horizontalHeader()->sectionSize(1), defaultWidth);
+        QCOMPARE(others->grid()->horizontalHeader()->visualIndex(4), 4);
+        globals().userid = user;
     }
 };
 

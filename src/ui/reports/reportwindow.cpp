@@ -1,16 +1,19 @@
 #include "ui/reports/reportwindow.h"
 
+#include "app/windowpreferences.h"
 #include "engine/tempcursor.h"
 #include "reports/report.h"
 #include "ui/reports/reportmodel.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QTableView>
 #include <QVBoxLayout>
 
-ReportWindow::ReportWindow(Report& report, QWidget* parent)
-    : QWidget(parent), m_report(&report), m_grid(new QTableView(this)), m_model(new ReportModel(report, this))
+ReportWindow::ReportWindow(Report& report, QMdiArea* area)
+    : MdiWindow(nullptr), m_report(&report), m_clsid(report.clsid), m_grid(new QTableView(this)),
+      m_model(new ReportModel(report, this))
 {
     setObjectName(report.clsid);
     setWindowTitle(report.caption());
@@ -23,6 +26,8 @@ ReportWindow::ReportWindow(Report& report, QWidget* parent)
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     m_grid->verticalHeader()->hide();
+    // The user may move the columns as in any list; the stored layout keeps their order.
+    m_grid->horizontalHeader()->setSectionsMovable(true);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->resizeColumnsToContents();
     m_grid->installEventFilter(this);
@@ -32,10 +37,18 @@ ReportWindow::ReportWindow(Report& report, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_grid);
-    resize(760, 420);
+    attachTo(area);
+    if (QMdiSubWindow* sub = subWindow()) {
+        sub->setWindowTitle(report.caption());
+        sub->resize(area->width() * 3 / 4, area->height() * 2 / 3);
+    } else {
+        resize(760, 420);
+    }
 }
 
 ReportWindow::~ReportWindow() = default;
+
+QString ReportWindow::clsid() const { return m_clsid; }
 
 bool ReportWindow::openRow(int row)
 {
@@ -52,23 +65,63 @@ QVariant ReportWindow::cell(int row, int column, int role) const
     return m_model->data(m_model->index(row, column), role);
 }
 
-void ReportWindow::keyPressEvent(QKeyEvent* event)
+void ReportWindow::RestoreView()
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    WindowPreferences::ReadWindowPref(*this);
+    WindowPreferences::ReadListPref(*this);
+}
+
+void ReportWindow::SaveView()
+{
+    WindowPreferences::SaveWindowPref(*this);
+    WindowPreferences::SaveListPref(*this);
+}
+
+bool ReportWindow::KeyPress(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (isOpeningEnter(key, modifiers)) {
         openRow(m_grid->currentIndex().row());
-        return;
+        return true;
     }
-    QWidget::keyPressEvent(event);
+    return listWindowKey(nullptr, key, modifiers);
+}
+
+int ReportWindow::columnCount() const { return m_model->columnCount(); }
+
+GridDescription::Column ReportWindow::column(int number) const
+{
+    Column description;
+    const int section = number - 1;
+    const QHeaderView* header = m_grid->horizontalHeader();
+    if (section < 0 || section >= header->count())
+        return description;
+    description.order = header->visualIndex(section) + 1;
+    description.visible = !header->isSectionHidden(section);
+    description.width = description.visible ? header->sectionSize(section) : 0;
+    description.resizable = header->sectionResizeMode(section) != QHeaderView::Fixed;
+    return description;
+}
+
+void ReportWindow::setColumn(int number, const GridDescription::Column& description)
+{
+    const int section = number - 1;
+    QHeaderView* header = m_grid->horizontalHeader();
+    if (section < 0 || section >= header->count())
+        return;
+    if (description.order >= 1 && description.order <= header->count())
+        header->moveSection(header->visualIndex(section), description.order - 1);
+    header->setSectionHidden(section, !description.visible);
+    if (description.visible && description.width > 0)
+        header->resizeSection(section, description.width);
+    header->setSectionResizeMode(section, description.resizable ? QHeaderView::Interactive : QHeaderView::Fixed);
 }
 
 bool ReportWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_grid && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            openRow(m_grid->currentIndex().row());
+        if (KeyPress(key->key(), key->modifiers()))
             return true;
-        }
     }
-    return QWidget::eventFilter(watched, event);
+    return MdiWindow::eventFilter(watched, event);
 }

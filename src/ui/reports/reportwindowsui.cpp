@@ -82,10 +82,8 @@ void ReportWindowsUi::show(Report& report)
 {
     if (!m_area)
         return;
-    auto* window = new ReportWindow(report);
-    QMdiSubWindow* sub = m_area->addSubWindow(window);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setWindowTitle(report.caption());
+    auto* window = new ReportWindow(report, m_area);
+    QMdiSubWindow* sub = window->subWindow();
     // Closing the window closes the result with it.
     QPointer<Report> owner(&report);
     QObject::connect(sub, &QObject::destroyed, [this, owner, sub] {
@@ -95,7 +93,7 @@ void ReportWindowsUi::show(Report& report)
         }
     });
     m_windows.insert(&report, sub);
-    sub->resize(m_area->width() * 3 / 4, m_area->height() * 2 / 3);
+    window->RestoreView();
     sub->show();
     window->grid()->setFocus();
 }

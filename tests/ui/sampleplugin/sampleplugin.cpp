@@ -22,6 +22,11 @@ extern "C" Q_DECL_EXPORT bool PlugIn(Kernel* kernel)
         return false;
     // Each run counts itself, so a test sees how often each source ran the program.
     kernel->setProperty("sampleRuns", kernel->property("sampleRuns").toInt() + 1);
+    // A parameter record made by the program: its name field and how many fields it has.
+    if (const std::optional<TypedRecord> parms = TypeDef::make(QStringLiteral("printparmobj")))
+        kernel->setProperty(
+            "sampleRecord",
+            QStringLiteral("%1/%2").arg(parms->value(QStringLiteral("name")).toText()).arg(parms->size()));
     if (Events* events = kernel->events())
         events->Add(Value(qint64(77)), Value(QStringLiteral("LIST")), Value(QStringLiteral("Список заметок")));
     if (InterFace* face = InterFace::current()) {
