@@ -395,7 +395,9 @@ bool DemoFirm::makeSupply(const QDate& date, int doctype, const QString& ownerId
     for (int i = first; i < m_batches.size(); ++i) {
         if (delivered)
             m_batches[i].ship = share(m_batches[i].price, 2);
-        if (doctype != Reserved && !m_items[m_batches[i].item].excluded)
+        // Nothing is sold from a reserve or from an archived supply: the stock balances
+        // leave archived documents out, so a sale from one would show a negative remainder.
+        if (doctype != Reserved && !archived && !m_items[m_batches[i].item].excluded)
             m_onSale.append(i);
     }
     const Customer& c = m_customers[customer];

@@ -107,8 +107,11 @@ private Q_SLOTS:
         QCOMPARE(lines.first(),
                  QStringLiteral("groupname\tname\tunit\tpacking\tbatchprice\tremainder\tsumma\tsupplydate"));
         double sum = 0;
-        for (qsizetype i = 1; i + 1 < lines.size(); ++i)
+        for (qsizetype i = 1; i + 1 < lines.size(); ++i) {
             sum += number(lines.at(i).split(QChar('\t')).at(6));
+            // The demo firm sells no more than a batch brought.
+            QVERIFY2(number(lines.at(i).split(QChar('\t')).at(5)) >= 0, qPrintable(lines.at(i)));
+        }
         total = lines.last().split(QChar('\t'));
         QCOMPARE(total.at(1), QStringLiteral("ВСЕГО"));
         QVERIFY2(qAbs(number(total.at(6)) - sum) < 0.005, qPrintable(lines.last()));
