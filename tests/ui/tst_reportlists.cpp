@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFont>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMdiArea>
@@ -186,6 +187,13 @@ private Q_SLOTS:
         QCOMPARE(window->cell(last, 1).toString(), QStringLiteral("ВСЕГО"));
         QVERIFY(window->cell(last, 6, Qt::FontRole).value<QFont>().bold());
         QVERIFY(!window->cell(0, 6, Qt::FontRole).isValid());
+        // The bold total fits its columns: a cut sum would read as another figure.
+        for (int column = 0; column < window->grid()->model()->columnCount(); ++column) {
+            const QString text = window->cell(last, column).toString();
+            const int needed =
+                QFontMetrics(window->cell(last, column, Qt::FontRole).value<QFont>()).horizontalAdvance(text);
+            QVERIFY2(window->grid()->columnWidth(column) > needed, qPrintable(text));
+        }
         // Enter on a batch opens the supply that brought it; on the total row nothing.
         QVERIFY(!window->openRow(last));
         QVERIFY(window->openRow(0));

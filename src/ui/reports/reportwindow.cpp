@@ -5,9 +5,11 @@
 #include "reports/report.h"
 #include "ui/reports/reportmodel.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMdiArea>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -30,6 +32,7 @@ ReportWindow::ReportWindow(Report& report, QMdiArea* area)
     m_grid->horizontalHeader()->setSectionsMovable(true);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->resizeColumnsToContents();
+    fitTotalRow();
     m_grid->installEventFilter(this);
     if (m_model->rowCount() > 0)
         m_grid->selectRow(0);
@@ -47,6 +50,24 @@ ReportWindow::ReportWindow(Report& report, QMdiArea* area)
 }
 
 ReportWindow::~ReportWindow() = default;
+
+void ReportWindow::fitTotalRow()
+{
+    const int last = m_model->rowCount() - 1;
+    if (last < 0)
+        return;
+    QHeaderView* header = m_grid->horizontalHeader();
+    // The text's own width in the row's font, with the cell's margins on both sides.
+    const int margins = 2 * (m_grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_grid) + 1) + 1;
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        const QModelIndex cell = m_model->index(last, column);
+        const QVariant font = cell.data(Qt::FontRole);
+        const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : m_grid->font());
+        const int wanted = metrics.horizontalAdvance(cell.data(Qt::DisplayRole).toString()) + margins;
+        if (wanted > header->sectionSize(column))
+            header->resizeSection(column, wanted);
+    }
+}
 
 QString ReportWindow::clsid() const { return m_clsid; }
 

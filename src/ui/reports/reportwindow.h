@@ -48,6 +48,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Widens the columns the total row (the last, in bold) does not fit: the columns are
+    // sized to the rows in view, and a cut total would show a wrong figure.
+    void fitTotalRow();
+
     QPointer<Report> m_report;
     QString m_clsid;
     QTableView* m_grid;
