@@ -27,8 +27,8 @@ QList<Sql> keptComponents(const QList<KeyExpression::Part>& key, const SqlBacken
 {
     QList<Sql> components;
     for (qsizetype i = 0; i <= key.size(); ++i) {
-        const QString column = server ? QStringLiteral("_k%1").arg(i)
-                                      : QStringLiteral("json_extract(_sample.value, '$[%1]')").arg(i);
+        const QString column =
+            server ? QStringLiteral("_k%1").arg(i) : QStringLiteral("json_extract(_sample.value, '$[%1]')").arg(i);
         const bool text = i < key.size() && key.at(i).isText;
         components << Sql::raw(text ? column + backend.collate() : column);
     }
@@ -43,7 +43,8 @@ std::optional<OrderSample> OrderSample::take(Table& table, int samples, qint64 l
         return std::nullopt;
     Database& db = table.m_db;
     const bool server = onServer(db);
-    const Sql recno = Sql::raw(SqlBackend::quote(table.m_schema.name()) + QChar('.') + SqlBackend::quote(TableSchema::kRecno));
+    const Sql recno =
+        Sql::raw(SqlBackend::quote(table.m_schema.name()) + QChar('.') + SqlBackend::quote(TableSchema::kRecno));
     QList<Sql> gathered;
     QList<Sql> components;
     for (const KeyExpression::Part& part : table.m_key)
@@ -63,11 +64,11 @@ std::optional<OrderSample> OrderSample::take(Table& table, int samples, qint64 l
     const QString visible = table.visibleCondition();
     if (!visible.isEmpty())
         joined += Sql::raw(QStringLiteral(" AND ") + visible);
-    const Sql sql = Sql::format(
-        "WITH RECURSIVE sample(n) AS (SELECT %1 UNION ALL SELECT n + %2 FROM sample WHERE n + %2 <= %3) "
-        "SELECT COUNT(*), %4 FROM sample JOIN %5 ON %6",
-        {Sql::integer(firstSample), Sql::integer(step), Sql::integer(largest), Sql::join(gathered),
-         Sql::id(table.m_schema.name()), joined});
+    const Sql sql =
+        Sql::format("WITH RECURSIVE sample(n) AS (SELECT %1 UNION ALL SELECT n + %2 FROM sample WHERE n + %2 <= %3) "
+                    "SELECT COUNT(*), %4 FROM sample JOIN %5 ON %6",
+                    {Sql::integer(firstSample), Sql::integer(step), Sql::integer(largest), Sql::join(gathered),
+                     Sql::id(table.m_schema.name()), joined});
     const std::optional<QVariantList> row = db.firstRow(sql);
     if (!row || row->size() != gathered.size() + 1) {
         table.fail(db.lastError());
@@ -98,8 +99,7 @@ double OrderSample::shareBefore(Table& table) const
         QList<Sql> arrays;
         QStringList names;
         for (qsizetype i = 0; i < m_keys.size(); ++i) {
-            const QString type =
-                i < table.m_key.size() ? arrayType(table.m_key.at(i)) : QStringLiteral("bigint[]");
+            const QString type = i < table.m_key.size() ? arrayType(table.m_key.at(i)) : QStringLiteral("bigint[]");
             arrays << Sql::format("CAST(%1 AS %2)", {Sql::text(m_keys.at(i)), Sql::raw(type)});
             names << QStringLiteral("_k%1").arg(i);
         }
@@ -109,10 +109,10 @@ double OrderSample::shareBefore(Table& table) const
     }
     // The rows before the current one in a descending order are those with greater keys.
     const Sql before = Sql::raw(table.m_descending ? QStringLiteral(">") : QStringLiteral("<"));
-    const Sql sql = Sql::format("SELECT COUNT(*) FROM %1 WHERE (%2) %3 (SELECT %4 FROM %5 WHERE %6 = %7)",
-                                {source, Sql::join(keptComponents(table.m_key, db.backend(), server)), before,
-                                 Sql::join(own), Sql::id(table.m_schema.name()), Sql::id(TableSchema::kRecno),
-                                 Sql::integer(table.m_recno)});
+    const Sql sql =
+        Sql::format("SELECT COUNT(*) FROM %1 WHERE (%2) %3 (SELECT %4 FROM %5 WHERE %6 = %7)",
+                    {source, Sql::join(keptComponents(table.m_key, db.backend(), server)), before, Sql::join(own),
+                     Sql::id(table.m_schema.name()), Sql::id(TableSchema::kRecno), Sql::integer(table.m_recno)});
     const std::optional<qint64> counted = db.scalar(sql);
     if (!counted) {
         table.fail(db.lastError());

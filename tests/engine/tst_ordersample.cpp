@@ -10,8 +10,8 @@
 
 namespace {
 
-const QStringList kNames {"яблоко", "Ёжик", "ель", "Банан", "банан", "Арбуз", "Zebra", "apple", "Åland", "вишня",
-                          "Вишня", "груша", "Дыня", "ежевика", "123", "", "Ёлка", "жёлудь", "Жук", "ёрш"};
+const QStringList kNames {"яблоко", "Ёжик",  "ель",  "Банан",   "банан", "Арбуз", "Zebra", "apple",  "Åland", "вишня",
+                          "Вишня",  "груша", "Дыня", "ежевика", "123",   "",      "Ёлка",  "жёлудь", "Жук",   "ёрш"};
 
 // Customers with the names above, twice over with other types; a few deleted.
 bool addCustomers(Table& table)
@@ -66,8 +66,8 @@ private Q_SLOTS:
             Table* table;
             const char* tag;
         };
-        const QList<Case> cases {{&customers, "NAME"},  {&customers, "TYPE2"},    {&customers, "CUSTID"},
-                                 {&supplies, "DATE"},   {&supplies, "OWNERYEAR"}, {&supplies, "OWNER"}};
+        const QList<Case> cases {{&customers, "NAME"}, {&customers, "TYPE2"},    {&customers, "CUSTID"},
+                                 {&supplies, "DATE"},  {&supplies, "OWNERYEAR"}, {&supplies, "OWNER"}};
         for (const Case& order : cases) {
             Table& t = *order.table;
             const qint64 largest = t.highestRecno();

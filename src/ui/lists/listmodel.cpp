@@ -276,10 +276,7 @@ ListModel::Place ListModel::placeOf(qint64 recno, bool mayEstimate) const
     return {qMin<qint64>(before, rowCount() - 1), false};
 }
 
-qint64 ListModel::estimatedRow() const
-{
-    return std::llround(qMax(0.0, shareBefore()) * double(exactCount()));
-}
+qint64 ListModel::estimatedRow() const { return std::llround(qMax(0.0, shareBefore()) * double(exactCount())); }
 
 double ListModel::shareBefore() const
 {
