@@ -155,7 +155,7 @@ bool ListMeasures::runAll()
     // The window settles as the program's event loop lets it: the real count replaces
     // the estimate the first page was painted with.
     QCoreApplication::processEvents();
-    if (!jumpToEnd() || !searchStep() || !sortChange())
+    if (!jumpToEnd() || !searchStep() || !sortChange() || !sortChangeAfterRefresh())
         return false;
     memory(heapBefore);
     return true;
@@ -234,6 +234,29 @@ bool ListMeasures::sortChange()
         [&] {
             batch->ShowOrder(0);
             m_lines->goTop();
+            return true;
+        });
+}
+
+bool ListMeasures::sortChangeAfterRefresh()
+{
+    // The list forgets what it learnt of the table when its window is refreshed after a
+    // write: the first sort change then samples the order afresh.
+    ListModel* model = m_view->grid()->listModel();
+    MyHeader* batch = m_view->grid()->gridColumn(3)->header();
+    return measure(
+        QStringLiteral("_list_sort_change_after_refresh"),
+        [&] {
+            batch->ShowOrder(2);
+            m_view->grab();
+            return qint64(1);
+        },
+        [&] { return rawPage(QString(), QStringLiteral("batch DESC, _recno DESC"), {}) > 0 ? 1 : -1; },
+        [&] {
+            batch->ShowOrder(0);
+            m_lines->goTop();
+            model->reload();
+            model->settleCount();
             return true;
         });
 }

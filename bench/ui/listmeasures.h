@@ -1,6 +1,7 @@
 // ListMeasures: the list window over one generated table of invoice lines: first paint,
-// jump to the end, a search step, a sort change and the memory held, each against the raw
-// query of the same rows painted from an in-memory model.
+// jump to the end, a search step, a sort change (again, and the first after a refresh) and
+// the memory held, each against the raw query of the same rows painted from an in-memory
+// model.
 #pragma once
 
 #include "measurement.h"
@@ -44,6 +45,7 @@ private:
     bool jumpToEnd();
     bool searchStep();
     bool sortChange();
+    bool sortChangeAfterRefresh();
     void memory(qint64 heapBefore);
     void print(const Figure& figure, int decimals);
     qint64 rawPage(const QString& where, const QString& order, const QVariantList& params);

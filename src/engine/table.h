@@ -123,6 +123,9 @@ public:
     bool isReadOnly();
 
 protected:
+    // Reads the keys of the current order and compares them as the order's moves do.
+    friend class OrderSample;
+
     struct Row {
         qint64 recno = 0;
         bool deleted = false;

@@ -384,6 +384,55 @@ private Q_SLOTS:
         QCOMPARE(model.recnoAt(model.placeCurrentRow()), list.expected.at(middle));
         QCOMPARE(model.recnoAt(model.placeCurrentRow() + 1), list.expected.at(middle + 1));
     }
+
+    // The list keeps the sample of an order between sort changes. Rows another
+    // workstation adds in between, all before the placed row, leave the row placed among
+    // its true neighbours; once the list is reloaded, as a window refreshes it, the sample
+    // is read again and the estimate counts the new rows.
+    void sortChangesAfterRowsAddedElsewhere()
+    {
+        LongList list(QStringLiteral("NAME"), false);
+        ListModel::setPlacing(kPlacedExactly, 400);
+        const std::unique_ptr<ListModel> made = list.model();
+        ListModel& model = *made;
+        Table& table = *list.data.table;
+        const qint64 middle = list.expected.size() / 2;
+        const qint64 recno = list.expected.at(middle);
+        QVERIFY(qAbs(list.place(model, middle) - middle) < kLongRows / 20);
+
+        constexpr int kAdded = 3000;
+        ConnectionOptions options;
+        options.folder = list.data.dir.path();
+        QString error;
+        const std::unique_ptr<Database> other = Database::open(options, &error);
+        QVERIFY2(other, qPrintable(error));
+        QVERIFY(other->run(QStringLiteral("INSERT INTO \"Customer\" (\"custid\", \"name\", \"type\") SELECT 'A' || x, "
+                                          "'Арбуз ' || x, 1 FROM (WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL "
+                                          "SELECT x + 1 FROM n WHERE x < %1) SELECT x FROM n) s")
+                               .arg(kAdded)));
+        const QList<qint64> now = list.data.inOrder();
+        QCOMPARE(now.at(middle + kAdded), recno);
+
+        const auto sortChange = [&](const QString& tag) {
+            QVERIFY(table.setOrder(tag));
+            model.reorder();
+        };
+        sortChange(QString());
+        sortChange(QStringLiteral("NAME"));
+        QVERIFY(table.goTo(recno));
+        const int kept = model.placeCurrentRow();
+        QVERIFY(model.isPlaceEstimated());
+        for (int offset = -100; offset <= 100; offset += 20)
+            QCOMPARE(model.recnoAt(kept + offset), now.at(middle + kAdded + offset));
+
+        model.reload();
+        QVERIFY(table.goTo(recno));
+        const int fresh = model.placeCurrentRow();
+        QVERIFY(model.isPlaceEstimated());
+        QVERIFY2(qAbs(fresh - (middle + kAdded)) < kAdded / 4, qPrintable(QString::number(fresh)));
+        for (int offset = -100; offset <= 100; offset += 20)
+            QCOMPARE(model.recnoAt(fresh + offset), now.at(middle + kAdded + offset));
+    }
 };
 
 QTEST_MAIN(TestListModel)

@@ -276,10 +276,22 @@ ListModel::Place ListModel::placeOf(qint64 recno, bool mayEstimate) const
     return {qMin<qint64>(before, rowCount() - 1), false};
 }
 
-qint64 ListModel::estimatedRow() const
+qint64 ListModel::estimatedRow() const { return std::llround(qMax(0.0, shareBefore()) * double(exactCount())); }
+
+double ListModel::shareBefore() const
 {
-    const double share = m_table.shareBefore(s_placeSamples, highestRecno());
-    return std::llround(qMax(0.0, share) * double(exactCount()));
+    // In record order the record numbers are the sample, and nothing needs reading.
+    const QString& tag = m_table.order();
+    if (tag.isEmpty())
+        return m_table.shareBefore(s_placeSamples, highestRecno());
+    auto kept = m_samples.constFind(tag);
+    if (kept == m_samples.cend()) {
+        std::optional<OrderSample> taken = OrderSample::take(m_table, s_placeSamples, highestRecno());
+        if (!taken)
+            return -1;
+        kept = m_samples.insert(tag, *taken);
+    }
+    return kept->shareBefore(m_table);
 }
 
 qint64 ListModel::rowsAfter(qint64 recno) const
@@ -457,6 +469,7 @@ void ListModel::reload()
     m_counts.clear();
     m_filters.clear();
     m_highest = -1;
+    m_samples.clear();
     resetPages();
     endResetModel();
 }

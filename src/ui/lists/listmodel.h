@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/expression.h"
+#include "engine/ordersample.h"
 #include "engine/table.h"
 #include "ui/lists/listcolumndefinition.h"
 
@@ -127,6 +128,7 @@ private:
     bool placeReaderFromEnd(qint64 first) const;
     Place placeOf(qint64 recno, bool mayEstimate) const;
     qint64 estimatedRow() const;
+    double shareBefore() const;
     qint64 rowsAfter(qint64 recno) const;
     qint64 anchorReach() const;
     void anchorAt(const Place& place, qint64 recno) const;
@@ -168,6 +170,9 @@ private:
     // The largest record number, kept as the counts are: it bounds the count and spaces
     // the samples a place is estimated from, in every order.
     mutable qint64 m_highest = -1;
+    // The sampled keys of each order met, spaced by the largest record number and kept
+    // with it: a sort change back to an order places the row in one short statement.
+    mutable QHash<QString, OrderSample> m_samples;
     mutable qint64 m_measured = -1;   // the real count, not yet announced
     mutable bool m_announcing = false;
     // A row whose place is known (the table's current row after a search): pages near it
