@@ -24,8 +24,8 @@ Sql datedBefore(const Sql& column, const QDate& bound)
 Sql totals(const char* table, const char* sign, const QDate& bound, const Sql& extra = Sql())
 {
     return Sql::format("SELECT h.%1 AS k, %2h.%3 AS v FROM %4 h WHERE %5 AND %6 AND h.%7 = 0%8",
-                       {id("custid"), Sql(sign), id("total"), Sql::id(QString::fromLatin1(table)), datedBefore(id("h", "date"), bound),
-                        live("h"), id("archive"), extra});
+                       {id("custid"), Sql(sign), id("total"), Sql::id(QString::fromLatin1(table)),
+                        datedBefore(id("h", "date"), bound), live("h"), id("archive"), extra});
 }
 
 // A line table's quantities per item, signed, whose live header of a counted type is
@@ -36,8 +36,7 @@ Sql quantities(const char* lines, const char* header, const char* sign, int excl
                        "WHERE %7 AND %8 AND %9 AND h.%10 <> %11 AND h.%12 = 0",
                        {id("itemid"), Sql(sign), id("amount"), Sql::id(QString::fromLatin1(lines)),
                         Sql::id(QString::fromLatin1(header)), id("docid"), live("d"), live("h"),
-                        datedBefore(id("h", "date"), bound), id("doctype"), Sql::integer(excludedType),
-                        id("archive")});
+                        datedBefore(id("h", "date"), bound), id("doctype"), Sql::integer(excludedType), id("archive")});
 }
 
 Sql grouped(const Sql& rows)
@@ -87,8 +86,8 @@ std::optional<QHash<QString, Currency>> TradeBalances::items(const QDate& bound)
 
 std::optional<QHash<qint64, Currency>> TradeBalances::batchSales()
 {
-    return read<qint64>(Sql::format("SELECT d.%1, CAST(COALESCE(SUM(d.%2), 0) AS BIGINT) FROM %3 d JOIN %4 h ON "
-                                    "h.%5 = d.%5 WHERE %6 AND %7 AND h.%8 = 0 AND d.%1 <> 0 GROUP BY d.%1",
-                                    {id("batch"), id("amount"), id("InvData"), id("Invoice"), id("docid"), live("d"),
-                                     live("h"), id("archive")}));
+    return read<qint64>(Sql::format(
+        "SELECT d.%1, CAST(COALESCE(SUM(d.%2), 0) AS BIGINT) FROM %3 d JOIN %4 h ON "
+        "h.%5 = d.%5 WHERE %6 AND %7 AND h.%8 = 0 AND d.%1 <> 0 GROUP BY d.%1",
+        {id("batch"), id("amount"), id("InvData"), id("Invoice"), id("docid"), live("d"), live("h"), id("archive")}));
 }

@@ -72,16 +72,24 @@ std::unique_ptr<TempCursor> TempCursor::copyOf(Database& source, const QString& 
     QList<int> positions;
     for (const FieldSchema& field : kept)
         positions << columns.indexOf(field.name());
+    // Only the fields the query gives are written: the others keep their empty values,
+    // which is what an empty value stores, without being bound on every row.
+    QList<int> given;
+    QStringList names;
+    for (int i = 0; i < kept.size(); ++i) {
+        if (positions.at(i) >= 0) {
+            given << i;
+            names << kept.at(i).name();
+        }
+    }
     const SqlBackend& from = source.backend();
     const SqlBackend& to = cursor->database().backend();
     // The rows go across as they are read: no copy of the whole result is held.
-    const bool copied = cursor->insertStored([&](QVariantList* stored) {
+    const bool copied = cursor->insertStored(names, [&](QVariantList* stored) {
         if (!query->next())
             return false;
-        for (int i = 0; i < kept.size(); ++i) {
-            const Value value = positions.at(i) >= 0 ? from.decode(query->value(positions.at(i)), kept.at(i)) : Value();
-            *stored << to.encode(value, kept.at(i));
-        }
+        for (int i : std::as_const(given))
+            *stored << to.encode(from.decode(query->value(positions.at(i)), kept.at(i)), kept.at(i));
         return true;
     });
     if (!copied)
@@ -134,20 +142,30 @@ bool TempCursor::insertRows(const QList<Record>& rows)
 
 bool TempCursor::insertStored(const std::function<bool(QVariantList*)>& next)
 {
+    QStringList fields;
+    for (const FieldSchema& field : schema().fields())
+        fields << field.name();
+    return insertStored(fields, next);
+}
+
+bool TempCursor::insertStored(const QStringList& fields, const std::function<bool(QVariantList*)>& next)
+{
     Database& db = database();
     QStringList columns;
     QStringList marks;
-    for (const FieldSchema& field : schema().fields()) {
-        columns << SqlBackend::quote(field.name());
+    for (const QString& field : fields) {
+        columns << SqlBackend::quote(field);
         marks << QStringLiteral("?");
     }
     QSqlQuery insert(db.connection());
     TransactionGuard transaction(db);
     if (!transaction)
         return false;
-    bool ok = insert.prepare(
-        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-            .arg(SqlBackend::quote(name()), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+    bool ok =
+        insert.prepare(fields.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(SqlBackend::quote(name()))
+                                        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                              .arg(SqlBackend::quote(name()), columns.join(QStringLiteral(", ")),
+                                                   marks.join(QStringLiteral(", "))));
     QVariantList stored;
     while (ok) {
         stored.clear();
