@@ -2,7 +2,7 @@
 
 #include "ctl/oldbalances.h"
 #include "ctl/oldfolder.h"
-#include "documents/traderules.h"
+#include "documents/tradebalances.h"
 #include "engine/database.h"
 #include "trade/integritycheck.h"
 
@@ -54,20 +54,31 @@ void ImportVerifier::compareCounts(QStringList& found)
 void ImportVerifier::compareBalances(QStringList& found)
 {
     const OldBalances old(m_folder);
-    TradeRules rules(m_db);
-    for (auto it = old.customers().cbegin(); it != old.customers().cend(); ++it) {
-        const Currency now = rules.GetCustomerBalance(it.key(), kAfterAll);
+    TradeBalances balances(m_db);
+    // Each kind's balances of the new side in one grouped query, looked up by the old key.
+    const auto customers = balances.customers(kAfterAll);
+    if (!customers)
+        found << QStringLiteral("Сальдо клиентов не читаются: ") + m_db.lastError();
+    for (auto it = old.customers().cbegin(); customers && it != old.customers().cend(); ++it) {
+        const Currency now = it.key().isEmpty() ? Currency() : customers->value(it.key());
         if (now != it.value())
             found << QStringLiteral("Клиент %1: сальдо в старой папке %2, в новой %3")
                          .arg(it.key(), amount(it.value()), amount(now));
     }
-    for (auto it = old.items().cbegin(); it != old.items().cend(); ++it) {
-        const Currency now = rules.GetItemBalance(it.key(), kAfterAll);
+    const auto items = balances.items(kAfterAll);
+    if (!items)
+        found << QStringLiteral("Остатки товаров не читаются: ") + m_db.lastError();
+    for (auto it = old.items().cbegin(); items && it != old.items().cend(); ++it) {
+        const Currency now = it.key().isEmpty() ? Currency() : items->value(it.key());
         if (now != it.value())
             found << QStringLiteral("Товар %1: остаток в старой папке %2, в новой %3")
                          .arg(it.key(), amount(it.value()), amount(now));
     }
-    // The supplied quantities of the new side in one query; the sales through the rules.
+    compareBatches(old, balances, found);
+}
+
+void ImportVerifier::compareBatches(const OldBalances& old, TradeBalances& balances, QStringList& found)
+{
     QHash<qint64, Currency> supplied;
     auto query = m_db.run(Sql::format("SELECT %1, CAST(SUM(%2) AS BIGINT) FROM %3 WHERE %4 = 0 AND %1 <> 0 GROUP BY %1",
                                       {Sql::id(QStringLiteral("batch")), Sql::id(QStringLiteral("amount")),
@@ -76,8 +87,11 @@ void ImportVerifier::compareBalances(QStringList& found)
         supplied.insert(query->value(0).toLongLong(), Currency::fromRaw(query->value(1).toLongLong()));
     if (!query)
         found << QStringLiteral("Строки поставок не читаются: ") + m_db.lastError();
-    for (auto it = old.batches().cbegin(); it != old.batches().cend(); ++it) {
-        const Currency now = supplied.value(it.key()) - rules.GetBatchSales(it.key());
+    const auto sales = balances.batchSales();
+    if (!sales)
+        found << QStringLiteral("Продажи партий не читаются: ") + m_db.lastError();
+    for (auto it = old.batches().cbegin(); sales && it != old.batches().cend(); ++it) {
+        const Currency now = supplied.value(it.key()) - sales->value(it.key());
         if (now != it.value())
             found << QStringLiteral("Партия %1: остаток в старой папке %2, в новой %3")
                          .arg(it.key())

@@ -6,6 +6,7 @@
 #include "core/expressionerror.h"
 #include "core/numbertext.h"
 #include "documents/documenttables.h"
+#include "engine/database.h"
 #include "engine/table.h"
 
 BaseClass::BaseClass(QObject* container) : QObject(container) {}
@@ -100,10 +101,40 @@ void BaseClass::sayLockRefused(const QString& tableAlias) const
              MessageIcon::Stop, title);
 }
 
+QStringList BaseClass::tablesOfLock(Database& db) const
+{
+    QStringList tables;
+    Table* own = DocumentTables::table(alias);
+    if (own && &own->database() == &db)
+        tables << own->name();
+    for (const QPointer<QObject>& child : m_childs)
+        if (const auto* object = qobject_cast<const BaseClass*>(child.data()))
+            tables << object->tablesOfLock(db);
+    return tables;
+}
+
 bool BaseClass::Lock()
 {
-    if (!DocumentTables::isOpen(alias))
+    Table* own = DocumentTables::table(alias);
+    if (!own)
         return true;
+    // The tables of the whole object are tried in one statement first, so that the
+    // locks taken one by one below only count; when any is refused, those locks wait
+    // and say so as ever.
+    Database& db = own->database();
+    const QStringList tables = tablesOfLock(db);
+    const bool ahead = tables.size() > 1 && db.lockTables(tables);
+    const bool locked = lockEach();
+    if (ahead) {
+        db.beginLockRelease();
+        db.unlockTables(tables);
+        db.endLockRelease();
+    }
+    return locked;
+}
+
+bool BaseClass::lockEach()
+{
     if (!DocumentTables::lockTable(alias)) {
         sayLockRefused(alias);
         return false;
@@ -117,10 +148,15 @@ bool BaseClass::Lock()
 
 void BaseClass::Unlock()
 {
-    if (!DocumentTables::isOpen(alias))
+    Table* own = DocumentTables::table(alias);
+    if (!own)
         return;
-    DocumentTables::unlockTable(alias);
+    // The object's and its children's tables are let go together, in one statement.
+    Database& db = own->database();
+    db.beginLockRelease();
+    own->unlock();
     EnumChilds(QStringLiteral("UnLock"));
+    db.endLockRelease();
 }
 
 bool BaseClass::Close()

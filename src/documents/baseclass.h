@@ -8,7 +8,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <utility>
+
+class Database;
 
 class BaseClass : public QObject {
     Q_OBJECT
@@ -70,6 +73,11 @@ protected:
     void sayLockRefused(const QString& tableAlias) const;
 
 private:
+    // The table and the children's locks, one by one, as Lock promises them.
+    bool lockEach();
+    // The open tables of this object and its children on `db`, which Lock will take.
+    QStringList tablesOfLock(Database& db) const;
+
     QList<QPointer<QObject>> m_childs;
     bool m_transient = false;
     bool m_destroyed = false;

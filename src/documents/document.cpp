@@ -549,7 +549,9 @@ bool Document::deleteInTransaction(Table& t, qint64 recno, TransactionGuard& tra
 
 void Document::afterDeletion(Table& t, qint64 recno)
 {
-    t.standOn(recno);
+    // The mark's own statement left the row current as it now stands: no read again.
+    if (t.recNo() != recno)
+        t.standOn(recno);
     t.skip(1);
     if (m_listform)
         DocumentWindows::current().refreshListWindow(m_listform);

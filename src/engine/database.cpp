@@ -809,6 +809,28 @@ void Database::noteLockRefused(const QString& busyText)
     }
 }
 
+bool Database::lockTables(const QStringList& tables)
+{
+    QStringList names;
+    for (const QString& table : tables) {
+        const TableSchema* schema = m_catalogue.table(table);
+        if (!schema)
+            return false;
+        names << schema->name();
+    }
+    // Offline the one-by-one path reconnects and says why; this one only saves round trips.
+    return !m_offline && m_locks.lockTables(names);
+}
+
+void Database::unlockTables(const QStringList& tables)
+{
+    QStringList names;
+    for (const QString& table : tables)
+        if (const TableSchema* schema = m_catalogue.table(table))
+            names << schema->name();
+    m_locks.unlockTables(names);
+}
+
 void Database::unlockTable(const QString& table)
 {
     if (const TableSchema* schema = m_catalogue.table(table))

@@ -100,6 +100,13 @@ public:
     // Whole-table and row locks seen by every process and workstation.
     [[nodiscard]] bool lockTable(const QString& table);
     void unlockTable(const QString& table);
+    // The whole-table locks of an operation's tables in one go, without waiting and
+    // without a message: false when any is refused or unknown, and then none is held.
+    [[nodiscard]] bool lockTables(const QStringList& tables);
+    void unlockTables(const QStringList& tables);
+    // The locks given up between the two calls are released together at the end.
+    void beginLockRelease() { m_locks.beginRelease(); }
+    void endLockRelease() { m_locks.endRelease(); }
     // A row lock taken inside a PostgreSQL transaction is the server's own row lock
     // (FOR UPDATE) and lasts until that transaction ends, even when unlocked before.
     [[nodiscard]] bool lockRow(const QString& table, qint64 recno);

@@ -45,6 +45,11 @@ bool LockRegistry::take(const Hold& hold)
         ++count;
         return true;
     }
+    // Given up but not yet released: the space still holds it for us.
+    if (m_due.removeOne(hold)) {
+        count = 1;
+        return true;
+    }
     // A lock space that failed (a lock file that cannot be used, a lost server) is not
     // waited for: no other holder will let it go.
     const bool granted = m_space->acquire(hold.key, hold.mode)
@@ -64,7 +69,69 @@ void LockRegistry::drop(const Hold& hold)
     if (--it.value() > 0)
         return;
     m_counts.erase(it);
-    m_space->release(hold.key, hold.mode);
+    if (m_releaseDepth > 0)
+        m_due.append(hold);
+    else
+        m_space->release(hold.key, hold.mode);
+}
+
+void LockRegistry::releaseDue()
+{
+    QList<std::pair<quint64, LockSpace::Mode>> holds;
+    for (const Hold& hold : std::as_const(m_due))
+        holds.append({hold.key, hold.mode});
+    m_due.clear();
+    if (!holds.isEmpty())
+        m_space->releaseEach(holds);
+}
+
+void LockRegistry::endRelease()
+{
+    if (m_releaseDepth > 0 && --m_releaseDepth == 0)
+        releaseDue();
+}
+
+bool LockRegistry::lockTables(const QStringList& tables)
+{
+    QList<Hold> holds;
+    QList<quint64> fresh;
+    for (const QString& table : tables) {
+        const Hold hold {tableKey(table), LockSpace::Mode::Exclusive};
+        if (holds.contains(hold))
+            continue;
+        holds.append(hold);
+        if (m_counts.value(hold) == 0 && !m_due.contains(hold))
+            fresh.append(hold.key);
+    }
+    const QList<bool> granted =
+        fresh.isEmpty() ? QList<bool>() : m_space->acquireEach(fresh, LockSpace::Mode::Exclusive);
+    if (granted.contains(false)) {
+        QList<std::pair<quint64, LockSpace::Mode>> gained;
+        for (qsizetype i = 0; i < fresh.size(); ++i)
+            if (granted.value(i))
+                gained.append({fresh.at(i), LockSpace::Mode::Exclusive});
+        m_space->releaseEach(gained);
+        return false;
+    }
+    for (const Hold& hold : std::as_const(holds)) {
+        int& count = m_counts[hold];
+        if (count == 0)
+            m_due.removeOne(hold);   // a due hold is held still; a fresh one was just granted
+        ++count;
+    }
+    return true;
+}
+
+void LockRegistry::unlockTables(const QStringList& tables)
+{
+    QList<Hold> holds;
+    for (const QString& table : tables) {
+        const Hold hold {tableKey(table), LockSpace::Mode::Exclusive};
+        if (!holds.contains(hold)) {
+            holds.append(hold);
+            drop(hold);
+        }
+    }
 }
 
 bool LockRegistry::lockTable(const QString& table) { return take({tableKey(table), LockSpace::Mode::Exclusive}); }
@@ -122,6 +189,7 @@ bool LockRegistry::isRowLocked(const QString& table, qint64 recno) const
 
 void LockRegistry::releaseAll()
 {
+    releaseDue();
     for (auto it = m_counts.cbegin(); it != m_counts.cend(); ++it)
         m_space->release(it.key().key, it.key().mode);
     m_counts.clear();
@@ -129,6 +197,7 @@ void LockRegistry::releaseAll()
 
 void LockRegistry::releaseTable(const QString& table)
 {
+    releaseDue();
     const quint64 key = tableKey(table);
     for (auto it = m_counts.begin(); it != m_counts.end();) {
         const quint64 held = it.key().key;

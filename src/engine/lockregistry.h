@@ -6,7 +6,9 @@
 #include "engine/lockwait.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class LockRegistry {
@@ -18,6 +20,14 @@ public:
     [[nodiscard]] bool lockTable(const QString& table);
     void unlockTable(const QString& table);
     bool isTableLocked(const QString& table) const;
+    // The whole-table locks of several tables in one go, without waiting: all of them,
+    // or none when any is refused (the caller then takes them one by one, with the wait).
+    [[nodiscard]] bool lockTables(const QStringList& tables);
+    void unlockTables(const QStringList& tables);
+    // Releases due between the two calls (nested pairs count as one) are made together
+    // at the outer endRelease, in one go: an operation lets all its tables go at once.
+    void beginRelease() { ++m_releaseDepth; }
+    void endRelease();
 
     // A row lock also holds its table shared, so that it and a whole-table lock of
     // another connection exclude each other.
@@ -40,7 +50,11 @@ public:
     void releaseAll();
     // Forgets every hold without releasing it: the session that held them is gone, and
     // the server let its locks go with it.
-    void forgetAll() { m_counts.clear(); }
+    void forgetAll()
+    {
+        m_counts.clear();
+        m_due.clear();
+    }
     bool isEmpty() const { return m_counts.isEmpty(); }
     // Every hold of this connection on a table: its whole-table lock and its row locks.
     void releaseTable(const QString& table);
@@ -60,9 +74,13 @@ private:
 
     bool take(const Hold& hold);
     void drop(const Hold& hold);
+    // Releases due now, even inside a beginRelease pair.
+    void releaseDue();
 
     std::unique_ptr<LockSpace> m_space;
     QString m_scope;
     LockWait m_wait;
     QHash<Hold, int> m_counts;
+    QList<Hold> m_due;   // given up by every holder, still held until endRelease
+    int m_releaseDepth = 0;
 };

@@ -125,16 +125,24 @@ std::unique_ptr<TempCursor> TempCursor::copyOf(Database& source, const QString& 
     QList<int> positions;
     for (const FieldSchema& field : kept)
         positions << columns.indexOf(field.name());
+    // Only the fields the query gives are written: the others keep their empty values,
+    // which is what an empty value stores, without being bound on every row.
+    QList<int> given;
+    QStringList names;
+    for (int i = 0; i < kept.size(); ++i) {
+        if (positions.at(i) >= 0) {
+            given << i;
+            names << kept.at(i).name();
+        }
+    }
     const SqlBackend& from = source.backend();
     const SqlBackend& to = cursor->database().backend();
     // The rows go across as they are read: no copy of the whole result is held.
-    const bool copied = cursor->insertStored([&](QVariantList* stored) {
+    const bool copied = cursor->insertStored(names, [&](QVariantList* stored) {
         if (!query->next())
             return false;
-        for (int i = 0; i < kept.size(); ++i) {
-            const Value value = positions.at(i) >= 0 ? from.decode(query->value(positions.at(i)), kept.at(i)) : Value();
-            *stored << to.encode(value, kept.at(i));
-        }
+        for (int i : std::as_const(given))
+            *stored << to.encode(from.decode(query->value(positions.at(i)), kept.at(i)), kept.at(i));
         return true;
     });
     if (!copied)
@@ -187,11 +195,19 @@ bool TempCursor::insertRows(const QList<Record>& rows)
 
 bool TempCursor::insertStored(const std::function<bool(QVariantList*)>& next)
 {
+    QStringList fields;
+    for (const FieldSchema& field : schema().fields())
+        fields << field.name();
+    return insertStored(fields, next);
+}
+
+bool TempCursor::insertStored(const QStringList& fields, const std::function<bool(QVariantList*)>& next)
+{
     Database& db = database();
     QStringList columns;
     QStringList marks;
-    for (const FieldSchema& field : schema().fields()) {
-        columns << SqlBackend::quote(field.name());
+    for (const QString& field : fields) {
+        columns << SqlBackend::quote(field);
         marks << QStringLiteral("?");
     }
     QSqlDatabase connection = db.connection();
@@ -201,9 +217,12 @@ bool TempCursor::insertStored(const std::function<bool(QVariantList*)>& next)
         return false;
     // The private database is SQLite's own: its statement is bound directly, each row
     // without the driver's conversions, as rows come across from the server by the many.
+    // With no fields given every column takes its default.
+    const QString table = SqlBackend::quote(name());
     const QByteArray sql =
-        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-            .arg(SqlBackend::quote(name()), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")))
+        (fields.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                          : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))))
             .toUtf8();
     sqlite3_stmt* insert = nullptr;
     int rc = sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &insert, nullptr);

@@ -5,6 +5,7 @@
 
 #include "engine/table.h"
 
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -35,6 +36,8 @@ public:
     // Appends the rows `next` gives, each as stored values in the cursor's field order, in
     // one transaction; `next` answers false after the last.
     [[nodiscard]] bool insertStored(const std::function<bool(QVariantList*)>& next);
+    // The same for the named fields only; the others keep their empty values.
+    [[nodiscard]] bool insertStored(const QStringList& fields, const std::function<bool(QVariantList*)>& next);
 
     // Whether a statement over the tables of `source` can run in the private database
     // itself: a SQLite data file, attached on first use (no private table bears the name

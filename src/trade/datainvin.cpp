@@ -88,8 +88,12 @@ void DataInvIn::run()
 Sql DataInvIn::offerSelect(const Sql& conditions) const
 {
     const Sql collate = Sql::raw(DocumentTables::table(QStringLiteral("SupData"))->database().backend().collate());
-    const Sql partname = padded(Sql::id("p", "name"), 20);
-    const Sql itemname = padded(Sql::id("i", "name"), 50);
+    // The kept names are cut to their width (a text is kept without trailing blanks, so
+    // padding them would only be carried across); the order is that of the padded names.
+    const Sql partname = Sql::format("SUBSTR(%1, 1, 20)", {Sql::id("p", "name")});
+    const Sql itemname = Sql::format("SUBSTR(%1, 1, 50)", {Sql::id("i", "name")});
+    const Sql partKey = padded(Sql::id("p", "name"), 20);
+    const Sql itemKey = padded(Sql::id("i", "name"), 50);
     return Sql::format("SELECT d.%1, i.%2, %3 AS %4, %5 AS %6, i.%7, i.%8, i.%9 AS %10, i.%11 AS %12, "
                        "i.%13 AS %14, d.%15, d.%16, d.%14 AS %17, d.%18, i.%19 AS %20 ",
                        {Sql::id("itemid"),
@@ -115,7 +119,7 @@ Sql DataInvIn::offerSelect(const Sql& conditions) const
         + Sql::format("FROM %1 d JOIN %2 i ON i.%3 = d.%3 AND i.%4 = 0 JOIN %5 p ON p.%6 = i.%6 AND p.%4 = 0 "
                       "WHERE d.%4 = 0 AND %7 ORDER BY UPPER(%8)%9, UPPER(%10)%9, d.%11",
                       {Sql::id("SupData"), Sql::id("Item"), Sql::id("itemid"), Sql::id("_deleted"), Sql::id("Part"),
-                       Sql::id("groupid"), conditions, partname, collate, itemname, Sql::id("_recno")});
+                       Sql::id("groupid"), conditions, partKey, collate, itemKey, Sql::id("_recno")});
 }
 
 bool DataInvIn::build()

@@ -1,11 +1,13 @@
 // The trade rules over real databases: numbering per owner, table and year, the month
 // rule of the number check, batch numbers and sales, the reserve test, customer and
-// stock balances at a bound, the formatters, and the rules as expression functions.
+// stock balances at a bound, every key's balance at once agreeing with the rules, the
+// formatters, and the rules as expression functions.
 #include "support_documents.h"
 
 #include "core/expression.h"
 #include "core/functionlibrary.h"
 #include "core/globals.h"
+#include "documents/tradebalances.h"
 #include "documents/tradefunctions.h"
 #include "documents/traderules.h"
 #include "engine/table.h"
@@ -288,6 +290,41 @@ private Q_SLOTS:
         QFETCH(QString, owner);
         QFETCH(Value, expected);
         QCOMPARE(Value(TradeRules(data.db()).GetItemBalance(item, bound, owner)), expected);
+    }
+
+    // Each kind's balances of every key in one query give what the rules give key by key.
+    void allBalances_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<QDate>("bound");
+        for (const QString& b : kBackends) {
+            const QByteArray n = b.toUtf8();
+            QTest::addRow("%s after all", n.constData()) << b << QDate(2005, 1, 1);
+            QTest::addRow("%s between documents", n.constData()) << b << QDate(2004, 3, 2);
+            QTest::addRow("%s on a supply", n.constData()) << b << QDate(2004, 3, 15);
+            QTest::addRow("%s empty bound", n.constData()) << b << QDate();
+        }
+    }
+    void allBalances()
+    {
+        OPEN_TRADE_DATABASE(data);
+        QFETCH(QDate, bound);
+        // A repeated key whose later row must not count, and a customer with a debt only.
+        add(data.db(), "Customer", {{"custid", Value("C1")}, {"saldo", money("999")}});
+        add(data.db(), "Customer", {{"custid", Value("C2")}, {"saldo", money("7")}});
+        add(data.db(), "Customer", {{"custid", Value("C3")}, {"saldo", money("5")}}, true);
+        TradeRules rules(data.db());
+        TradeBalances all(data.db());
+        const auto customers = all.customers(bound);
+        const auto items = all.items(bound);
+        const auto sales = all.batchSales();
+        QVERIFY2(customers && items && sales, qPrintable(data.db().lastError()));
+        for (const char* customer : {"C1", "C2", "C3", "C9"})
+            QCOMPARE(Value(customers->value(customer)), Value(rules.GetCustomerBalance(customer, bound)));
+        for (const char* item : {"I1", "I2", "I9"})
+            QCOMPARE(Value(items->value(item)), Value(rules.GetItemBalance(item, bound)));
+        for (qint64 batch : {0, 1, 2, 3, 4, 9})
+            QCOMPARE(Value(sales->value(batch)), Value(rules.GetBatchSales(batch)));
     }
 
     void expressionFunctions_data() { TestServer::addBackendRows(); }

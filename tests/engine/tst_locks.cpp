@@ -1,5 +1,6 @@
-// Whole-table and row locks between connections and between real processes, and what a
-// process killed while holding locks and an open transaction leaves behind.
+// Whole-table and row locks between connections and between real processes, several
+// tables in one go, and what a process killed while holding locks and an open
+// transaction leaves behind.
 #include "engine/lockguard.h"
 #include "engine/table.h"
 #include "support/testdatabase.h"
@@ -169,6 +170,53 @@ private Q_SLOTS:
         }
         QVERIFY(other->lockTable(table));
         other->unlockTable(table);
+    }
+
+    // The tables of one operation taken in one go: all or none, counted with the holds
+    // taken one by one; releases made together at the end of a release pair, and a lock
+    // given up inside the pair and taken again is still ours.
+    void severalTablesInOneGo_data() { TestServer::addBackendRows(); }
+    void severalTablesInOneGo()
+    {
+        OPEN_TEST_DATABASE(test);
+        QString error;
+        std::unique_ptr<Database> other = test.openAnother(&error);
+        QVERIFY2(other, qPrintable(error));
+        Database& db = test.db();
+        const QString supply = QStringLiteral("Supply");
+        const QString item = QStringLiteral("Item");
+        const QStringList both {supply, item};
+
+        QVERIFY(db.lockTables(both));
+        QVERIFY(!other->lockTable(supply));
+        QVERIFY(!other->lockTable(item));
+        db.unlockTables(both);
+        QVERIFY(other->lockTable(item));
+        QVERIFY2(!db.lockTables(both), "one of the tables is held elsewhere");
+        QVERIFY2(other->lockTable(supply), "a refused set leaves none of its tables held");
+        other->unlockTable(supply);
+        other->unlockTable(item);
+
+        QVERIFY(db.lockTable(supply));
+        QVERIFY(db.lockTables(both));
+        db.unlockTables(both);
+        QVERIFY2(!other->lockTable(supply), "the hold taken one by one is still there");
+        QVERIFY(other->lockTable(item));
+        other->unlockTable(item);
+
+        QVERIFY(db.lockTable(item));
+        db.beginLockRelease();
+        db.unlockTable(supply);
+        db.unlockTable(item);
+        QVERIFY2(!other->lockTable(supply), "released only at the end of the pair");
+        QVERIFY(db.lockTable(supply));
+        db.endLockRelease();
+        QVERIFY(other->lockTable(item));
+        QVERIFY2(!other->lockTable(supply), "taken again inside the pair");
+        db.unlockTable(supply);
+        QVERIFY(other->lockTable(supply));
+        other->unlockTable(supply);
+        other->unlockTable(item);
     }
 
     // Having a table open: any number share it, one alone has it for a rebuild; neither
