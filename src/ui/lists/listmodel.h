@@ -32,7 +32,10 @@ public:
     // many rows of an end of the list is placed by counting the rows between; a farther
     // one keeps the estimate.
     static constexpr qint64 kPlacedExactly = 2048;
-    static constexpr int kPlaceSamples = 2048;
+    // Each sample costs the server a lookup at every new order. An estimate from 512 is
+    // off by at most 1/512 of the list — less than a pixel of the scroll bar — and, up to
+    // two million rows, less than the stretch counted exactly at either end.
+    static constexpr int kPlaceSamples = 512;
     // Lets the tests reach estimated places on a small table.
     static void setPlacing(qint64 exactly, int samples)
     {
