@@ -130,6 +130,8 @@ void Report::dropResult() { m_result.reset(); }
 
 std::unique_ptr<TempCursor> Report::build(Database&, QString*) { return nullptr; }
 
+std::unique_ptr<TempCursor> Report::takePrevious() { return std::move(m_previous); }
+
 const Sql& Report::statementFor(const QStringList& inputs, const std::function<Sql()>& compose)
 {
     if (inputs != m_statementInputs || m_statement.isEmpty()) {

@@ -98,7 +98,7 @@ protected:
     virtual QString totalField() const { return QStringLiteral("docname"); }
     // The previous result while a builder runs, for the builder to empty and fill again
     // instead of making a new cursor; null when there was none or it was taken.
-    std::unique_ptr<TempCursor> takePrevious() { return std::move(m_previous); }
+    std::unique_ptr<TempCursor> takePrevious();
     // The builder's statement for these inputs (every value it is made of, the database
     // included): composed again only when one of them changed since the last build.
     const Sql& statementFor(const QStringList& inputs, const std::function<Sql()>& compose);
