@@ -48,8 +48,6 @@ Sql ReportSql::dateOrder(const Sql& column)
     return Sql::format("CASE WHEN %1 IS NULL THEN 0 ELSE 1 END, %1", {column});
 }
 
-Sql ReportSql::bigint(qint64 value) { return Sql::raw(QStringLiteral("CAST(%1 AS BIGINT)").arg(value)); }
-
 Sql ReportSql::sumOf(const Sql& expression)
 {
     return Sql::format("CAST(COALESCE(SUM(%1), 0) AS BIGINT)", {expression});
