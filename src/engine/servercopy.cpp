@@ -46,7 +46,7 @@ enum class Cell {
 struct Column {
     int at = -1;
     Cell cell = Cell::Blank;
-    const FieldSchema* field = nullptr;
+    FieldSchema field;
 };
 
 // A statement prepared on one server session, with its columns' reading.
@@ -124,7 +124,7 @@ bool describe(PGconn* connection, const QByteArray& name, const QList<FieldSchem
     bool readable = described;
     for (qsizetype i = 0; readable && i < fields.size(); ++i) {
         Column column;
-        column.field = &fields.at(i);
+        column.field = fields.at(i);
         for (int c = 0; c < PQnfields(description); ++c) {
             if (QString::fromUtf8(PQfname(description, c)).compare(fields.at(i).name(), Qt::CaseInsensitive) == 0) {
                 column.at = c;
@@ -139,16 +139,41 @@ bool describe(PGconn* connection, const QByteArray& name, const QList<FieldSchem
     return readable;
 }
 
+bool sameFields(const std::vector<Column>& columns, const QList<FieldSchema>& fields)
+{
+    if (columns.size() != size_t(fields.size()))
+        return false;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const FieldSchema& field = columns.at(size_t(i)).field;
+        if (field.name() != fields.at(i).name() || field.type() != fields.at(i).type()
+            || field.width() != fields.at(i).width())
+            return false;
+    }
+    return true;
+}
+
 // The statement prepared on the connection's present session, prepared now when it is not.
+// The statements prepared so far, by connection name and text.
+QHash<QString, Prepared>& known()
+{
+    static QHash<QString, Prepared> statements;
+    return statements;
+}
+
 const Prepared* preparedFor(PGconn* connection, const QString& key, const QByteArray& statement, int values,
                             const QList<FieldSchema>& fields)
 {
-    static QHash<QString, Prepared> known;
     static qint64 counter = 0;
     const int session = PQbackendPID(connection);
-    auto found = known.find(key);
-    if (found != known.end() && found->connection == connection && found->session == session)
+    auto found = known().find(key);
+    if (found != known().end() && found->connection == connection && found->session == session) {
+        // The same statement may fill a cursor of other fields: its columns are read anew.
+        if (!sameFields(found->columns, fields)) {
+            found->columns.clear();
+            found->readable = describe(connection, found->name, fields, &found->columns);
+        }
         return &*found;
+    }
     Prepared prepared;
     prepared.connection = connection;
     prepared.session = session;
@@ -159,7 +184,7 @@ const Prepared* preparedFor(PGconn* connection, const QString& key, const QByteA
     if (!ok)
         return nullptr;
     prepared.readable = describe(connection, prepared.name, fields, &prepared.columns);
-    return &*known.insert(key, prepared);
+    return &*known().insert(key, prepared);
 }
 
 std::optional<qint64> wholeOf(const char* text, int length)
@@ -195,7 +220,7 @@ int bindStored(sqlite3_stmt* insert, int index, const QVariant& stored)
 int bindCell(sqlite3_stmt* insert, int index, const Column& column, const PGresult* row, const SqlBackend& to)
 {
     if (column.cell == Cell::Blank)
-        return bindStored(insert, index, to.encode(Value(), *column.field));
+        return bindStored(insert, index, to.encode(Value(), column.field));
     const bool none = PQgetisnull(row, 0, column.at);
     const char* text = PQgetvalue(row, 0, column.at);
     int length = PQgetlength(row, 0, column.at);
@@ -220,10 +245,10 @@ int bindCell(sqlite3_stmt* insert, int index, const Column& column, const PGresu
             return sqlite3_bind_text(insert, index, text, length, SQLITE_STATIC);
         return bindStored(
             insert, index,
-            to.encode(Value(QDate::fromString(QString::fromLatin1(text, length), Qt::ISODate)), *column.field));
+            to.encode(Value(QDate::fromString(QString::fromLatin1(text, length), Qt::ISODate)), column.field));
     case Cell::ThroughValue: {
         const QVariant given = none ? QVariant() : QVariant(QString::fromUtf8(text, length));
-        return bindStored(insert, index, to.encode(to.decode(given, *column.field), *column.field));
+        return bindStored(insert, index, to.encode(to.decode(given, column.field), column.field));
     }
     case Cell::Blank: break;
     }
@@ -258,8 +283,8 @@ ServerCopy::Outcome ServerCopy::into(TempCursor& cursor, Database& source, const
     const QString statement = select.statement(from);
     const QVariantList params = select.params(from);
     const QList<FieldSchema> fields = cursor.schema().fields();
-    const Prepared* prepared = preparedFor(*server, connection.connectionName() + QChar('\n') + statement,
-                                           numbered(statement), int(params.size()), fields);
+    const QString key = connection.connectionName() + QChar('\n') + statement;
+    const Prepared* prepared = preparedFor(*server, key, numbered(statement), int(params.size()), fields);
     if (!prepared || !prepared->readable)
         return Outcome::Declined;
 
@@ -323,7 +348,11 @@ ServerCopy::Outcome ServerCopy::into(TempCursor& cursor, Database& source, const
         return Outcome::Failed;
     }
     sqlite3_finalize(insert);
-    if (!served)
-        return Outcome::Declined;   // the rows written so far go with the transaction
+    if (!served) {
+        // Prepared afresh next time, should the session have lost it; the rows written so
+        // far go with the transaction.
+        known().remove(key);
+        return Outcome::Declined;
+    }
     return transaction.commit() ? Outcome::Copied : Outcome::Failed;
 }

@@ -86,6 +86,14 @@ private Q_SLOTS:
         QVERIFY(direct->zap());
         QCOMPARE(ServerCopy::into(*direct, test.db(), sql, &error), ServerCopy::Outcome::Copied);
         QCOMPARE(direct->count(), qint64(std::size(kRows)));
+        // The same statement into a cursor of other fields reads its columns for them.
+        std::unique_ptr<TempCursor> other =
+            TempCursor::create(QStringLiteral("c"), {{"day", T::Date}, {"qty", T::Currency}, {"extra", T::Currency}});
+        QCOMPARE(ServerCopy::into(*other, test.db(), sql, &error), ServerCopy::Outcome::Copied);
+        QVERIFY(other->goTop());
+        QCOMPARE(other->field(QStringLiteral("qty")), Value(Currency::fromRaw(-12345)));
+        QCOMPARE(other->field(QStringLiteral("day")), Value(QDate(2024, 2, 29)));
+        QCOMPARE(other->field(QStringLiteral("extra")), Value(Currency()));
     }
 
     void seesTheRowsOfItsOwnTransaction_data() { serverRow(); }
