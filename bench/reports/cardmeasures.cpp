@@ -105,6 +105,13 @@ bool CardMeasures::addGoods(Database& db, QString* error)
         (void)db.rollback_transaction();
         return false;
     }
+    // As the generator leaves its tables: the server's statistics daemon would have read
+    // the goods by the time a clerk asks for a report. Without them the server takes the
+    // goods for one row and sums the movements again for every item, on both sides.
+    if (db.kind() == SqlBackend::Kind::PostgreSQL && !db.run(QStringLiteral("ANALYZE \"Item\", \"Part\""))) {
+        *error = db.lastError();
+        return false;
+    }
     return true;
 }
 

@@ -179,10 +179,17 @@ bool TradeRules::CanSupplyBeReserved(const QString& docid)
 
 Currency TradeRules::GetCustomerBalance(const QString& custid, const QDate& bound, const QString& owner)
 {
+    if (custid.trimmed().isEmpty())
+        return Currency();
+    return Currency::fromRaw(m_db.scalar("SELECT " + customerBalanceOf(custid, bound, owner)).value_or(0));
+}
+
+Sql TradeRules::customerBalanceOf(const QString& custid, const QDate& bound, const QString& owner)
+{
     const QString key = custid.trimmed();
     if (key.isEmpty())
-        return Currency();
-    Sql sql = Sql::format("SELECT CAST(COALESCE((SELECT %1 FROM %2 WHERE %3 = %4 AND %5 ORDER BY %6 LIMIT 1), 0)",
+        return Sql("CAST(0 AS BIGINT)");
+    Sql sql = Sql::format("CAST(COALESCE((SELECT %1 FROM %2 WHERE %3 = %4 AND %5 ORDER BY %6 LIMIT 1), 0)",
                           {id("saldo"), id("Customer"), id("custid"), Sql::text(key), live(), id("_recno")});
     // With an empty bound no document lies before it: the opening debt alone.
     if (bound.isValid()) {
@@ -192,19 +199,24 @@ Currency TradeRules::GetCustomerBalance(const QString& custid, const QDate& boun
         sql += " - " + totalOf(QStringLiteral("Order"), key, bound, owner);
         sql += " + " + totalOf(QStringLiteral("Payment"), key, bound, owner);
     }
-    sql += " AS BIGINT)";
-    return Currency::fromRaw(m_db.scalar(sql).value_or(0));
+    return sql + " AS BIGINT)";
 }
 
 Currency TradeRules::GetItemBalance(const QString& itemid, const QDate& bound, const QString& owner)
 {
+    if (itemid.trimmed().isEmpty() || !bound.isValid())
+        return Currency();
+    return Currency::fromRaw(m_db.scalar("SELECT " + itemBalanceOf(itemid, bound, owner)).value_or(0));
+}
+
+Sql TradeRules::itemBalanceOf(const QString& itemid, const QDate& bound, const QString& owner)
+{
     const QString key = itemid.trimmed();
     if (key.isEmpty() || !bound.isValid())
-        return Currency();
-    const Sql sql = Sql::format("SELECT CAST(%1 - %2 AS BIGINT)",
-                                {linesOf(QStringLiteral("SupData"), QStringLiteral("Supply"), key, bound, owner, 4),
-                                 linesOf(QStringLiteral("InvData"), QStringLiteral("Invoice"), key, bound, owner, 5)});
-    return Currency::fromRaw(m_db.scalar(sql).value_or(0));
+        return Sql("CAST(0 AS BIGINT)");
+    return Sql::format("CAST(%1 - %2 AS BIGINT)",
+                       {linesOf(QStringLiteral("SupData"), QStringLiteral("Supply"), key, bound, owner, 4),
+                        linesOf(QStringLiteral("InvData"), QStringLiteral("Invoice"), key, bound, owner, 5)});
 }
 
 QString TradeRules::Amount(const Value& number) { return Picture::transform(number, globals().pic_amount).trimmed(); }

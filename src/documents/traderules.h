@@ -37,6 +37,10 @@ public:
     Currency GetCustomerBalance(const QString& custid, const QDate& bound = QDate(), const QString& owner = QString());
     // Supplied (other than reserves) less issued (other than reserves), dated before the bound.
     Currency GetItemBalance(const QString& itemid, const QDate& bound = QDate(), const QString& owner = QString());
+    // The same balances as expressions of whole ten-thousandths, for a statement that
+    // reads them along with its rows.
+    static Sql customerBalanceOf(const QString& custid, const QDate& bound, const QString& owner);
+    static Sql itemBalanceOf(const QString& itemid, const QDate& bound, const QString& owner);
 
     static QString Amount(const Value& number);
     static QString Price(const Value& number);

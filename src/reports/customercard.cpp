@@ -139,11 +139,8 @@ std::unique_ptr<TempCursor> CustomerCard::build(Database& db, QString*)
                                 {RS::id("name"), RS::id("Customer"), RS::id("custid"), Sql::text(custid.trimmed()),
                                  RS::current("c"), RS::id("_recno")}));
     customername = named && !named->isEmpty() ? named->first().toString().trimmed() : QString();
-    const qint64 opening = TradeRules(db).GetCustomerBalance(custid, datemin, ownerid).raw();
-
-    const QStringList inputs {
-        db.connection().connectionName(), custid.trimmed(),        ownerid.trimmed(), datemin.toString(Qt::ISODate),
-        datemax.toString(Qt::ISODate),    QString::number(opening)};
+    const QStringList inputs {db.connection().connectionName(), custid.trimmed(), ownerid.trimmed(),
+                              datemin.toString(Qt::ISODate), datemax.toString(Qt::ISODate)};
     const Sql& sql = statementFor(inputs, [&] {
         QList<Sql> sources;
         for (const Source& source : kSources)
@@ -152,9 +149,10 @@ std::unique_ptr<TempCursor> CustomerCard::build(Database& db, QString*)
             "%1, %2, %3, %4", {RS::dateOrder(RS::id("date")), RS::id("sortorder"), RS::id("number"), RS::id("docid")});
         // Each row moves the balance by what the customer took less what the customer gave.
         const Sql movement = Sql::format("%1 - %2", {RS::id("outgo"), RS::id("income")});
-        const Sql opened = RS::bigint(opening);
+        // The balance before the period is read by the same statement, once.
+        const Sql opened = Sql::format("(SELECT o.%1 FROM opening o)", {RS::id("saldo")});
         return Sql::format(
-            "WITH docs AS MATERIALIZED (%1) SELECT * FROM ("
+            "WITH opening AS (SELECT %24 AS %14), docs AS MATERIALIZED (%1) SELECT * FROM ("
             "SELECT 0 AS %2, NULL AS %3, 0 AS %4, CAST(NULL AS DATE) AS %5, 0 AS %6, 0 AS %7, "
             "'Начальное сальдо' AS %8, '' AS %9, '' AS %10, CAST(0 AS BIGINT) AS %11, CAST(0 AS BIGINT) AS %12, "
             "%13 AS %14, '' AS %15, '' AS %16, 0 AS %17, '' AS %18 "
@@ -183,7 +181,8 @@ std::unique_ptr<TempCursor> CustomerCard::build(Database& db, QString*)
              RS::sumOf(RS::id("income")),
              RS::sumOf(RS::id("outgo")),
              RS::sumOf(movement),
-             order});
+             order,
+             TradeRules::customerBalanceOf(custid, datemin, ownerid)});
     });
     return RS::resultOf(db, sql, alias, fields(), takePrevious());
 }

@@ -129,17 +129,15 @@ std::unique_ptr<TempCursor> ItemCard::build(Database& db, QString* message)
         return nullptr;
     }
     itemname = named->first().toString().trimmed();
-    const qint64 opening = TradeRules(db).GetItemBalance(itemid, datemin, ownerid).raw();
-
     const QStringList inputs {db.connection().connectionName(),
                               itemid.trimmed(),
                               ownerid.trimmed(),
                               custid.trimmed(),
                               datemin.toString(Qt::ISODate),
-                              datemax.toString(Qt::ISODate),
-                              QString::number(opening)};
+                              datemax.toString(Qt::ISODate)};
     const Sql& sql = statementFor(inputs, [&] {
-        const Sql opened = RS::bigint(opening);
+        // The stock before the period is read by the same statement, once.
+        const Sql opened = Sql::format("(SELECT o.%1 FROM opening o)", {RS::id("saldo")});
         const Sql order = Sql::format(
             "%1, %2, %3, %4", {RS::dateOrder(RS::id("date")), RS::id("sortorder"), RS::id("number"), RS::id("docid")});
         const Sql notReserve = [](const char* field, int type) {
@@ -149,7 +147,7 @@ std::unique_ptr<TempCursor> ItemCard::build(Database& db, QString* message)
         const Sql outgoNotReserve =
             Sql::format("CASE WHEN %1 = 5 THEN 0 ELSE %2 END", {RS::id("doctype"), RS::id("outgo")});
         return Sql::format(
-            "WITH moves AS MATERIALIZED (%1 UNION ALL %2) SELECT * FROM ("
+            "WITH opening AS (SELECT %27 AS %18), moves AS MATERIALIZED (%1 UNION ALL %2) SELECT * FROM ("
             "SELECT 0 AS %3, NULL AS %4, 0 AS %5, CAST(NULL AS DATE) AS %6, 0 AS %7, 0 AS %8, '' AS %9, "
             "'Начальный остаток' AS %10, '' AS %11, CAST(0 AS BIGINT) AS %12, CAST(0 AS BIGINT) AS %13, "
             "CAST(0 AS BIGINT) AS %14, CAST(0 AS BIGINT) AS %15, CAST(0 AS BIGINT) AS %16, %17 AS %18, '' AS %19, "
@@ -184,7 +182,8 @@ std::unique_ptr<TempCursor> ItemCard::build(Database& db, QString* message)
              RS::sumOf(notReserve),
              RS::sumOf(outgoNotReserve),
              RS::sumOf(RS::id("move")),
-             order});
+             order,
+             TradeRules::itemBalanceOf(itemid, datemin, ownerid)});
     });
     return RS::resultOf(db, sql, alias, fields(), takePrevious());
 }

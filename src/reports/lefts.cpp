@@ -100,11 +100,13 @@ std::unique_ptr<TempCursor> Lefts::build(Database& db, QString* message)
         for (const FieldSchema& f : item->fields())
             itemColumns << Sql::format("i.%1 AS %1", {Sql::id(f.name())});
         const Sql collate = Sql::raw(db.backend().collate());
+        // The goods kept without stock are compared plainly (the flag is never empty), so
+        // that the server counts the goods left from its statistics of the flag.
         return Sql::format(
             "SELECT %7, p.%5 AS %5, s.%8 AS %9, s.%10 AS %10, p.%3 AS %3, %11 AS %12, "
             "g.%13 AS %14, h.%15 AS %16, h.%17 AS %17, %18 AS %19, %20 AS %21 "
             "FROM (SELECT m.%2 AS %2, m.%3 AS %3, CAST(SUM(m.%4) AS BIGINT) AS %5 FROM (%1) m GROUP BY m.%2, m.%3) p "
-            "JOIN %22 i ON i.%2 = p.%2 AND %23 AND COALESCE(i.%24, 0) = 0%25%26 "
+            "JOIN %22 i ON i.%2 = p.%2 AND %23 AND i.%24 = 0%25%26 "
             "LEFT JOIN %27 g ON g.%28 = i.%28 AND %29 "
             "LEFT JOIN %30 s ON s.%3 = p.%3 AND %31 "
             "LEFT JOIN %32 h ON h.%17 = s.%17 AND %33 "

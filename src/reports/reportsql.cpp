@@ -1,6 +1,7 @@
 #include "reports/reportsql.h"
 
 #include "engine/database.h"
+#include "engine/servercopy.h"
 #include "engine/tempcursor.h"
 
 #include <QSqlQuery>
@@ -47,8 +48,6 @@ Sql ReportSql::dateOrder(const Sql& column)
     return Sql::format("CASE WHEN %1 IS NULL THEN 0 ELSE 1 END, %1", {column});
 }
 
-Sql ReportSql::bigint(qint64 value) { return Sql::raw(QStringLiteral("CAST(%1 AS BIGINT)").arg(value)); }
-
 Sql ReportSql::sumOf(const Sql& expression)
 {
     return Sql::format("CAST(COALESCE(SUM(%1), 0) AS BIGINT)", {expression});
@@ -91,9 +90,16 @@ std::unique_ptr<TempCursor> ReportSql::resultOf(Database& db, const Sql& sql, co
     if (!cursor)
         return nullptr;
     // Where the private database reads the data file itself the rows go straight into the
-    // cursor; from a server they come across one by one as they are read.
+    // cursor; from a server they come across one by one as they are read, straight from
+    // the server's text where its columns allow, else through the driver.
     if (TempCursor::readsFrom(db))
         return cursor->insertSelect(sql) ? std::move(cursor) : nullptr;
+    QString failure;
+    switch (ServerCopy::into(*cursor, db, sql, &failure)) {
+    case ServerCopy::Outcome::Copied: return cursor;
+    case ServerCopy::Outcome::Failed: return nullptr;
+    case ServerCopy::Outcome::Declined: break;
+    }
     QSqlQuery* query = db.runPrepared(sql);
     if (!query)
         return nullptr;

@@ -28,8 +28,6 @@ public:
     static Sql codeText(const Sql& column, const QStringList& texts);
     // Rows without a date first, then by date: both backends alike.
     static Sql dateOrder(const Sql& column);
-    // A whole-number value as the select list carries it on both backends.
-    static Sql bigint(qint64 value);
     // A sum as a whole number of ten-thousandths (the server's sum of integers is wider).
     static Sql sumOf(const Sql& expression);
     // The running sum of the expression in the order given, as a whole number.
