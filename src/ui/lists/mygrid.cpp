@@ -92,9 +92,27 @@ void MyGrid::setTable(Table* table)
     setModel(m_model.get());
     // Rows numbered from an estimate move when their true place is learned; the view
     // moves with them, so the rows on screen stay where they are.
-    if (m_model)
-        connect(m_model.get(), &ListModel::rowsShifted, this,
-                [this](int rows) { verticalScrollBar()->setValue(verticalScrollBar()->value() + rows); });
+    if (!m_model)
+        return;
+    connect(m_model.get(), &ListModel::rowsShifted, this,
+            [this](int rows) { verticalScrollBar()->setValue(verticalScrollBar()->value() + rows); });
+    // After the scroll, not inside it: the window's move scrolls the view again.
+    connect(
+        verticalScrollBar(), &QScrollBar::valueChanged, m_model.get(), [this] { keepRowsInWindow(); },
+        Qt::QueuedConnection);
+}
+
+int MyGrid::rowsInSight() const
+{
+    return qMax(1, viewport()->height() / qMax(1, verticalHeader()->defaultSectionSize()));
+}
+
+void MyGrid::keepRowsInWindow()
+{
+    if (!m_model || !m_model->isWindowed())
+        return;
+    const int first = verticalScrollBar()->value();
+    m_model->keepInWindow(first, first + rowsInSight(), currentIndex().row());
 }
 
 MyColumn* MyGrid::AddColumn(int index, const QString& field, const QString& caption, const Value& inputmask,
@@ -298,8 +316,8 @@ void MyGrid::syncToRow(int row)
 
 void MyGrid::goTop()
 {
-    if (m_table && m_table->goTop())
-        syncToRow(0);
+    if (m_table && m_model && m_table->goTop())
+        syncToRow(m_model->rowOfPlace(0));
 }
 
 void MyGrid::goBottom()
@@ -309,7 +327,7 @@ void MyGrid::goBottom()
     // The last row needs the real count, not the estimate the list opened on.
     m_model->settleCount();
     if (m_table->goBottom())
-        syncToRow(m_model->rowCount() - 1);
+        syncToRow(m_model->rowOfPlace(m_model->listRows() - 1));
 }
 
 void MyGrid::setOrder(MyColumn* sorted, int order)
@@ -393,6 +411,35 @@ void MyGrid::keyPressEvent(QKeyEvent* event)
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+QModelIndex MyGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    // In a long list the window is moved first, so that the view's own move stays within
+    // it and reaches every row of the list.
+    if (m_model && m_model->isWindowed()) {
+        const bool control = modifiers & Qt::ControlModifier;
+        // A current row the window has left (its place learnt far off) is found again.
+        if (!currentIndex().isValid() && m_table && m_table->recNo() > 0)
+            syncToTable();
+        const int column = qMax(0, currentIndex().column());
+        // The current row may leave the window as it moves: the ends are found by row.
+        if (action == MoveHome && control) {
+            m_model->moveWindowTo(0);
+            return m_model->index(0, column);
+        }
+        if (action == MoveEnd && control) {
+            m_model->settleCount();
+            m_model->moveWindowTo(m_model->listRows());
+            return m_model->index(m_model->rowCount() - 1, column);
+        }
+        if (action == MoveUp || action == MoveDown || action == MovePageUp || action == MovePageDown) {
+            const int row = qMax(0, currentIndex().row());
+            const int reach = rowsInSight() + 1;
+            m_model->keepInWindow(qMax(0, row - reach), row + reach, row);
+        }
+    }
+    return QTableView::moveCursor(action, modifiers);
 }
 
 void MyGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)

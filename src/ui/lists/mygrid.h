@@ -79,12 +79,17 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void focusInEvent(QFocusEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void applyHighlight();
+    // The rows a page key moves by.
+    int rowsInSight() const;
+    // A long list's window moves before it scrolls or a key runs into its edge.
+    void keepRowsInWindow();
     void applyFont();
     // A column of stored codes shows the texts of its box's list; its width fits them.
     void showCodesAsTexts(ListColumnDefinition& column, const QStringList& texts) const;
