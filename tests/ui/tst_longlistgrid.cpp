@@ -186,6 +186,43 @@ private Q_SLOTS:
         QCOMPARE(list.wrongAt(down ? current + 1 : current - 1), QString());
     }
 
+    void listBarTellsThePlaceInTheList_data() { TestServer::addBackendRows(); }
+
+    // The grid's scroll bar spans the whole list, not the window: it follows the keys and
+    // the jumps, and moved by hand it brings any place of the list to the top of the grid.
+    // A list that fits the window keeps the view's own bar.
+    void listBarTellsThePlaceInTheList()
+    {
+        OPEN_TEST_DATABASE(test);
+        LongGrid list(test.db());
+        QVERIFY(!QTest::currentTestFailed());
+        QScrollBar* whole = list.grid->listScrollBar();
+        QScrollBar* own = list.grid->verticalScrollBar();
+        QVERIFY(whole->isVisibleTo(list.grid.get()) && !own->isVisibleTo(list.grid.get()));
+        QCOMPARE(whole->maximum() - own->maximum(), kRows - kWindow);
+        QCOMPARE(whole->value(), 0);
+
+        list.key(Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(whole->value(), whole->maximum());
+        ListGridTarget::of(list.grid.get())->setCurrentRow(kRows / 2);
+        QCoreApplication::processEvents();
+        QVERIFY(whole->value() <= kRows / 2 && kRows / 2 < whole->value() + whole->pageStep());
+
+        for (const int place : {kRows / 3, 10, whole->maximum() - 5, kRows / 2 + 20, 0}) {
+            whole->setValue(place);
+            QCoreApplication::processEvents();
+            QCOMPARE(list.model().windowBase() + own->value(), qint64(place));
+            QCOMPARE(list.model().recnoAt(own->value()), list.expected.at(place));
+            QCOMPARE(whole->value(), place);
+            QCOMPARE(list.model().rowCount(), kWindow);
+        }
+
+        ListModel::setWindowRows(kRows);
+        list.model().reload();
+        QVERIFY(!whole->isVisibleTo(list.grid.get()) && own->isVisibleTo(list.grid.get()));
+        QCOMPARE(list.model().rowCount(), kRows);
+    }
+
     void searchAndFindReachRowsOutsideTheWindow_data() { TestServer::addBackendRows(); }
 
     // A typed code lands on a row far outside the window and the window comes to it; the

@@ -325,8 +325,10 @@ void ListModel::renumber(qint64 base, const QList<QPersistentModelIndex>& marked
     m_windowBase = base;
     changePersistentIndexList(from, to);
     Q_EMIT layoutChanged();
-    if (moves != 0)
-        Q_EMIT rowsShifted(int(moves));
+    if (moves == 0)
+        return;
+    Q_EMIT rowsShifted(int(moves));
+    Q_EMIT windowMoved();
 }
 
 // ---- places ----------------------------------------------------------------------------
@@ -489,6 +491,8 @@ void ListModel::applyShift()
     // The window moves with the rows as far as it can: the rest renumbers the model rows.
     const qint64 base = m_windowBase;
     m_windowBase = clampedBase(base + shift);
+    if (m_windowBase != base)
+        Q_EMIT windowMoved();
     const qint64 rows = shift - (m_windowBase - base);
     if (rows == 0)
         return;

@@ -134,6 +134,8 @@ Q_SIGNALS:
     // `rows` (fell, when negative). A view that follows scrolls by as many rows, so that
     // the rows in sight stay in sight.
     void rowsShifted(int rows);
+    // The window now starts at another list row (the model rows may be the same).
+    void windowMoved();
 
 private:
     struct CachedRow {

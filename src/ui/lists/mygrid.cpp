@@ -65,6 +65,15 @@ MyGrid::MyGrid(QWidget* parent) : QTableView(parent)
         if (MyColumn* column = columnAtSection(section))
             column->header()->Click();
     });
+    // Beside the view's own bar, in its place when shown.
+    m_listBar = new QScrollBar(Qt::Vertical, this);
+    m_listBar->setObjectName(QStringLiteral("listbar"));
+    m_listBar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    m_listBar->hide();
+    addScrollBarWidget(m_listBar, Qt::AlignTop);
+    connect(m_listBar, &QScrollBar::valueChanged, this, &MyGrid::listBarMoved);
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &MyGrid::showListBar);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &MyGrid::showListBar);
 }
 
 MyGrid::~MyGrid()
@@ -90,6 +99,7 @@ void MyGrid::setTable(Table* table)
     m_table = table;
     m_model = table ? std::make_unique<ListModel>(*table) : nullptr;
     setModel(m_model.get());
+    showListBar();
     // Rows numbered from an estimate move when their true place is learned; the view
     // moves with them, so the rows on screen stay where they are.
     if (!m_model)
@@ -100,6 +110,41 @@ void MyGrid::setTable(Table* table)
     connect(
         verticalScrollBar(), &QScrollBar::valueChanged, m_model.get(), [this] { keepRowsInWindow(); },
         Qt::QueuedConnection);
+    connect(m_model.get(), &QAbstractItemModel::modelReset, this, &MyGrid::showListBar);
+    connect(m_model.get(), &QAbstractItemModel::layoutChanged, this, &MyGrid::showListBar);
+    connect(m_model.get(), &QAbstractItemModel::rowsInserted, this, &MyGrid::showListBar);
+    connect(m_model.get(), &QAbstractItemModel::rowsRemoved, this, &MyGrid::showListBar);
+    connect(m_model.get(), &ListModel::windowMoved, this, &MyGrid::showListBar);
+}
+
+void MyGrid::showListBar()
+{
+    const bool windowed = m_model && m_model->isWindowed();
+    QScrollBar* own = verticalScrollBar();
+    if (windowed) {
+        // The list's rows less those in sight, as the view's own bar counts the window's.
+        const QSignalBlocker quiet(m_listBar);
+        const qint64 hidden = m_model->listRows() - m_model->rowCount() + own->maximum();
+        m_listBar->setRange(0, int(qMax<qint64>(0, hidden)));
+        m_listBar->setPageStep(own->pageStep());
+        m_listBar->setSingleStep(own->singleStep());
+        m_listBar->setValue(int(m_model->windowBase() + own->value()));
+    }
+    if (m_listBar->isHidden() == windowed) {
+        m_listBar->setVisible(windowed);
+        own->setVisible(!windowed);
+    }
+}
+
+void MyGrid::listBarMoved(int value)
+{
+    if (!m_model || !m_model->isWindowed())
+        return;
+    // A place outside the window brings the window there, centred on it.
+    QScrollBar* own = verticalScrollBar();
+    if (value < m_model->windowBase() || value > m_model->windowBase() + own->maximum())
+        m_model->moveWindowTo(value - m_model->rowCount() / 2);
+    own->setValue(int(value - m_model->windowBase()));
 }
 
 int MyGrid::rowsInSight() const
