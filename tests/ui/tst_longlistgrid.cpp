@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <memory>
 
 namespace {
@@ -216,6 +217,14 @@ private Q_SLOTS:
             QCOMPARE(whole->value(), place);
             QCOMPARE(list.model().rowCount(), kWindow);
         }
+
+        // The wheel scrolls the view's own bar, hidden or not, and the list's bar follows.
+        const QPoint inside = list.grid->viewport()->rect().center();
+        QWheelEvent wheel(inside, list.grid->viewport()->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(list.grid->viewport(), &wheel);
+        QVERIFY(whole->value() > 0);
+        QCOMPARE(list.model().windowBase() + own->value(), qint64(whole->value()));
 
         ListModel::setWindowRows(kRows);
         list.model().reload();

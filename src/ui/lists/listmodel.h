@@ -130,9 +130,8 @@ public:
 
 Q_SIGNALS:
     // The rows were numbered again, by their true places or as the window moved: every
-    // row's number grew by
-    // `rows` (fell, when negative). A view that follows scrolls by as many rows, so that
-    // the rows in sight stay in sight.
+    // row's number grew by `rows` (fell, when negative). A view that follows scrolls by as
+    // many rows, so that the rows in sight stay in sight.
     void rowsShifted(int rows);
     // The window now starts at another list row (the model rows may be the same).
     void windowMoved();

@@ -100,10 +100,10 @@ void MyGrid::setTable(Table* table)
     m_model = table ? std::make_unique<ListModel>(*table) : nullptr;
     setModel(m_model.get());
     showListBar();
-    // Rows numbered from an estimate move when their true place is learned; the view
-    // moves with them, so the rows on screen stay where they are.
     if (!m_model)
         return;
+    // Rows numbered from an estimate move when their true place is learned, and all of
+    // them when the window moves; the view moves with them, so the rows on screen stay.
     connect(m_model.get(), &ListModel::rowsShifted, this,
             [this](int rows) { verticalScrollBar()->setValue(verticalScrollBar()->value() + rows); });
     // After the scroll, not inside it: the window's move scrolls the view again.
