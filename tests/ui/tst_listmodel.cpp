@@ -6,8 +6,11 @@
 #include "engine/indexdefinition.h"
 #include "engine/table.h"
 #include "ui/lists/listmodel.h"
+#include "ui/lists/mygrid.h"
 
 #include <QCoreApplication>
+#include <QHeaderView>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
@@ -432,6 +435,60 @@ private Q_SLOTS:
         QVERIFY2(qAbs(fresh - (middle + kAdded)) < kAdded / 4, qPrintable(QString::number(fresh)));
         for (int offset = -100; offset <= 100; offset += 20)
             QCOMPARE(model.recnoAt(fresh + offset), now.at(middle + kAdded + offset));
+    }
+
+    void windowFollowsAnEstimatedPlace_data() { scrollingToAnEndSettlesThePlace_data(); }
+
+    // A grid over a list longer than its model's window: a row placed by estimate in the
+    // middle is shown among its true neighbours, the window moves as the grid scrolls to
+    // an end with the rows in sight staying in sight, the true places are learnt there,
+    // and every row shown then holds the record of its place.
+    void windowFollowsAnEstimatedPlace()
+    {
+        QFETCH(bool, tooHigh);
+        QFETCH(bool, up);
+        constexpr int kWindow = 4096;   // the placed row can stay in it as the ends come into sight
+        LongList list(QStringLiteral("NAME"), false);
+        const qint64 position = list.positionPlaced(tooHigh);
+        QVERIFY2(position >= 0, "the sample places no row that way");
+        ListModel::setWindowRows(kWindow);
+        const auto restore = qScopeGuard([] { ListModel::setWindowRows(ListModel::kWindowRows); });
+        MyGrid grid;
+        grid.setTable(list.data.table.get());
+        grid.AddColumn(1, QStringLiteral("name"));
+        grid.resize(300, 20 * grid.verticalHeader()->defaultSectionSize());
+        grid.show();
+        ListModel& model = *grid.listModel();
+        QVERIFY(list.data.table->goTo(list.expected.at(position)));
+        grid.syncToTable();
+        QVERIFY(model.isPlaceEstimated());
+        QCOMPARE(model.rowCount(), kWindow);
+        const int row = grid.currentIndex().row();
+        for (int offset = -150; offset <= 150; offset += 15)
+            QCOMPARE(model.recnoAt(row + offset), list.expected.at(position + offset));
+
+        QScrollBar* bar = grid.verticalScrollBar();
+        for (int scrolls = 0; model.isPlaceEstimated(); ++scrolls) {
+            QVERIFY2(scrolls < kLongRows, "stuck");
+            bar->setValue(bar->value() + (up ? -20 : 20));
+            grid.grab();
+            const int middle = grid.rowAt(grid.viewport()->height() / 2);
+            const qint64 recno = model.recnoAt(middle);
+            const qint64 place = model.windowBase() + middle;
+            QCoreApplication::processEvents();
+            // The rows in sight stay in sight however the rows are numbered anew.
+            const int now = grid.rowAt(grid.viewport()->height() / 2);
+            if (recno != 0)
+                QCOMPARE(model.recnoAt(now), recno);
+            QVERIFY(model.isPlaceEstimated() || model.windowBase() + now != place || recno == 0
+                    || list.expected.at(place) == recno);
+        }
+        QCOMPARE(model.rowCount(), kWindow);
+        QCOMPARE(model.windowBase() + grid.currentIndex().row(), position);
+        QCOMPARE(list.data.table->recNo(), list.expected.at(position));
+        for (int at = grid.rowAt(0); at <= grid.rowAt(grid.viewport()->height() - 1); ++at)
+            QCOMPARE(model.recnoAt(at), list.expected.at(model.windowBase() + at));
+        QCOMPARE(model.currentRow() + model.windowBase(), position);
     }
 };
 

@@ -36,7 +36,7 @@ int DualFindTarget::rowCount() const
     if (!prepare())
         return ListGridTarget::rowCount();
     m_model->settleCount();
-    return m_model->rowCount();
+    return int(m_model->listRows());
 }
 
 int DualFindTarget::currentRow() const
@@ -47,7 +47,7 @@ int DualFindTarget::currentRow() const
     const Table& child = m_window->link()->child();
     if (child.recNo() <= 0 || child.eof() || !m_rows->goTo(child.recNo()))
         return -1;
-    return m_model->currentRow();
+    return int(m_model->currentPlace());
 }
 
 void DualFindTarget::setCurrentRow(int row)
@@ -56,7 +56,7 @@ void DualFindTarget::setCurrentRow(int row)
         ListGridTarget::setCurrentRow(row);
         return;
     }
-    m_window->showChildRow(m_model->recnoAt(row));
+    m_window->showChildRow(m_model->recnoAtPlace(row));
 }
 
 Value DualFindTarget::cellValue(int row, int column) const
@@ -64,7 +64,7 @@ Value DualFindTarget::cellValue(int row, int column) const
     if (!prepare())
         return ListGridTarget::cellValue(row, column);
     const MyColumn* shown = m_pane->gridColumn(column);
-    return shown ? m_model->value(row, shown->section()) : Value();
+    return shown ? m_model->valueAtPlace(row, shown->section()) : Value();
 }
 
 int DualFindTarget::shownRow() const { return m_pane->listModel() ? m_pane->listModel()->currentRow() : -1; }
@@ -78,5 +78,5 @@ void DualFindTarget::focusCell(int row, int column)
 QRect DualFindTarget::cellScreenRect(int row, int column) const
 {
     Q_UNUSED(row);
-    return ListGridTarget::cellScreenRect(shownRow(), column);
+    return shownCellRect(shownRow(), column);
 }

@@ -89,21 +89,26 @@ int ListGridTarget::currentColumn() const
 
 int ListGridTarget::rowCount() const
 {
-    // A search runs to the real end of the table, not to the estimate the list opened on.
+    // A search runs to the real end of the table, not to the estimate the list opened on,
+    // and over every row of the list, not only the window of them the grid's model shows.
     m_grid->listModel()->settleCount();
-    return m_grid->listModel()->rowCount();
+    return int(m_grid->listModel()->listRows());
 }
 
-int ListGridTarget::currentRow() const { return m_grid->listModel()->currentRow(); }
+int ListGridTarget::currentRow() const { return int(m_grid->listModel()->currentPlace()); }
 
 void ListGridTarget::setCurrentRow(int row)
 {
-    const qint64 recno = m_grid->listModel()->recnoAt(row);
+    ListModel* model = m_grid->listModel();
+    const qint64 recno = model->recnoAtPlace(row);
     if (recno > 0 && m_grid->table()->goTo(recno))
-        m_grid->syncToRow(row);
+        m_grid->syncToRow(model->rowOfPlace(row));
 }
 
-Value ListGridTarget::cellValue(int row, int column) const { return m_grid->listModel()->value(row, section(column)); }
+Value ListGridTarget::cellValue(int row, int column) const
+{
+    return m_grid->listModel()->valueAtPlace(row, section(column));
+}
 
 QString ListGridTarget::columnFormat(int column) const
 {
@@ -117,7 +122,7 @@ QString ListGridTarget::columnInputMask(int column) const { return gridColumn(co
 void ListGridTarget::focusCell(int row, int column)
 {
     setCurrentRow(row);
-    focusShownCell(row, column);
+    focusShownCell(m_grid->listModel()->rowOfPlace(row), column);
 }
 
 void ListGridTarget::focusShownCell(int row, int column)
@@ -138,6 +143,13 @@ void ListGridTarget::focusShownCell(int row, int column)
 
 QRect ListGridTarget::cellScreenRect(int row, int column) const
 {
+    return shownCellRect(int(row - m_grid->listModel()->windowBase()), column);
+}
+
+QRect ListGridTarget::shownCellRect(int row, int column) const
+{
+    if (row < 0 || row >= m_grid->model()->rowCount())
+        return QRect();
     const QRect cell = m_grid->visualRect(m_grid->model()->index(row, section(column)));
     if (!cell.isValid() || !m_grid->viewport()->rect().intersects(cell))
         return QRect();

@@ -1,5 +1,5 @@
 // ListGridTarget: a list window's grid as the find window and the list and column
-// settings dialogs see it: columns by number, rows of the table in its current order.
+// settings dialogs see it: columns by number, every row of the list in its current order.
 #pragma once
 
 #include "ui/dialogs/gridsettingstarget.h"
@@ -44,6 +44,8 @@ public:
 protected:
     // Puts the focus on a cell of the grid by the grid's own row.
     void focusShownCell(int row, int column);
+    // The cell's place on the screen by the grid's own row; empty when not in sight.
+    QRect shownCellRect(int row, int column) const;
 
 private:
     // The column of that number; columns outside the grid are refused by the callers.

@@ -73,7 +73,8 @@ int ListModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid())
         return 0;
-    return int(qMin<qint64>(shownCount(), std::numeric_limits<int>::max()));
+    const qint64 rows = shownCount();
+    return int(rows > s_windowRows ? qMin<qint64>(rows - m_windowBase, s_windowRows) : rows);
 }
 
 qint64 ListModel::shownCount() const
@@ -143,21 +144,29 @@ void ListModel::settleCount()
     m_announcing = false;
     if (!isCountEstimated())
         return;
-    const qint64 shown = shownCount();
     const qint64 exact = exactCount();
     const QString order = countKey();
-    if (exact < shown) {
-        beginRemoveRows(QModelIndex(), int(exact), int(shown - 1));
+    // The window keeps within the real count first; then the rows past the old end come
+    // or go in the window's own numbering.
+    const qint64 base = exact > s_windowRows ? qMin<qint64>(m_windowBase, exact - s_windowRows) : 0;
+    if (base != m_windowBase)
+        renumber(base);
+    const int shown = rowCount();
+    const int rows = int(qMin<qint64>(exact - base, s_windowRows));
+    if (rows < shown) {
+        beginRemoveRows(QModelIndex(), rows, shown - 1);
         m_counts.insert(order, exact);
         for (auto it = m_pages.begin(); it != m_pages.end();)
             it = qint64(it.key()) * kPageSize >= exact ? m_pages.erase(it) : std::next(it);
         endRemoveRows();
-    } else if (exact > shown) {
-        beginInsertRows(QModelIndex(), int(shown), int(exact - 1));
+    } else if (rows > shown) {
+        beginInsertRows(QModelIndex(), shown, rows - 1);
         m_counts.insert(order, exact);
         endInsertRows();
     } else {
         m_counts.insert(order, exact);
+        for (auto it = m_pages.begin(); it != m_pages.end();)
+            it = qint64(it.key()) * kPageSize >= exact ? m_pages.erase(it) : std::next(it);
     }
     m_estimate = -1;
     m_measured = -1;
@@ -171,7 +180,7 @@ QVariant ListModel::data(const QModelIndex& index, int role) const
         return QVariant();
     if (role != Qt::DisplayRole && role != Qt::ForegroundRole && role != Qt::FontRole && role != Qt::TextAlignmentRole)
         return QVariant();
-    const CachedRow* row = rowAt(index.row());
+    const CachedRow* row = rowAt(m_windowBase + index.row());
     if (!row)
         return QVariant();
     switch (role) {
@@ -213,9 +222,11 @@ QVariant ListModel::headerData(int section, Qt::Orientation orientation, int rol
     }
 }
 
-qint64 ListModel::recnoAt(int row) const
+qint64 ListModel::recnoAt(int row) const { return recnoAtPlace(m_windowBase + row); }
+
+qint64 ListModel::recnoAtPlace(qint64 place) const
 {
-    const CachedRow* cached = rowAt(row);
+    const CachedRow* cached = rowAt(place);
     return cached ? cached->recno : 0;
 }
 
@@ -224,18 +235,24 @@ int ListModel::placeCurrentRow() const
     auto* self = const_cast<ListModel*>(this);
     self->applyShift();
     self->remapMarked();
-    return rowOfCurrent(true);
+    return self->rowOfPlace(placeOfCurrent(true));
 }
 
 int ListModel::currentRow() const
 {
-    const_cast<ListModel*>(this)->settlePlace();
-    return rowOfCurrent(false);
+    const qint64 place = currentPlace();
+    return place < 0 ? -1 : const_cast<ListModel*>(this)->rowOfPlace(place);
 }
 
-// The row of the table's current record: from the cache when it holds it, else placed
-// (estimated or counted) and the cache anchored there.
-int ListModel::rowOfCurrent(bool estimated) const
+qint64 ListModel::currentPlace() const
+{
+    const_cast<ListModel*>(this)->settlePlace();
+    return placeOfCurrent(false);
+}
+
+// The list's row of the table's current record: from the cache when it holds it, else
+// placed (estimated or counted) and the cache anchored there.
+qint64 ListModel::placeOfCurrent(bool estimated) const
 {
     const qint64 recno = m_table.recNo();
     if (recno <= 0 || m_table.eof())
@@ -245,7 +262,73 @@ int ListModel::rowOfCurrent(bool estimated) const
         return cached;
     const Place place = placeOf(recno, estimated);
     anchorAt(place, recno);
-    return int(place.row);
+    return place.row;
+}
+
+// ---- the window ------------------------------------------------------------------------
+// A list longer than the window shows the view s_windowRows of its rows. Pages, anchors and
+// counts know nothing of it: moving the window renumbers the model rows and nothing is read.
+
+int ListModel::rowOfPlace(qint64 place)
+{
+    if (place < 0 || place >= shownCount())
+        return -1;
+    if (!isWindowed())
+        return int(place);
+    if (place < m_windowBase || place >= m_windowBase + rowCount())
+        renumber(clampedBase(place - s_windowRows / 2));
+    return int(place - m_windowBase);
+}
+
+void ListModel::keepInWindow(int first, int last, int current)
+{
+    if (!isWindowed())
+        return;
+    // The margin keeps a page of keys, and an eighth of the window besides, from the edge,
+    // so that the window moves seldom and never under a key.
+    const int margin = qMax(s_windowRows / 8, last - first + 2);
+    const bool nearTop = first < margin && m_windowBase > 0;
+    const bool nearEnd = last >= rowCount() - margin && m_windowBase + rowCount() < shownCount();
+    if (!nearTop && !nearEnd)
+        return;
+    qint64 base = m_windowBase + (first + last) / 2 - s_windowRows / 2;
+    // The current row stays in the window: the rows in sight go no farther from it.
+    if (current >= 0)
+        base = qBound<qint64>(m_windowBase + current - s_windowRows + 1, base, m_windowBase + current);
+    renumber(clampedBase(base));
+}
+
+void ListModel::moveWindowTo(qint64 base)
+{
+    if (isWindowed())
+        renumber(clampedBase(base));
+}
+
+qint64 ListModel::clampedBase(qint64 base) const
+{
+    return qBound<qint64>(0, base, qMax<qint64>(0, shownCount() - s_windowRows));
+}
+
+void ListModel::renumber(qint64 base, const QList<QPersistentModelIndex>& marked, qint64 markedShift)
+{
+    const qint64 moves = m_windowBase - base;
+    if (moves == 0 && (marked.isEmpty() || markedShift == 0))
+        return;
+    Q_EMIT layoutAboutToBeChanged();
+    QModelIndexList from = persistentIndexList();
+    QModelIndexList to = moved(from, moves);
+    for (const QPersistentModelIndex& index : marked) {
+        const qsizetype at = from.indexOf(QModelIndex(index));
+        if (at >= 0)
+            to[at] = moved({from.at(at)}, moves + markedShift).first();
+    }
+    m_windowBase = base;
+    changePersistentIndexList(from, to);
+    Q_EMIT layoutChanged();
+    if (moves == 0)
+        return;
+    Q_EMIT rowsShifted(int(moves));
+    Q_EMIT windowMoved();
 }
 
 // ---- places ----------------------------------------------------------------------------
@@ -273,7 +356,7 @@ ListModel::Place ListModel::placeOf(qint64 recno, bool mayEstimate) const
     const qint64 before = m_table.rowsBefore();
     if (before < 0)
         return {};
-    return {qMin<qint64>(before, rowCount() - 1), false};
+    return {qMin<qint64>(before, shownCount() - 1), false};
 }
 
 qint64 ListModel::estimatedRow() const { return std::llround(qMax(0.0, shareBefore()) * double(exactCount())); }
@@ -362,7 +445,8 @@ void ListModel::leaveEstimate() const
     }
     m_marked.clear();
     for (const QModelIndex& index : persistentIndexList()) {
-        if (index.row() >= low && index.row() <= high)
+        const qint64 place = m_windowBase + index.row();
+        if (place >= low && place <= high)
             m_marked << QPersistentModelIndex(index);
     }
     if (!m_marked.isEmpty()) {
@@ -402,20 +486,28 @@ void ListModel::applyShift()
     m_placeEstimated = false;
     if (shift == 0)
         return;
-    Q_EMIT layoutAboutToBeChanged();
-    const QModelIndexList from = persistentIndexList();
-    changePersistentIndexList(from, moved(from, shift));
     m_pages.clear();
     m_anchorRow += int(shift);
+    // The window moves with the rows as far as it can: the rest renumbers the model rows.
+    const qint64 base = m_windowBase;
+    m_windowBase = clampedBase(base + shift);
+    if (m_windowBase != base)
+        Q_EMIT windowMoved();
+    const qint64 rows = shift - (m_windowBase - base);
+    if (rows == 0)
+        return;
+    Q_EMIT layoutAboutToBeChanged();
+    const QModelIndexList from = persistentIndexList();
+    changePersistentIndexList(from, moved(from, rows));
     Q_EMIT layoutChanged();
-    Q_EMIT rowsShifted(int(shift));
+    Q_EMIT rowsShifted(int(rows));
 }
 
 void ListModel::remapMarked()
 {
     if (m_marked.isEmpty())
         return;
-    QModelIndexList from;
+    QList<QPersistentModelIndex> from;
     for (const QPersistentModelIndex& index : std::as_const(m_marked)) {
         if (index.isValid())
             from << index;
@@ -425,13 +517,18 @@ void ListModel::remapMarked()
     const qint64 place = m_reader->goTo(m_markedRecno) ? m_reader->rowsBefore() : -1;
     if (place < 0 || from.isEmpty())
         return;
-    Q_EMIT layoutAboutToBeChanged();
-    changePersistentIndexList(from, moved(from, place - m_markedRow));
     if (m_anchorRow < 0) {
         m_anchorRow = int(place);
         m_anchorRecno = m_markedRecno;
     }
-    Q_EMIT layoutChanged();
+    // The window follows the marked rows when their true places lie outside it, moving no
+    // farther than it must: the rows in sight stay in it when they can.
+    qint64 base = m_windowBase;
+    if (isWindowed() && place < base)
+        base = clampedBase(place - s_windowRows / 8);
+    else if (isWindowed() && place >= base + rowCount())
+        base = clampedBase(place - s_windowRows + s_windowRows / 8);
+    renumber(base, from, place - m_markedRow);
 }
 
 void ListModel::settlePlace()
@@ -457,9 +554,11 @@ int ListModel::cachedRowOf(qint64 recno) const
     return -1;
 }
 
-Value ListModel::value(int row, int column) const
+Value ListModel::value(int row, int column) const { return valueAtPlace(m_windowBase + row, column); }
+
+Value ListModel::valueAtPlace(qint64 place, int column) const
 {
-    const CachedRow* cached = rowAt(row);
+    const CachedRow* cached = rowAt(place);
     return cached ? columnValue(cached->record, column) : Value();
 }
 
@@ -492,17 +591,18 @@ void ListModel::resetPages()
     m_placeEstimated = false;
     m_learntShift.reset();
     m_marked.clear();
+    m_windowBase = 0;
     m_reader->setOrder(m_table.order(), m_table.isDescending());
 }
 
-const ListModel::CachedRow* ListModel::rowAt(int row) const
+const ListModel::CachedRow* ListModel::rowAt(qint64 place) const
 {
-    if (row < 0 || row >= rowCount())
+    if (place < 0 || place >= shownCount())
         return nullptr;
-    const Page* cached = page(row / kPageSize);
+    const Page* cached = page(int(place / kPageSize));
     if (!cached)
         return nullptr;
-    const int offset = row % kPageSize;
+    const int offset = int(place % kPageSize);
     return offset < cached->rows.size() ? &cached->rows.at(offset) : nullptr;
 }
 
@@ -518,7 +618,7 @@ ListModel::Page* ListModel::page(int number) const
         return nullptr;
     Page fresh;
     const qint64 first = qint64(number) * kPageSize;
-    const int wanted = int(qMin<qint64>(kPageSize, rowCount() - first));
+    const int wanted = int(qMin<qint64>(kPageSize, shownCount() - first));
     // The page's first row is where the reader stands; the rest come in one query, so a
     // page costs the same few round trips to a server as to a local file.
     if (wanted > 0 && !m_reader->eof()) {

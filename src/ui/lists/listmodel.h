@@ -43,6 +43,15 @@ public:
         s_placeSamples = samples;
     }
 
+    // Above this many rows the view is told of a window of them only: a Qt view keeps an
+    // entry per row it is told of, built afresh at every reset, which at ten million rows
+    // costs more than the rows read. Model row r is then the list's row windowBase() + r,
+    // and the window moves, renumbering the rows (see rowsShifted), as the rows in sight
+    // near its edges or a row is placed outside it.
+    static constexpr int kWindowRows = 1 << 20;
+    // Lets the tests reach the window's edges on a small table.
+    static void setWindowRows(int rows) { s_windowRows = rows; }
+
     using RowColour = std::function<std::optional<QColor>(const Record&)>;
     using RowBold = std::function<bool(const Record&)>;
 
@@ -73,6 +82,27 @@ public:
 
     // The record number at a row; 0 when the row cannot be read.
     qint64 recnoAt(int row) const;
+
+    // The rows of the whole list (the estimate while the count is not known).
+    qint64 listRows() const { return shownCount(); }
+    // The view is shown a window of the list's rows, not all of them.
+    bool isWindowed() const { return shownCount() > s_windowRows; }
+    // The list's row that model row 0 stands for.
+    qint64 windowBase() const { return m_windowBase; }
+    // The model row of a list row, the window moved (centred on it) when it lies outside;
+    // -1 for no such row.
+    int rowOfPlace(qint64 place);
+    // Moves the window when the rows from `first` to `last` (model rows, those in sight or
+    // about to be) come within a margin of an edge that can move: it is centred on them as
+    // far as the model row `current` (none when negative) stays in it.
+    void keepInWindow(int first, int last, int current = -1);
+    // Moves the window to start at that list row (kept within the list).
+    void moveWindowTo(qint64 base);
+    // The list's row of the shared table's current row, as currentRow(); -1 for none.
+    qint64 currentPlace() const;
+    // The record number and a column's raw value at a list row.
+    qint64 recnoAtPlace(qint64 place) const;
+    Value valueAtPlace(qint64 place, int column) const;
     // The row of the shared table's current row for the window that shows it; -1 when
     // it has none. Far from both ends of a long list the place is estimated, and the rows
     // are numbered from it until their true places are known (see rowsShifted).
@@ -102,10 +132,12 @@ public:
     int pagesRead() const { return m_pagesRead; }
 
 Q_SIGNALS:
-    // The rows were numbered again by their true places: every row's number grew by
-    // `rows` (fell, when negative). A view that follows scrolls by as many rows, so that
-    // the rows in sight stay in sight.
+    // The rows were numbered again, by their true places or as the window moved: every
+    // row's number grew by `rows` (fell, when negative). A view that follows scrolls by as
+    // many rows, so that the rows in sight stay in sight.
     void rowsShifted(int rows);
+    // The window now starts at another list row (the model rows may be the same).
+    void windowMoved();
 
 private:
     struct CachedRow {
@@ -125,7 +157,9 @@ private:
         bool estimated = false;
     };
 
-    const CachedRow* rowAt(int row) const;
+    // Pages, anchors and counts are kept by the list's rows; only the Qt model's own
+    // calls (and the calls by model row) go through the window.
+    const CachedRow* rowAt(qint64 place) const;
     Page* page(int number) const;
     bool placeReader(int number) const;
     bool placeReaderFromEnd(qint64 first) const;
@@ -150,13 +184,18 @@ private:
     qint64 exactCount() const;
     QString countKey() const;
     void measured(qint64 exact) const;
-    int rowOfCurrent(bool estimated) const;
+    qint64 placeOfCurrent(bool estimated) const;
+    qint64 clampedBase(qint64 base) const;
+    // Renumbers the rows for a window starting at `base`; the indexes on `marked` (model
+    // rows) move by `markedShift` list rows besides.
+    void renumber(qint64 base, const QList<QPersistentModelIndex>& marked = {}, qint64 markedShift = 0);
     int cachedRowOf(qint64 recno) const;
     void resetPages();
 
     static inline qint64 s_countedAtOnce = kCountedAtOnce;
     static inline qint64 s_placedExactly = kPlacedExactly;
     static inline int s_placeSamples = kPlaceSamples;
+    static inline int s_windowRows = kWindowRows;
 
     Table& m_table;
     mutable std::unique_ptr<Table> m_reader;   // moves for pages; the shared row stays
@@ -195,6 +234,7 @@ private:
     mutable QList<QPersistentModelIndex> m_marked;
     mutable int m_markedRow = -1;
     mutable qint64 m_markedRecno = 0;
+    mutable qint64 m_windowBase = 0;
     mutable quint64 m_clock = 0;
     mutable int m_pagesRead = 0;
 };

@@ -65,6 +65,15 @@ MyGrid::MyGrid(QWidget* parent) : QTableView(parent)
         if (MyColumn* column = columnAtSection(section))
             column->header()->Click();
     });
+    // Beside the view's own bar, in its place when shown.
+    m_listBar = new QScrollBar(Qt::Vertical, this);
+    m_listBar->setObjectName(QStringLiteral("listbar"));
+    m_listBar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    m_listBar->hide();
+    addScrollBarWidget(m_listBar, Qt::AlignTop);
+    connect(m_listBar, &QScrollBar::valueChanged, this, &MyGrid::listBarMoved);
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &MyGrid::showListBar);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &MyGrid::showListBar);
 }
 
 MyGrid::~MyGrid()
@@ -90,11 +99,65 @@ void MyGrid::setTable(Table* table)
     m_table = table;
     m_model = table ? std::make_unique<ListModel>(*table) : nullptr;
     setModel(m_model.get());
-    // Rows numbered from an estimate move when their true place is learned; the view
-    // moves with them, so the rows on screen stay where they are.
-    if (m_model)
-        connect(m_model.get(), &ListModel::rowsShifted, this,
-                [this](int rows) { verticalScrollBar()->setValue(verticalScrollBar()->value() + rows); });
+    showListBar();
+    if (!m_model)
+        return;
+    // Rows numbered from an estimate move when their true place is learned, and all of
+    // them when the window moves; the view moves with them, so the rows on screen stay.
+    connect(m_model.get(), &ListModel::rowsShifted, this,
+            [this](int rows) { verticalScrollBar()->setValue(verticalScrollBar()->value() + rows); });
+    // After the scroll, not inside it: the window's move scrolls the view again.
+    connect(
+        verticalScrollBar(), &QScrollBar::valueChanged, m_model.get(), [this] { keepRowsInWindow(); },
+        Qt::QueuedConnection);
+    connect(m_model.get(), &QAbstractItemModel::modelReset, this, &MyGrid::showListBar);
+    connect(m_model.get(), &QAbstractItemModel::layoutChanged, this, &MyGrid::showListBar);
+    connect(m_model.get(), &QAbstractItemModel::rowsInserted, this, &MyGrid::showListBar);
+    connect(m_model.get(), &QAbstractItemModel::rowsRemoved, this, &MyGrid::showListBar);
+    connect(m_model.get(), &ListModel::windowMoved, this, &MyGrid::showListBar);
+}
+
+void MyGrid::showListBar()
+{
+    const bool windowed = m_model && m_model->isWindowed();
+    QScrollBar* own = verticalScrollBar();
+    if (windowed) {
+        // The list's rows less those in sight, as the view's own bar counts the window's.
+        const QSignalBlocker quiet(m_listBar);
+        const qint64 hidden = m_model->listRows() - m_model->rowCount() + own->maximum();
+        m_listBar->setRange(0, int(qMax<qint64>(0, hidden)));
+        m_listBar->setPageStep(own->pageStep());
+        m_listBar->setSingleStep(own->singleStep());
+        m_listBar->setValue(int(m_model->windowBase() + own->value()));
+    }
+    if (m_listBar->isHidden() == windowed) {
+        m_listBar->setVisible(windowed);
+        own->setVisible(!windowed);
+    }
+}
+
+void MyGrid::listBarMoved(int value)
+{
+    if (!m_model || !m_model->isWindowed())
+        return;
+    // A place outside the window brings the window there, centred on it.
+    QScrollBar* own = verticalScrollBar();
+    if (value < m_model->windowBase() || value > m_model->windowBase() + own->maximum())
+        m_model->moveWindowTo(value - m_model->rowCount() / 2);
+    own->setValue(int(value - m_model->windowBase()));
+}
+
+int MyGrid::rowsInSight() const
+{
+    return qMax(1, viewport()->height() / qMax(1, verticalHeader()->defaultSectionSize()));
+}
+
+void MyGrid::keepRowsInWindow()
+{
+    if (!m_model || !m_model->isWindowed())
+        return;
+    const int first = verticalScrollBar()->value();
+    m_model->keepInWindow(first, first + rowsInSight(), currentIndex().row());
 }
 
 MyColumn* MyGrid::AddColumn(int index, const QString& field, const QString& caption, const Value& inputmask,
@@ -298,8 +361,8 @@ void MyGrid::syncToRow(int row)
 
 void MyGrid::goTop()
 {
-    if (m_table && m_table->goTop())
-        syncToRow(0);
+    if (m_table && m_model && m_table->goTop())
+        syncToRow(m_model->rowOfPlace(0));
 }
 
 void MyGrid::goBottom()
@@ -309,7 +372,7 @@ void MyGrid::goBottom()
     // The last row needs the real count, not the estimate the list opened on.
     m_model->settleCount();
     if (m_table->goBottom())
-        syncToRow(m_model->rowCount() - 1);
+        syncToRow(m_model->rowOfPlace(m_model->listRows() - 1));
 }
 
 void MyGrid::setOrder(MyColumn* sorted, int order)
@@ -393,6 +456,35 @@ void MyGrid::keyPressEvent(QKeyEvent* event)
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+QModelIndex MyGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    // In a long list the window is moved first, so that the view's own move stays within
+    // it and reaches every row of the list.
+    if (m_model && m_model->isWindowed()) {
+        const bool control = modifiers & Qt::ControlModifier;
+        // A current row the window has left (its place learnt far off) is found again.
+        if (!currentIndex().isValid() && m_table && m_table->recNo() > 0)
+            syncToTable();
+        const int column = qMax(0, currentIndex().column());
+        // The current row may leave the window as it moves: the ends are found by row.
+        if (action == MoveHome && control) {
+            m_model->moveWindowTo(0);
+            return m_model->index(0, column);
+        }
+        if (action == MoveEnd && control) {
+            m_model->settleCount();
+            m_model->moveWindowTo(m_model->listRows());
+            return m_model->index(m_model->rowCount() - 1, column);
+        }
+        if (action == MoveUp || action == MoveDown || action == MovePageUp || action == MovePageDown) {
+            const int row = qMax(0, currentIndex().row());
+            const int reach = rowsInSight() + 1;
+            m_model->keepInWindow(qMax(0, row - reach), row + reach, row);
+        }
+    }
+    return QTableView::moveCursor(action, modifiers);
 }
 
 void MyGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)

@@ -12,6 +12,7 @@
 
 class FieldSchema;
 class MyColumn;
+class QScrollBar;
 class Table;
 
 class MyGrid : public QTableView, public GridDescription {
@@ -30,6 +31,9 @@ public:
     void setTable(Table* table);
     Table* table() const { return m_table; }
     ListModel* listModel() const { return m_model.get(); }
+    // The scroll bar of a list longer than its model's window: it tells, and moves to, the
+    // place in the whole list; the view's own bar, which spans the window, is hidden then.
+    QScrollBar* listScrollBar() const { return m_listBar; }
 
     // AddColumn as the owners call it: a numeric `inputmask` is the search style, a
     // non-zero numeric `tag` the width in pixels.
@@ -79,12 +83,19 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void focusInEvent(QFocusEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void applyHighlight();
+    // The rows a page key moves by.
+    int rowsInSight() const;
+    // A long list's window moves before it scrolls or a key runs into its edge.
+    void keepRowsInWindow();
+    void showListBar();
+    void listBarMoved(int value);
     void applyFont();
     // A column of stored codes shows the texts of its box's list; its width fits them.
     void showCodesAsTexts(ListColumnDefinition& column, const QStringList& texts) const;
@@ -93,6 +104,7 @@ private:
 
     Table* m_table = nullptr;
     std::unique_ptr<ListModel> m_model;
+    QScrollBar* m_listBar = nullptr;
     QList<MyColumn*> m_columns;
     QString m_summary;
     QString m_clsid;
