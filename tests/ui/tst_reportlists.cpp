@@ -191,7 +191,8 @@ private Q_SLOTS:
         for (int column = 0; column < window->grid()->model()->columnCount(); ++column) {
             const QString text = window->cell(last, column).toString();
             const int needed =
-                QFontMetrics(window->cell(last, column, Qt::FontRole).value<QFont>()).horizontalAdvance(text);
+                QFontMetrics(window->cell(last, column, Qt::FontRole).value<QFont>().resolve(window->grid()->font()))
+                    .horizontalAdvance(text);
             QVERIFY2(window->grid()->columnWidth(column) > needed, qPrintable(text));
         }
         // Enter on a batch opens the supply that brought it; on the total row nothing.

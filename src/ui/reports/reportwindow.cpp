@@ -32,7 +32,6 @@ ReportWindow::ReportWindow(Report& report, QMdiArea* area)
     m_grid->horizontalHeader()->setSectionsMovable(true);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->resizeColumnsToContents();
-    fitTotalRow();
     m_grid->installEventFilter(this);
     if (m_model->rowCount() > 0)
         m_grid->selectRow(0);
@@ -47,6 +46,8 @@ ReportWindow::ReportWindow(Report& report, QMdiArea* area)
     } else {
         resize(760, 420);
     }
+    // In its frame the grid has the font it is shown with.
+    fitTotalRow();
 }
 
 ReportWindow::~ReportWindow() = default;
@@ -62,8 +63,10 @@ void ReportWindow::fitTotalRow()
     for (int column = 0; column < m_model->columnCount(); ++column) {
         const QModelIndex cell = m_model->index(last, column);
         const QVariant font = cell.data(Qt::FontRole);
-        const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : m_grid->font());
-        const int wanted = metrics.horizontalAdvance(cell.data(Qt::DisplayRole).toString()) + margins;
+        const QFontMetrics metrics(font.isValid() ? font.value<QFont>().resolve(m_grid->font()) : m_grid->font());
+        // A figure's room to spare: styles and font hinting differ by a few pixels.
+        const int wanted =
+            metrics.horizontalAdvance(cell.data(Qt::DisplayRole).toString() + QLatin1Char('0')) + margins;
         if (wanted > header->sectionSize(column))
             header->resizeSection(column, wanted);
     }
@@ -90,6 +93,8 @@ void ReportWindow::RestoreView()
 {
     WindowPreferences::ReadWindowPref(*this);
     WindowPreferences::ReadListPref(*this);
+    // A width saved before the figures grew would cut the total.
+    fitTotalRow();
 }
 
 void ReportWindow::SaveView()
