@@ -78,7 +78,9 @@ MyGrid::MyGrid(QWidget* parent) : QTableView(parent)
 
 MyGrid::~MyGrid()
 {
-    // The view lets go of the model before the model goes.
+    // The view lets go of the model before the model goes; while it does, the scroll
+    // bars it resets must not ask the model, whose table may be gone already.
+    const std::unique_ptr<ListModel> old = std::move(m_model);
     setModel(nullptr);
 }
 
@@ -94,7 +96,10 @@ void MyGrid::applyFont()
 
 void MyGrid::setTable(Table* table)
 {
+    // As in the destructor: the old model is asked nothing while the view lets go of it.
+    std::unique_ptr<ListModel> old = std::move(m_model);
     setModel(nullptr);
+    old.reset();
     m_columns.clear();
     m_table = table;
     m_model = table ? std::make_unique<ListModel>(*table) : nullptr;
