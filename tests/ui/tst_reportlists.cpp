@@ -9,6 +9,7 @@
 #include "engine/tempcursor.h"
 #include "reports/customercard.h"
 #include "reports/lefts.h"
+#include "reports/listexport.h"
 #include "reports/reports.h"
 #include "support_demofirm.h"
 #include "trade/pickerswindows.h"
@@ -18,6 +19,7 @@
 #include "ui/dialogs/pickerdialogs.h"
 #include "ui/documents/documentform.h"
 #include "ui/documents/documentwindowsui.h"
+#include "ui/reports/listreportcommands.h"
 #include "ui/reports/queryform.h"
 #include "ui/reports/reportwindow.h"
 #include "ui/reports/reportwindowsui.h"
@@ -28,6 +30,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QFont>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -35,6 +38,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QStringDecoder>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -236,6 +240,38 @@ private Q_SLOTS:
         QVERIFY(again && again != sub);
         again->close();
         QTRY_VERIFY(!lefts.result());
+    }
+
+    // A report's window exports what it shows: its columns in their order, its rows with
+    // the total row last, each figure as the window writes it.
+    void aReportWindowExportsItsRows()
+    {
+        Firm firm(folder());
+        QStringList opened;
+        ListExport::setOpener([&opened](const QString& file, bool) {
+            opened.append(file);
+            return 42;
+        });
+        Lefts lefts;
+        QVERIFY(lefts.run(*firm.db));
+        auto* window = qobject_cast<ReportWindow*>(firm.reportWindows().windowOf(lefts)->widget());
+        QVERIFY(window);
+        const int last = window->grid()->model()->rowCount() - 1;
+        const QString total = window->cell(last, 6).toString().trimmed();
+        QVERIFY(!total.isEmpty());
+        QVERIFY(ListReportCommands::toExcel(window));
+        QVERIFY(ListReportCommands::toHtml(window));
+        QCOMPARE(opened.size(), 2);
+        QVERIFY(QFile(opened.at(0)).size() > 0);
+        QFile page(opened.at(1));
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        QStringDecoder cp1251("Windows-1251");
+        const QString html = cp1251(page.readAll());
+        QVERIFY(html.contains(QStringLiteral("Сумма остатка")));
+        const qsizetype totalAt = html.lastIndexOf(QStringLiteral("ВСЕГО"));
+        QVERIFY(totalAt > 0);
+        QVERIFY2(html.indexOf(total.toHtmlEscaped(), totalAt) > totalAt, qPrintable(total));
+        ListExport::setOpener({});
     }
 
     // The user's layout of a report's window comes back when the report is shown again:

@@ -2,13 +2,17 @@
 
 #include "app/modifierkeys.h"
 #include "app/userinterface.h"
+#include "engine/tempcursor.h"
 #include "reports/listexport.h"
 #include "reports/quickreport.h"
+#include "reports/report.h"
 #include "ui/dialogs/progressform.h"
 #include "ui/lists/mycolumn.h"
 #include "ui/lists/mygrid.h"
 #include "ui/lists/myheader.h"
 #include "ui/reports/reportdevicesui.h"
+#include "ui/reports/reportmodel.h"
+#include "ui/reports/reportwindow.h"
 #include "ui/shell/interface.h"
 #include "ui/shell/listcommands.h"
 
@@ -57,14 +61,50 @@ ListSheet ListReportCommands::sheetOf(const MyGrid& grid, const QString& caption
     return sheet;
 }
 
-bool ListReportCommands::quickReport(QWidget* window)
+ListSheet ListReportCommands::sheetOf(const ReportWindow& window)
 {
+    ListSheet sheet;
+    const Report* report = window.report();
+    sheet.table = report ? report->result() : nullptr;
+    sheet.caption = window.windowTitle();
+    if (!report)
+        return sheet;
+    const QList<ReportColumn> columns = report->columns();
+    const QHeaderView* header = window.grid()->horizontalHeader();
+    for (int section = 0; section < columns.size(); ++section) {
+        const ReportColumn& column = columns.at(section);
+        ListSheet::Column out;
+        out.source = column.field;
+        out.header = column.header;
+        out.inputMask = ReportModel::pictureOf(column.picture);
+        out.visible = !header->isSectionHidden(section);
+        out.width = header->sectionSize(section);
+        out.order = header->visualIndex(section) + 1;
+        sheet.columns.append(out);
+    }
+    return sheet;
+}
+
+std::optional<ListSheet> ListReportCommands::sheetFor(QWidget* window)
+{
+    if (auto* reportWindow = qobject_cast<ReportWindow*>(window)) {
+        ListSheet sheet = sheetOf(*reportWindow);
+        return sheet.table ? std::optional<ListSheet>(std::move(sheet)) : std::nullopt;
+    }
     MyGrid* grid = gridFor(window);
     if (!grid || !grid->table())
+        return std::nullopt;
+    return sheetOf(*grid, captionOf(window));
+}
+
+bool ListReportCommands::quickReport(QWidget* window)
+{
+    const std::optional<ListSheet> list = sheetFor(window);
+    if (!list)
         return false;
     if (!ReportDevices::isInstalled())
         ReportDevices::setCurrent(&ReportDevicesUi::instance());
-    const ListSheet sheet = sheetOf(*grid, captionOf(window));
+    const ListSheet& sheet = *list;
     bool shown = false;
     {
         QuickReport report;
@@ -101,22 +141,22 @@ bool ListReportCommands::toExcel(QWidget* window)
 {
     if (!window)
         return false;
-    MyGrid* grid = gridFor(window);
-    if (!grid || !grid->table())
+    const std::optional<ListSheet> sheet = sheetFor(window);
+    if (!sheet)
         return exportHook(window, "ExportToExcel", ListExport::excelTitle());
-    return !ListExport::toExcel(sheetOf(*grid, captionOf(window))).isEmpty();
+    return !ListExport::toExcel(*sheet).isEmpty();
 }
 
 bool ListReportCommands::toHtml(QWidget* window, int oper)
 {
     if (!window)
         return false;
-    MyGrid* grid = gridFor(window);
-    if (!grid || !grid->table())
+    const std::optional<ListSheet> sheet = sheetFor(window);
+    if (!sheet)
         return exportHook(window, "ExportToHtml", ListExport::htmlTitle());
     const auto progress = ProgressForm::progress(Value(0), Value(QStringLiteral("Экспорт документа в HTML...")));
     int shown = 0;   // the bar moves by whole hundredths, not at every row
-    const QString path = ListExport::toHtml(sheetOf(*grid, captionOf(window)), oper, QString(), [&](double share) {
+    const QString path = ListExport::toHtml(*sheet, oper, QString(), [&](double share) {
         if (const int percent = int(share * 100); percent > shown) {
             shown = percent;
             progress->setValue(Value::number(QString::number(share, 'f', 2)));

@@ -28,21 +28,26 @@ int ReportModel::rowCount(const QModelIndex& parent) const { return parent.isVal
 
 int ReportModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_columns.size()); }
 
-QString ReportModel::shown(const Value& value, ReportColumn::Picture picture)
+QString ReportModel::pictureOf(ReportColumn::Picture picture)
 {
     const Globals& g = globals();
-    QString format;
     switch (picture) {
-    case ReportColumn::Picture::Number: format = g.pic_number; break;
-    case ReportColumn::Picture::Price: format = g.pic_price; break;
-    case ReportColumn::Picture::Quantity: format = g.pic_amount; break;
-    case ReportColumn::Picture::Money: format = g.pic_summa; break;
-    case ReportColumn::Picture::None:
-        if (value.type() == Value::Type::Date)
-            return value.toDate().isValid() ? value.toDate().toString(QStringLiteral("dd.MM.yyyy")) : QString();
-        return value.toText().trimmed();
+    case ReportColumn::Picture::Number: return QStringLiteral("@Z ") + g.pic_number;
+    case ReportColumn::Picture::Price: return QStringLiteral("@Z ") + g.pic_price;
+    case ReportColumn::Picture::Quantity: return QStringLiteral("@Z ") + g.pic_amount;
+    case ReportColumn::Picture::Money: return QStringLiteral("@Z ") + g.pic_summa;
+    case ReportColumn::Picture::None: break;
     }
-    return Picture::transform(value, QStringLiteral("@Z ") + format);
+    return QString();
+}
+
+QString ReportModel::shown(const Value& value, ReportColumn::Picture picture)
+{
+    if (picture != ReportColumn::Picture::None)
+        return Picture::transform(value, pictureOf(picture));
+    if (value.type() == Value::Type::Date)
+        return value.toDate().isValid() ? value.toDate().toString(QStringLiteral("dd.MM.yyyy")) : QString();
+    return value.toText().trimmed();
 }
 
 QVariant ReportModel::data(const QModelIndex& index, int role) const

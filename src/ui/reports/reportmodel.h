@@ -23,6 +23,8 @@ public:
     qint64 recnoOf(int row) const { return row >= 0 && row < m_recnos.size() ? m_recnos.at(row) : 0; }
     // The text of a value as the column shows it: its picture with zero left blank.
     static QString shown(const Value& value, ReportColumn::Picture picture);
+    // The display picture of a column's kind, zero blank ("@Z 999 999.99"); empty for none.
+    static QString pictureOf(ReportColumn::Picture picture);
 
 private:
     QList<ReportColumn> m_columns;
