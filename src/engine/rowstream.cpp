@@ -2,40 +2,8 @@
 
 #include "engine/table.h"
 
-#include <QDate>
 #include <QSqlError>
 #include <atomic>
-
-namespace {
-
-// The date of a stored "yyyy-MM-dd" read by hand: the general parser behind the backend's
-// decode costs more than the rest of a row. Anything else, or a day that is no date, is
-// left to that parser (nullopt), so both always agree.
-std::optional<QDate> isoDate(const QVariant& stored)
-{
-    if (stored.typeId() != QMetaType::QString)
-        return std::nullopt;
-    const QString text = stored.toString();
-    if (text.size() < 10 || text[4] != u'-' || text[7] != u'-')
-        return std::nullopt;
-    int parts[3] = {0, 0, 0};
-    const int starts[3] = {0, 5, 8};
-    const int lengths[3] = {4, 2, 2};
-    for (int p = 0; p < 3; ++p) {
-        for (int i = starts[p]; i < starts[p] + lengths[p]; ++i) {
-            const char16_t c = text[i].unicode();
-            if (c < u'0' || c > u'9')
-                return std::nullopt;
-            parts[p] = parts[p] * 10 + (c - u'0');
-        }
-    }
-    const QDate date(parts[0], parts[1], parts[2]);
-    if (parts[0] < 1 || !date.isValid())
-        return std::nullopt;
-    return date;
-}
-
-}   // namespace
 
 RowStream::RowStream(Table& table, const QStringList& fields) : m_table(table)
 {
@@ -169,13 +137,7 @@ int RowStream::indexOf(const QString& name) const
 
 Value RowStream::value(int index) const
 {
-    const QVariant& stored = this->stored(index);
-    const FieldSchema& field = *m_fields.at(index);
-    if (field.type() == FieldSchema::Type::Date) {
-        if (const std::optional<QDate> date = isoDate(stored))
-            return Value(*date);
-    }
-    return m_table.database().backend().decode(stored, field);
+    return m_table.database().backend().decode(stored(index), *m_fields.at(index));
 }
 
 Record RowStream::record() const

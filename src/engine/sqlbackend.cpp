@@ -4,6 +4,8 @@
 #include "engine/postgresbackend.h"
 #include "engine/sqlitebackend.h"
 
+#include <optional>
+
 namespace {
 
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
@@ -19,6 +21,30 @@ QString withoutTrailingBlanks(const QString& text)
 
 // A null QString binds as SQL NULL; texts are never null in the database.
 QVariant textVariant(const QString& text) { return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text); }
+
+// The date of a stored "yyyy-MM-dd" read by hand: the general parser costs more than the
+// rest of a row read. Anything else, or a day that is no date, is left to that parser
+// (nullopt), so both always agree.
+std::optional<QDate> isoDate(const QString& text)
+{
+    if (text.size() < 10 || text[4] != u'-' || text[7] != u'-')
+        return std::nullopt;
+    int parts[3] = {0, 0, 0};
+    const int starts[3] = {0, 5, 8};
+    const int lengths[3] = {4, 2, 2};
+    for (int p = 0; p < 3; ++p) {
+        for (int i = starts[p]; i < starts[p] + lengths[p]; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c < u'0' || c > u'9')
+                return std::nullopt;
+            parts[p] = parts[p] * 10 + (c - u'0');
+        }
+    }
+    const QDate date(parts[0], parts[1], parts[2]);
+    if (parts[0] < 1 || !date.isValid())
+        return std::nullopt;
+    return date;
+}
 
 QDateTime readDateTime(const QVariant& stored)
 {
@@ -84,6 +110,10 @@ Value SqlBackend::decode(const QVariant& stored, const FieldSchema& field) const
             return Value::emptyDate();
         if (stored.typeId() == QMetaType::QDate)
             return Value(stored.toDate());
+        if (stored.typeId() == QMetaType::QString) {
+            if (const std::optional<QDate> date = isoDate(stored.toString()))
+                return Value(*date);
+        }
         return Value(QDate::fromString(stored.toString().left(10), kDateFormat));
     case FieldSchema::Type::DateTime: return stored.isNull() ? Value::emptyDateTime() : Value(readDateTime(stored));
     }
