@@ -148,6 +148,14 @@ class TestReportBuilders : public QObject {
 private:
     ScriptedInterface m_ui;
 
+    // The report built without its window, for these parameters.
+    static bool built(Report& report, Database& db, const QueryParameters& parameters)
+    {
+        report.direct = true;
+        report.setParameters(parameters);
+        return report.run(db);
+    }
+
     static void backends()
     {
         QTest::addColumn<QString>("backend");
@@ -165,9 +173,7 @@ private Q_SLOTS:
         OPEN_TEST_DATABASE(data);
         fillFirm(data.db());
         CustomerCard card;
-        card.direct = true;
-        card.setParameters({QDate(2004, 3, 1), QDate(2004, 3, 31), "", "C1", "", ""});
-        QVERIFY(card.run(data.db()));
+        QVERIFY(built(card, data.db(), {QDate(2004, 3, 1), QDate(2004, 3, 31), "", "C1", "", ""}));
         const QList<Row> rows = rowsOf(card.result());
         // Opening stock (S1), the archived and the deleted documents are left out; one day
         // reads supply, payment, invoices by number, cash receipt order.
@@ -228,18 +234,14 @@ private Q_SLOTS:
         const QDate after = to.isValid() ? to.addDays(1) : QDate(9999, 12, 31);
         for (const char* cust : {"C1", "C2"}) {
             CustomerCard card;
-            card.direct = true;
-            card.setParameters({from, to, owner, cust, "", ""});
-            QVERIFY(card.run(data.db()));
+            QVERIFY(built(card, data.db(), {from, to, owner, cust, "", ""}));
             const QList<Row> rows = rowsOf(card.result());
             QCOMPARE(rows.first().saldo, rules.GetCustomerBalance(cust, from, owner));
             QCOMPARE(rows.last().saldo, rules.GetCustomerBalance(cust, after, owner));
         }
         for (const char* item : {"I1", "I3"}) {
             ItemCard card;
-            card.direct = true;
-            card.setParameters({from, to, owner, "", "", item});
-            QVERIFY(card.run(data.db()));
+            QVERIFY(built(card, data.db(), {from, to, owner, "", "", item}));
             const QList<Row> rows = rowsOf(card.result());
             QCOMPARE(rows.first().saldo, rules.GetItemBalance(item, from, owner));
             QCOMPARE(rows.last().saldo, rules.GetItemBalance(item, after, owner));
@@ -252,9 +254,7 @@ private Q_SLOTS:
         OPEN_TEST_DATABASE(data);
         fillFirm(data.db());
         CustomerCard card;
-        card.direct = true;
-        card.setParameters({QDate(2004, 2, 1), QDate(2004, 3, 10), "", "C2", "", ""});
-        QVERIFY(card.run(data.db()));
+        QVERIFY(built(card, data.db(), {QDate(2004, 2, 1), QDate(2004, 3, 10), "", "C2", "", ""}));
         const QList<Row> rows = rowsOf(card.result());
         QCOMPARE(docids(rows), QStringList({"", ""}));
         QCOMPARE(rows.last().docname, QStringLiteral("ВСЕГО"));
@@ -274,9 +274,7 @@ private Q_SLOTS:
         OPEN_TEST_DATABASE(data);
         fillFirm(data.db());
         CustomerCard card;
-        card.direct = true;
-        card.setParameters({QDate(2004, 2, 1), QDate(2004, 3, 10), "", "C2", "", ""});
-        QVERIFY(card.run(data.db()));
+        QVERIFY(built(card, data.db(), {QDate(2004, 2, 1), QDate(2004, 3, 10), "", "C2", "", ""}));
         const TempCursor* first = card.result();
         card.setParameters({QDate(), QDate(), "", "C1", "", ""});
         QVERIFY(card.run(data.db()));
@@ -299,9 +297,7 @@ private Q_SLOTS:
         OPEN_TEST_DATABASE(data);
         fillFirm(data.db());
         ItemCard card;
-        card.direct = true;
-        card.setParameters({QDate(2004, 1, 1), QDate(), "", "", "", "I1"});
-        QVERIFY(card.run(data.db()));
+        QVERIFY(built(card, data.db(), {QDate(2004, 1, 1), QDate(), "", "", "", "I1"}));
         const QList<Row> rows = rowsOf(card.result());
         QCOMPARE(docids(rows), QStringList({"", "S1", "S3", "V1", "V2", "S2", "V8", "V7", ""}));
         QCOMPARE(card.itemname, QStringLiteral("Гречка"));
@@ -342,9 +338,7 @@ private Q_SLOTS:
         QFETCH(QDate, from);
         fillFirm(data.db());
         Lefts lefts;
-        lefts.direct = true;
-        lefts.setParameters({from, QDate(2004, 3, 31), "", "", "", ""});
-        QVERIFY(lefts.run(data.db()));
+        QVERIFY(built(lefts, data.db(), {from, QDate(2004, 3, 31), "", "", "", ""}));
         QList<Row> rows = rowsOf(lefts.result(), "name");
         QCOMPARE(rows.size(), 4);
         // Groups by name (Бакалея before Крупы), the unlimited item and the reserve left out,
@@ -382,9 +376,7 @@ private Q_SLOTS:
         OPEN_TEST_DATABASE(data);
         fillFirm(data.db());
         Lefts lefts;
-        lefts.direct = true;
-        lefts.setParameters({QDate(), QDate(2004, 3, 1), "", "", "G1", ""});
-        QVERIFY(lefts.run(data.db()));
+        QVERIFY(built(lefts, data.db(), {QDate(), QDate(2004, 3, 1), "", "", "G1", ""}));
         QList<Row> rows = rowsOf(lefts.result(), "name");
         QCOMPARE(docids(rows), QStringList({"S1", ""}));
         QCOMPARE(rows[0].all.value("remainder").toCurrency(), cur("7"));
